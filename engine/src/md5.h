@@ -1,0 +1,23 @@
+// MD5 message digest (RFC 1321), kept inside the engine so that the library
+// links to nothing but the C++ runtime.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tsn {
+
+struct Md5Context {
+    uint32_t state[4];
+    uint64_t bit_count;
+    uint8_t buffer[64];
+};
+
+void md5_init(Md5Context &ctx);
+void md5_update(Md5Context &ctx, const uint8_t *data, std::size_t length);
+void md5_final(Md5Context &ctx, uint8_t digest[16]);
+
+// One-shot digest of length bytes.
+void md5(const uint8_t *data, std::size_t length, uint8_t digest[16]);
+
+}  // namespace tsn

@@ -1,0 +1,150 @@
+#include "state.h"
+
+#include <cstring>
+#include <new>
+
+#include "codec.h"
+#include "md5.h"
+
+namespace tsn {
+
+EngineState g_engine;
+
+namespace {
+
+thread_local uint32_t t_crand_state = 1;
+
+template <typename T>
+T *obtain(std::size_t count) {
+    return new (std::nothrow) T[count]();
+}
+
+template <typename T>
+void discard(T *&p, std::size_t count) {
+    if (p != nullptr) {
+        wipe(p, count * sizeof(T));
+        delete[] p;
+        p = nullptr;
+    }
+}
+
+void discard_all() {
+    EngineState &e = g_engine;
+    discard(e.block_buf, kWorkBufferSize);
+    discard(e.scratch_buf, kWorkBufferSize);
+    discard(e.mask_buf, kWorkBufferSize);
+    discard(e.slot_code, kSlotCount);
+    discard(e.slot_prefix, kSlotCount);
+    discard(e.slot_suffix, kSlotCount);
+}
+
+uint32_t le_word(const uint8_t *p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+}  // namespace
+
+void wipe(void *p, std::size_t n) {
+    volatile uint8_t *v = static_cast<volatile uint8_t *>(p);
+    while (n-- > 0) *v++ = 0;
+}
+
+bool allocate_storage() {
+    EngineState &e = g_engine;
+    if (e.allocated != 0) discard_all();  // a second alb starts afresh rather than leaking
+    e.allocated = 1;
+    e.block_buf = obtain<uint8_t>(kWorkBufferSize);
+    e.scratch_buf = obtain<uint8_t>(kWorkBufferSize);
+    e.mask_buf = obtain<uint8_t>(kWorkBufferSize);
+    e.slot_code = obtain<int32_t>(kSlotCount);
+    e.slot_prefix = obtain<uint32_t>(kSlotCount);
+    e.slot_suffix = obtain<uint8_t>(kSlotCount);
+    if (!e.block_buf || !e.scratch_buf || !e.mask_buf || !e.slot_code || !e.slot_prefix ||
+        !e.slot_suffix) {
+        discard_all();
+        e.allocated = 0;
+        return false;
+    }
+    return true;
+}
+
+void release_storage() {
+    if (g_engine.allocated == 0) return;
+    discard_all();
+    g_engine.allocated = 0;
+}
+
+uint8_t lcg_byte() {
+    ByteGenerator &g = g_engine.l_gen;
+    if (g.position == 4) {
+        g.state = g.state * 247945u + 4893200u;
+        g.position = 1;
+    }
+    return static_cast<uint8_t>(g.state >> (8 * g.position++));
+}
+
+uint8_t pm_byte() {
+    ByteGenerator &g = g_engine.p_gen;
+    if (g.position == 3) {
+        // A negative difference is deliberately kept as its unsigned pattern:
+        // the format depends on it.
+        const uint32_t s = g.state;
+        const uint32_t hi = s / 127773u;
+        const uint32_t lo = s % 127773u;
+        uint32_t next = 16807u * lo - 2836u * hi;
+        if (next == 0) next = 2147483647u;
+        g.state = next;
+        g.position = 0;
+    }
+    return static_cast<uint8_t>(g.state >> (8 * g.position++));
+}
+
+int crand() {
+    t_crand_state = t_crand_state * 214013u + 2531011u;
+    return static_cast<int>((t_crand_state >> 16) & 32767u);
+}
+
+void crand_seed(uint32_t seed) { t_crand_state = seed; }
+
+void load_key(const uint8_t *key, uint32_t salt) {
+    EngineState &e = g_engine;
+    std::memcpy(e.key_block, key, kKeySize);
+    md5(e.key_block, kKeySize, e.key_digest);
+    const uint32_t d0 = le_word(e.key_digest);
+    const uint32_t d1 = le_word(e.key_digest + 4);
+    const uint32_t d2 = le_word(e.key_digest + 8);
+    const uint32_t d3 = le_word(e.key_digest + 12);
+
+    e.l_gen.state = d0 + d2;
+    e.l_gen.position = 4;
+
+    const uint32_t k0 = e.key_block[0], k1 = e.key_block[1], k2 = e.key_block[2];
+    uint32_t s = d1 + d3;
+    if (s == 0) {
+        s = k0 * k1 * k2;
+    } else if (s > 2147483646u) {
+        s = s / ((k0 % 4) + 3);
+    }
+    e.p_gen.state = s;
+    e.p_gen.position = 3;
+
+    const int a = pm_byte() % 32;
+    const int b = lcg_byte() % 32;
+    for (int i = 0; i < a + b + 16; ++i) {
+        lcg_byte();
+        pm_byte();
+    }
+
+    build_alphabet(e.key_digest);
+
+    if (salt != 0) {
+        const uint32_t p = pm_byte() | 1u;
+        const uint32_t l = lcg_byte() | 1u;
+        crand_seed(p * l + 3u * salt + 12420u);
+        const int ca = pm_byte() % 64;
+        const int cb = lcg_byte() % 64;
+        for (int i = 0; i < ca + cb; ++i) crand();
+    }
+}
+
+}  // namespace tsn

@@ -1,0 +1,60 @@
+// The engine's module-level state: one key, one set of work buffers and one
+// set of generator states per process. Every export works on this one state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tsn {
+
+inline constexpr std::size_t kWorkBufferSize = 30720;  // block_buf, scratch_buf, mask_buf
+inline constexpr int kSlotCount = 5003;                 // LZW hash slots
+inline constexpr int kDecodeStackSize = 4096;
+inline constexpr int kKeySize = 64;
+inline constexpr int kDigestSize = 16;
+inline constexpr int kAlphabetSize = 64;
+
+struct ByteGenerator {
+    uint32_t state = 0;
+    int position = 0;
+};
+
+struct EngineState {
+    int32_t allocated = 0;
+    uint8_t *block_buf = nullptr;
+    uint8_t *scratch_buf = nullptr;
+    uint8_t *mask_buf = nullptr;
+    int32_t *slot_code = nullptr;
+    uint32_t *slot_prefix = nullptr;
+    uint8_t *slot_suffix = nullptr;
+    uint8_t decode_stack[kDecodeStackSize] = {};
+    uint8_t key_block[kKeySize] = {};
+    uint8_t key_digest[kDigestSize] = {};
+    ByteGenerator l_gen;
+    ByteGenerator p_gen;
+    uint8_t alphabet[kAlphabetSize] = {};
+};
+
+extern EngineState g_engine;
+
+// Obtains the zero-filled work storage; false (and nothing kept) on failure.
+bool allocate_storage();
+// Overwrites the work storage with zeros and releases it; no-op when absent.
+void release_storage();
+
+// Overwrites n bytes in a way the optimiser may not drop.
+void wipe(void *p, std::size_t n);
+
+// The L generator: bytes 1, 2 and 3 of each state.
+uint8_t lcg_byte();
+// The P generator: bytes 0, 1 and 2 of each state.
+uint8_t pm_byte();
+// The small filler generator, per thread, starting at 1: 0..32767.
+int crand();
+void crand_seed(uint32_t seed);
+
+// Loads a key: copies 64 bytes, digests them, seeds L and P, warms them up,
+// builds the symbol alphabet and, for a non-zero salt, seeds crand.
+void load_key(const uint8_t *key, uint32_t salt);
+
+}  // namespace tsn

@@ -1,0 +1,44 @@
+# Shared by scripts/run and scripts/test: installs what the build needs and
+# configures a build folder. Sourced, not run.
+
+TSN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TSN_PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+  qt6-base-dev libgl-dev xvfb xauth xclip xdotool"
+
+tsn_install_packages() {
+  local missing=""
+  for p in $TSN_PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing="$missing $p"
+    fi
+  done
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends $missing </dev/null || {
+      echo "error: installing the packages failed" >&2; exit 1; }
+  else
+    echo "These packages are missing. Install them, then run this command again:" >&2
+    echo "  sudo apt-get install -y$missing" >&2
+    exit 1
+  fi
+}
+
+# tsn_configure DIR [cmake options...]: configure once, then only when asked
+# for other options; building in DIR afterwards rebuilds only what changed.
+tsn_configure() {
+  local dir=$1; shift
+  local wanted="$*"
+  if [ ! -f "$TSN_ROOT/$dir/build.ninja" ] || [ "$(cat "$TSN_ROOT/$dir/.tsn-options" 2>/dev/null)" != "$wanted" ]; then
+    cmake -S "$TSN_ROOT" -B "$TSN_ROOT/$dir" -G Ninja "$@" >"$TSN_ROOT/$dir.configure.log" 2>&1 || {
+      cat "$TSN_ROOT/$dir.configure.log" >&2; echo "error: configuring $dir failed" >&2; exit 1; }
+    echo "$wanted" >"$TSN_ROOT/$dir/.tsn-options"
+  fi
+}
+
+tsn_build() {
+  cmake --build "$TSN_ROOT/$1" -j2 || { echo "error: building $1 failed" >&2; exit 1; }
+}
+
+TSN_MAIN_OPTIONS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSN_WERROR=ON"

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "md5.h"
+
+namespace {
+
+std::string hex(const uint8_t *p, std::size_t n) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+        s += kDigits[p[i] >> 4];
+        s += kDigits[p[i] & 15];
+    }
+    return s;
+}
+
+std::string digestOf(const std::string &text) {
+    uint8_t d[16];
+    tsn::md5(reinterpret_cast<const uint8_t *>(text.data()), text.size(), d);
+    return hex(d, 16);
+}
+
+// The test suite of RFC 1321, appendix A.5.
+TEST(Md5, Rfc1321TestSuite) {
+    const struct {
+        const char *input;
+        const char *digest;
+    } cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890"
+         "123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(digestOf(c.input), c.digest) << '"' << c.input << '"';
+}
+
+TEST(Md5, PiecewiseUpdatesMatchOneShot) {
+    std::string text(1000, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + 3);
+    for (std::size_t split : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 999u}) {
+        tsn::Md5Context ctx;
+        tsn::md5_init(ctx);
+        const auto *p = reinterpret_cast<const uint8_t *>(text.data());
+        tsn::md5_update(ctx, p, split);
+        tsn::md5_update(ctx, p + split, text.size() - split);
+        uint8_t d[16];
+        tsn::md5_final(ctx, d);
+        EXPECT_EQ(hex(d, 16), digestOf(text)) << "split at " << split;
+    }
+}
+
+}  // namespace
