@@ -25,16 +25,12 @@ tsn_install_packages() {
   fi
 }
 
-# tsn_configure DIR [cmake options...]: configure once, then only when asked
-# for other options; building in DIR afterwards rebuilds only what changed.
+# tsn_configure DIR [cmake options...]: (re)configure DIR. Cheap when nothing
+# changed, and it picks up folders that were added since the last run.
 tsn_configure() {
   local dir=$1; shift
-  local wanted="$*"
-  if [ ! -f "$TSN_ROOT/$dir/build.ninja" ] || [ "$(cat "$TSN_ROOT/$dir/.tsn-options" 2>/dev/null)" != "$wanted" ]; then
-    cmake -S "$TSN_ROOT" -B "$TSN_ROOT/$dir" -G Ninja "$@" >"$TSN_ROOT/$dir.configure.log" 2>&1 || {
-      cat "$TSN_ROOT/$dir.configure.log" >&2; echo "error: configuring $dir failed" >&2; exit 1; }
-    echo "$wanted" >"$TSN_ROOT/$dir/.tsn-options"
-  fi
+  cmake -S "$TSN_ROOT" -B "$TSN_ROOT/$dir" -G Ninja "$@" >"$TSN_ROOT/$dir.configure.log" 2>&1 || {
+    cat "$TSN_ROOT/$dir.configure.log" >&2; echo "error: configuring $dir failed" >&2; exit 1; }
 }
 
 tsn_build() {

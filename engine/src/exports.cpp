@@ -14,4 +14,8 @@ TSN_API void TSN_CALL oi(const unsigned char *key, int32_t /*spare*/, int32_t sa
     tsn::load_key(key, static_cast<uint32_t>(salt));
 }
 
+// -- block cipher exports --
+
+// -- printable codec and test sentence exports --
+
 }  // extern "C"

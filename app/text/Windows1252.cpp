@@ -1,0 +1,79 @@
+#include "Windows1252.h"
+
+#include <QSet>
+
+namespace tessaline {
+
+namespace {
+
+// Bytes 0x80..0x9F; the rest of the page equals Latin-1.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+template <typename F>
+void forEachCodePoint(QStringView text, F f) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i].unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        f(cp);
+    }
+}
+
+}  // namespace
+
+int Windows1252Code(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControls[i] == cp) return 0x80 + i;
+    }
+    return -1;
+}
+
+char32_t Windows1252CodePoint(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];
+    return byte;
+}
+
+QByteArray ToWindows1252(QStringView text, int *unmappable) {
+    QByteArray out;
+    out.reserve(text.size());
+    int missing = 0;
+    forEachCodePoint(text, [&](char32_t cp) {
+        const int code = Windows1252Code(cp);
+        if (code < 0) {
+            ++missing;
+            out.append('?');
+        } else {
+            out.append(static_cast<char>(code));
+        }
+    });
+    if (unmappable != nullptr) *unmappable = missing;
+    return out;
+}
+
+QString FromWindows1252(QByteArrayView bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *p = out.data();
+    for (char c : bytes) *p++ = QChar(static_cast<char16_t>(Windows1252CodePoint(static_cast<unsigned char>(c))));
+    return out;
+}
+
+QString UnmappableCharacters(QStringView text) {
+    QString out;
+    QSet<char32_t> seen;
+    forEachCodePoint(text, [&](char32_t cp) {
+        if (Windows1252Code(cp) < 0 && !seen.contains(cp)) {
+            seen.insert(cp);
+            out.append(QString::fromUcs4(&cp, 1));
+        }
+    });
+    return out;
+}
+
+}  // namespace tessaline
