@@ -2,6 +2,7 @@
 // crosses it and no export obtains memory except alb.
 #include "tsn.h"
 
+#include "cipher.h"
 #include "state.h"
 
 extern "C" {
@@ -15,6 +16,16 @@ TSN_API void TSN_CALL oi(const unsigned char *key, int32_t /*spare*/, int32_t sa
 }
 
 // -- block cipher exports --
+
+TSN_API int32_t TSN_CALL eb(unsigned char *source, uint32_t length, unsigned char *destination,
+                            uint32_t capacity) {
+    return tsn::encipher(source, length, destination, capacity);
+}
+
+TSN_API int32_t TSN_CALL db(unsigned char *source, uint32_t length, unsigned char *destination,
+                            uint32_t capacity) {
+    return tsn::decipher(source, length, destination, capacity);
+}
 
 // -- printable codec and test sentence exports --
 

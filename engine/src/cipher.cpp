@@ -1,0 +1,419 @@
+#include "cipher.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "md5.h"
+
+namespace tsn {
+
+CipherState g_cipher;
+
+namespace {
+
+constexpr uint32_t kSegmentBase = 200;
+constexpr uint32_t kSegmentSpread = 201;  // L = 200..400
+constexpr uint32_t kBlockSizeStart = 8192;
+constexpr int kBlockSizeDraws = 8;        // 8192 - 8 x 0..255 + 8 x 0..255
+constexpr uint32_t kHeaderBase = 256;
+constexpr uint32_t kHeaderSpreadMask = 127;  // w = 256..383
+constexpr uint32_t kHighByteOffset = 128;    // the second length byte sits in 128..255
+constexpr uint32_t kLengthLowMask = 255;
+constexpr uint32_t kLengthHighMask = 127;
+constexpr int kCompressedFlagShift = 7;
+constexpr uint32_t kWidthChoices = 3;         // b = 10, 11 or 12
+constexpr uint32_t kMixOffsets = 64;          // renewal offsets 0..63
+constexpr uint32_t kRenewalBytes = kRenewalDigests * kDigestSize;
+constexpr uint32_t kMaskSubtractEvery = 3;    // x mod 3 == 0 subtracts
+constexpr int kFillerShift = 3;
+constexpr int32_t kMaxCount = INT32_MAX;
+
+static_assert(kSegmentBase + kSegmentSpread - 1 == kMaxSegmentLength);
+static_assert(kMaxAcceptedBody <= kWorkBufferSize);
+static_assert(kHeaderBase + kHeaderSpreadMask < kWorkBufferSize);
+
+const char kBadBlockStart[] = "\n\n!!! START OF BAD BLOCK #%d !!!\n\n";
+const char kBadBlockEnd[] = "\n\n!!! END OF BAD BLOCK #%d !!!\n\n";
+
+// The key material and whatever plaintext the work storage still holds are
+// gone once a call returns, whichever way it returns.
+class CallGuard {
+public:
+    CallGuard() = default;
+    CallGuard(const CallGuard &) = delete;
+    CallGuard &operator=(const CallGuard &) = delete;
+    ~CallGuard() {
+        EngineState &e = g_engine;
+        wipe(e.key_block, kKeySize);
+        if (e.allocated == 0) return;
+        std::memset(e.block_buf, 0, kWorkBufferSize);
+        std::memset(e.scratch_buf, 0, kWorkBufferSize);
+        std::memset(e.mask_buf, 0, kWorkBufferSize);
+        std::memset(e.slot_code, 0, kSlotCount * sizeof(*e.slot_code));
+        std::memset(e.slot_prefix, 0, kSlotCount * sizeof(*e.slot_prefix));
+        std::memset(e.slot_suffix, 0, kSlotCount * sizeof(*e.slot_suffix));
+        wipe(e.decode_stack, kDecodeStackSize);
+        CipherState &c = g_cipher;
+        wipe(c.segment_key, sizeof c.segment_key);
+        wipe(c.previous_segment, sizeof c.previous_segment);
+        wipe(c.mix, sizeof c.mix);
+        wipe(c.renewal_digests, sizeof c.renewal_digests);
+    }
+};
+
+// Writes clipped at the capacity: what fits is copied, the rest is reported.
+class Output {
+public:
+    Output(uint8_t *destination, uint32_t capacity)
+        : m_dst(destination), m_capacity(std::min<uint32_t>(capacity, kMaxCount)) {}
+
+    bool put(const uint8_t *p, uint32_t n) {
+        const uint32_t room = m_capacity - m_written;
+        const uint32_t fits = std::min(n, room);
+        if (fits > 0) std::memcpy(m_dst + m_written, p, fits);
+        m_written += fits;
+        return fits == n;
+    }
+
+    const uint8_t *data() const { return m_dst; }
+    uint32_t written() const { return m_written; }
+
+private:
+    uint8_t *m_dst;
+    uint32_t m_capacity;
+    uint32_t m_written = 0;
+};
+
+class Input {
+public:
+    Input(const uint8_t *source, uint32_t length) : m_src(source), m_length(length) {}
+
+    uint32_t remaining() const { return m_length - m_read; }
+
+    // All n bytes or nothing.
+    bool take(uint8_t *to, uint32_t n) {
+        if (n > remaining()) return false;
+        if (n > 0) std::memcpy(to, m_src + m_read, n);
+        m_read += n;
+        return true;
+    }
+
+private:
+    const uint8_t *m_src;
+    uint32_t m_length;
+    uint32_t m_read = 0;
+};
+
+uint32_t draw_segment_length() { return pm_byte() % kSegmentSpread + kSegmentBase; }
+
+// Products below are taken modulo 256 through the final narrowing; the block
+// index enters as its low byte.
+void set_up_segment_key() {
+    CipherState &c = g_cipher;
+    const uint32_t index = static_cast<uint32_t>(c.block_index);
+    c.segment_length = draw_segment_length();
+    for (uint32_t i = 0; i < c.segment_length; ++i) {
+        uint8_t k = static_cast<uint8_t>((index + 1) * (i + 1) + g_engine.key_block[i % kKeySize]);
+        const uint32_t q = pm_byte();
+        uint32_t x = 0;
+        uint32_t y = 0;
+        if ((q & 1u) != 0) {
+            x = pm_byte();
+            y = lcg_byte();
+        } else {
+            x = lcg_byte();
+            y = pm_byte();
+        }
+        k ^= static_cast<uint8_t>(y * (x + index));
+        c.segment_key[i] = k;
+    }
+}
+
+// Runs after the segment counter has been increased; feeds on the last full
+// segment as it was before its XOR and on the key being replaced.
+void renew_segment_key() {
+    CipherState &c = g_cipher;
+    const uint32_t z = c.segment_counter & 0xFFu;
+    for (uint32_t i = 0; i < c.segment_length; ++i) {
+        c.mix[2 * i] = static_cast<uint8_t>(c.previous_segment[i] - z);
+        c.mix[2 * i + 1] = static_cast<uint8_t>(c.segment_key[i] + z * z);
+    }
+
+    uint32_t o[kRenewalDigests] = {};
+    uint32_t sum = 0;
+    for (int d = 0; d < kRenewalDigests; ++d) {
+        uint32_t v = 0;
+        bool taken = true;
+        while (taken) {
+            v = pm_byte() % kMixOffsets;
+            taken = std::find(o, o + d, v) != o + d;
+        }
+        o[d] = v;
+        sum += v;
+    }
+    // Each digest starts at one offset and leaves out the next one's share;
+    // the spans end below 64 + 4 x 63, inside the 400 mix bytes of the
+    // shortest key.
+    for (int d = 0; d < kRenewalDigests; ++d) {
+        const uint32_t start = o[d];
+        const uint32_t length = sum - o[(d + 1) % kRenewalDigests];
+        md5(c.mix + start, length, c.renewal_digests + d * kDigestSize);
+    }
+
+    c.segment_length = draw_segment_length();
+    for (uint32_t i = 0; i < c.segment_length; ++i) {
+        c.segment_key[i] = c.renewal_digests[lcg_byte() % kRenewalBytes];
+    }
+}
+
+uint32_t draw_swap_partner(uint32_t k) {
+    const uint32_t x = pm_byte();
+    const uint32_t y = lcg_byte();
+    return ((x << 8) + y) % (k + 1);
+}
+
+void shuffle(uint8_t *p, uint32_t s) {
+    if (s < 2) return;
+    for (uint32_t k = s - 1; k >= 1; --k) std::swap(p[k], p[draw_swap_partner(k)]);
+}
+
+// The partners are drawn in the shuffle's order, then the swaps are undone
+// in reverse.
+void unshuffle(uint8_t *p, uint32_t s) {
+    if (s < 2) return;
+    uint16_t *partner = g_cipher.unshuffle_index;
+    for (uint32_t k = s - 1; k >= 1; --k) partner[k] = static_cast<uint16_t>(draw_swap_partner(k));
+    for (uint32_t k = 1; k < s; ++k) std::swap(p[k], p[partner[k]]);
+}
+
+void xor_segment(uint8_t *p, uint32_t s) {
+    const uint8_t *key = g_cipher.segment_key;
+    for (uint32_t j = 0; j < s; ++j) p[j] ^= key[j];
+}
+
+// Rotation, compression, masking, then segments XORed and shuffled with
+// renewed keys; leaves the body in block_buf and its length in the state.
+void transform_block(uint32_t n) {
+    CipherState &c = g_cipher;
+    uint8_t *block = g_engine.block_buf;
+    if (c.rotation != 0) std::rotate(block, block + c.rotation, block + n);
+
+    int compressed = 0;
+    const uint32_t body = compress_block(n, c.code_width, compressed);
+    c.compressed = compressed;
+    c.block_length = body;
+
+    for (uint32_t i = 0; i < body; ++i) {
+        const uint32_t x = lcg_byte();
+        const uint8_t y = pm_byte();
+        if (x % kMaskSubtractEvery != 0) {
+            block[i] = static_cast<uint8_t>(block[i] + y);
+        } else {
+            block[i] = static_cast<uint8_t>(block[i] - y);
+        }
+    }
+
+    for (uint32_t off = 0;;) {
+        const uint32_t s = std::min(c.segment_length, body - off);
+        // Only a full segment ever feeds a renewal, so s bytes are enough.
+        std::memcpy(c.previous_segment, block + off, s);
+        xor_segment(block + off, s);
+        shuffle(block + off, s);
+        off += c.segment_length;
+        if (off >= body) break;
+        ++c.segment_counter;
+        renew_segment_key();
+    }
+}
+
+// The inverse of transform_block on the body of length n in block_buf; false
+// when decompression failed (the block is bad), with the bytes it produced
+// left in block_buf and their number in the state.
+bool inverse_transform(uint32_t n) {
+    CipherState &c = g_cipher;
+    uint8_t *block = g_engine.block_buf;
+    uint8_t *mask = g_engine.mask_buf;
+
+    // The masks are drawn before the segment draws, as when enciphering.
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t x = lcg_byte();
+        const uint8_t y = pm_byte();
+        mask[i] = x % kMaskSubtractEvery != 0 ? static_cast<uint8_t>(-y) : y;
+    }
+
+    for (uint32_t off = 0;;) {
+        const uint32_t s = std::min(c.segment_length, n - off);
+        unshuffle(block + off, s);
+        xor_segment(block + off, s);
+        std::memcpy(c.previous_segment, block + off, s);
+        off += c.segment_length;
+        if (off >= n) break;
+        ++c.segment_counter;
+        renew_segment_key();
+    }
+
+    for (uint32_t i = 0; i < n; ++i) block[i] = static_cast<uint8_t>(block[i] + mask[i]);
+
+    uint32_t length = n;
+    if (c.compressed != 0) {
+        const DecompressResult r = decompress_block(n, c.code_width);
+        length = r.length;
+        c.block_length = length;
+        if (r.error != kLzwOk) return false;
+    }
+    c.block_length = length;
+    // A successful decode always yields at least one byte; the guard keeps
+    // the division safe regardless.
+    if (length == 0) return true;
+    const uint32_t rotation = c.rotation % length;
+    if (rotation != 0) std::rotate(block, block + (length - rotation), block + length);
+    return true;
+}
+
+// Writes the fenced remains of a bad block; the fences are clipped like
+// everything else, and a short destination is not an error here.
+void write_bad_block(Output &out, int count) {
+    char fence[sizeof kBadBlockStart + 16];
+    int n = std::snprintf(fence, sizeof fence, kBadBlockStart, count);
+    out.put(reinterpret_cast<const uint8_t *>(fence), static_cast<uint32_t>(n));
+    out.put(g_engine.block_buf, g_cipher.block_length);
+    n = std::snprintf(fence, sizeof fence, kBadBlockEnd, count);
+    out.put(reinterpret_cast<const uint8_t *>(fence), static_cast<uint32_t>(n));
+}
+
+void zero_block_work(uint32_t length) {
+    std::memset(g_engine.block_buf, 0, length);
+    std::memset(g_engine.scratch_buf, 0, length);
+}
+
+}  // namespace
+
+int32_t encipher(const uint8_t *source, uint32_t length, uint8_t *destination,
+                 uint32_t capacity) noexcept {
+    const CallGuard guard;
+    EngineState &e = g_engine;
+    CipherState &c = g_cipher;
+    if (e.allocated == 0) return kEbHeaderShort;
+
+    Output out(destination, capacity);
+    md5(source, length, c.plaintext_digest);
+    c.block_index = -1;
+    uint32_t done = 0;
+    while (done < length) {
+        ++c.block_index;
+        c.segment_counter = 0;
+        set_up_segment_key();
+
+        uint32_t size = kBlockSizeStart;
+        for (int i = 0; i < kBlockSizeDraws; ++i) size -= lcg_byte();
+        for (int i = 0; i < kBlockSizeDraws; ++i) size += pm_byte();
+        c.block_size = size;
+
+        const uint32_t n = std::min(size, length - done);
+        std::memcpy(e.block_buf, source + done, n);
+        done += n;
+
+        const uint32_t rotation_high = lcg_byte();
+        const uint32_t rotation_low = pm_byte();
+        c.rotation = ((rotation_high << 8) + rotation_low) % n;
+        c.code_width = static_cast<int>(lcg_byte() % kWidthChoices) + kMinCodeWidth;
+
+        const uint32_t g = pm_byte();
+        const uint32_t h = lcg_byte();
+        const uint32_t l = pm_byte();
+        const uint32_t m = lcg_byte();
+        const uint32_t o = pm_byte();
+        const uint32_t r = lcg_byte();
+        const uint32_t t = pm_byte();
+
+        transform_block(n);
+        const uint32_t body = c.block_length;
+
+        const uint32_t w = kHeaderBase + (g & kHeaderSpreadMask);
+        c.header_length = w;
+        uint8_t *header = e.scratch_buf;
+        for (uint32_t i = 0; i < w; ++i) header[i] = static_cast<uint8_t>(crand() >> kFillerShift);
+        header[m & kHeaderSpreadMask] = static_cast<uint8_t>((body & kLengthLowMask) ^ h ^ o);
+        header[kHighByteOffset + (r & kHeaderSpreadMask)] = static_cast<uint8_t>(
+            ((body >> 8) | (static_cast<uint32_t>(c.compressed) << kCompressedFlagShift)) ^ l ^ t);
+
+        if (!out.put(header, w)) return kEbHeaderShort;
+        if (!out.put(e.block_buf, body)) return kEbBodyShort;
+        if (c.block_index == 0 && !out.put(c.plaintext_digest, kDigestSize)) return kEbDigestShort;
+    }
+    return static_cast<int32_t>(out.written());
+}
+
+int32_t decipher(const uint8_t *source, uint32_t length, uint8_t *destination,
+                 uint32_t capacity) noexcept {
+    const CallGuard guard;
+    EngineState &e = g_engine;
+    CipherState &c = g_cipher;
+    if (e.allocated == 0) return kDbInputShort;
+
+    Input in(source, length);
+    Output out(destination, capacity);
+    bool have_digest = false;
+    c.block_index = -1;
+    c.bad_blocks = 0;
+    while (in.remaining() > 0) {
+        ++c.block_index;
+        c.segment_counter = 0;
+        set_up_segment_key();
+
+        // The block size draws of the encipherer; the header gives the length.
+        for (int i = 0; i < kBlockSizeDraws; ++i) lcg_byte();
+        for (int i = 0; i < kBlockSizeDraws; ++i) pm_byte();
+
+        const uint32_t rotation_high = lcg_byte();
+        const uint32_t rotation_low = pm_byte();
+        c.rotation = (rotation_high << 8) + rotation_low;  // reduced once the length is known
+        c.code_width = static_cast<int>(lcg_byte() % kWidthChoices) + kMinCodeWidth;
+
+        const uint32_t w = kHeaderBase + (pm_byte() & kHeaderSpreadMask);
+        c.header_length = w;
+        uint8_t *header = e.scratch_buf;
+        if (!in.take(header, w)) return kDbInputShort;
+
+        const uint32_t h = lcg_byte();
+        const uint32_t l = pm_byte();
+        const uint32_t m = lcg_byte();
+        const uint32_t o = pm_byte();
+        const uint32_t low = header[m & kHeaderSpreadMask] ^ o ^ h;
+        const uint32_t r = lcg_byte();
+        const uint32_t t = pm_byte();
+        const uint32_t high = (header[kHighByteOffset + (r & kHeaderSpreadMask)] ^ t ^ l) & 0xFFu;
+        c.compressed = static_cast<int>(high >> kCompressedFlagShift);
+        const uint32_t body = ((high & kLengthHighMask) << 8) + (low & kLengthLowMask);
+
+        // No block is empty, and a longer body than any encoder writes can
+        // only come from a wrong key or damage.
+        if (body == 0 || body > kMaxAcceptedBody) return kDbBadLength;
+        if (!in.take(e.block_buf, body)) return kDbInputShort;
+        c.block_length = body;
+
+        if (inverse_transform(body)) {
+            if (!out.put(e.block_buf, c.block_length)) return kDbOutputShort;
+        } else {
+            ++c.bad_blocks;
+            write_bad_block(out, c.bad_blocks);
+            if (c.bad_blocks == kMaxBadBlocks) break;
+        }
+
+        if (c.block_index == 0) {
+            if (!in.take(c.stored_digest, kDigestSize)) return kDbInputShort;
+            have_digest = true;
+        }
+        zero_block_work(std::max({body, c.block_length, w}));
+    }
+
+    if (c.bad_blocks > 0) return kDbBadBlockBase - c.bad_blocks;
+    if (!have_digest) return kDbDigestMismatch;
+    md5(out.data(), out.written(), c.plaintext_digest);
+    if (std::memcmp(c.plaintext_digest, c.stored_digest, kDigestSize) != 0) return kDbDigestMismatch;
+    return static_cast<int32_t>(out.written());
+}
+
+}  // namespace tsn

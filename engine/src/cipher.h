@@ -1,0 +1,72 @@
+// The block cipher behind eb and db. Every key-dependent choice is drawn from
+// the L and P generators in one fixed order that both directions share; that
+// order is the message format, so each draw is a statement of its own.
+//
+// Results besides the byte counts:
+//   encipher: -1 a block header did not fit (also: no work storage, alb not
+//                done or failed), -2 a block body did not fit, -3 the
+//                plaintext digest did not fit.
+//   decipher: -6 the input ended inside a block header or body, or fewer than
+//                16 bytes were left for the digest behind block 0 (also: no
+//                work storage), -7 a deciphered block did not fit, -8 a block
+//                length of 0 or above kMaxAcceptedBody, -9 the digest of the
+//                output differs from the stored one (also for an empty
+//                source), -21..-29 that many bad blocks (-20 minus the count).
+// Both erase the key block on every return, so each call needs its own oi.
+// Writes are clipped at the capacity; what fitted stays written. A capacity
+// above INT32_MAX is treated as INT32_MAX so that a count is never mistaken
+// for an error.
+#pragma once
+
+#include <cstdint>
+
+#include "lzw.h"
+#include "state.h"
+
+namespace tsn {
+
+inline constexpr int32_t kEbHeaderShort = -1;
+inline constexpr int32_t kEbBodyShort = -2;
+inline constexpr int32_t kEbDigestShort = -3;
+inline constexpr int32_t kDbInputShort = -6;
+inline constexpr int32_t kDbOutputShort = -7;
+inline constexpr int32_t kDbBadLength = -8;
+inline constexpr int32_t kDbDigestMismatch = -9;
+inline constexpr int32_t kDbBadBlockBase = -20;
+inline constexpr int kMaxBadBlocks = 9;
+
+// Bodies up to this length are accepted when deciphering: an encoder that
+// reserves only 3 bytes for its final codes can let a block of the largest
+// size grow by 2 bytes, and such messages must still open.
+inline constexpr uint32_t kMaxAcceptedBody = kMaxBlockBody + 2;
+inline constexpr uint32_t kMaxSegmentLength = 400;
+inline constexpr int kRenewalDigests = 5;
+
+struct CipherState {
+    int32_t block_index = -1;
+    uint32_t segment_counter = 0;
+    uint32_t segment_length = 0;  // L
+    uint8_t segment_key[kMaxSegmentLength] = {};
+    uint8_t previous_segment[kMaxSegmentLength] = {};
+    uint8_t mix[2 * kMaxSegmentLength] = {};
+    uint8_t renewal_digests[kRenewalDigests * kDigestSize] = {};
+    uint16_t unshuffle_index[kMaxSegmentLength] = {};
+    uint32_t block_size = 0;     // the drawn size of the current block (eb)
+    uint32_t header_length = 0;  // w of the current block
+    uint32_t rotation = 0;
+    int code_width = 0;          // b
+    int compressed = 0;          // F
+    uint32_t block_length = 0;   // current length of the block in block_buf
+    uint8_t plaintext_digest[kDigestSize] = {};
+    uint8_t stored_digest[kDigestSize] = {};
+    int bad_blocks = 0;
+};
+
+extern CipherState g_cipher;
+
+int32_t encipher(const uint8_t *source, uint32_t length, uint8_t *destination,
+                 uint32_t capacity) noexcept;
+int32_t decipher(const uint8_t *source, uint32_t length, uint8_t *destination,
+                 uint32_t capacity) noexcept;
+
+}  // namespace tsn

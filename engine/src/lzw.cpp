@@ -1,0 +1,233 @@
+#include "lzw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "state.h"
+
+namespace tsn {
+
+namespace {
+
+constexpr uint32_t kFirstCode = 256;
+constexpr uint32_t kLargestByte = 255;
+constexpr int kByteBits = 8;
+constexpr int kBufferBits = 32;
+// Refill threshold of the bit reader: with at most 24 bits buffered another
+// whole byte still fits into the 32-bit buffer.
+constexpr int kRefillBelow = kBufferBits - kByteBits;
+// Expanding one code may take at most this many prefix steps; a longer chain
+// can only come from a damaged stream.
+constexpr int kMaxExpansionSteps = 4095;
+// The final three codes (last prefix, end code, padding code) take at most
+// 7 pending bits + 36 bits, i.e. 5 whole bytes. Reserving all 5 keeps an
+// accepted stream no longer than its block, so a body never exceeds the
+// largest block length.
+constexpr uint32_t kFinalReserve = 5;
+// The rotation moves a third of the stream.
+constexpr uint32_t kRotationDivisor = 3;
+
+// Every code is below 2^12 and so is every prefix stored in the tables, which
+// keeps all table look-ups inside the 5003 slots, even for damaged streams
+// that name codes never defined.
+static_assert((1 << kMaxCodeWidth) <= kSlotCount);
+static_assert(kDecodeStackSize >= kMaxExpansionSteps + 1);
+
+struct Width {
+    int bits;
+    int hash_shift;
+    uint32_t end_code;   // E
+    uint32_t last_code;  // M, the last code the dictionary assigns
+};
+
+bool valid_width(int b) { return b >= kMinCodeWidth && b <= kMaxCodeWidth; }
+
+Width width_of(int b) {
+    const uint32_t codes = 1u << b;
+    return {b, b - kByteBits, codes - 1, codes - 2};
+}
+
+class BitWriter {
+public:
+    BitWriter(uint8_t *out, int width) : m_out(out), m_width(width) {}
+
+    void put(uint32_t code) {
+        m_bits |= code << (kBufferBits - m_width - m_count);
+        m_count += m_width;
+        while (m_count >= kByteBits) {
+            m_out[m_length++] = static_cast<uint8_t>(m_bits >> (kBufferBits - kByteBits));
+            m_bits <<= kByteBits;
+            m_count -= kByteBits;
+        }
+    }
+
+    // Bits short of a whole byte are never written.
+    uint32_t length() const { return m_length; }
+
+private:
+    uint8_t *m_out;
+    int m_width;
+    uint32_t m_bits = 0;
+    int m_count = 0;
+    uint32_t m_length = 0;
+};
+
+class BitReader {
+public:
+    BitReader(const uint8_t *in, uint32_t length, int width)
+        : m_in(in), m_length(length), m_width(width) {}
+
+    // False when the code would begin beyond the stream: the end code is
+    // missing. Refilling near the end fetches zeros instead of reading on.
+    bool get(uint32_t &code) {
+        if (m_consumed >= uint64_t{m_length} * kByteBits) return false;
+        while (m_count <= kRefillBelow) {
+            const uint32_t byte = m_next < m_length ? m_in[m_next] : 0;
+            ++m_next;
+            m_bits |= byte << (kRefillBelow - m_count);
+            m_count += kByteBits;
+        }
+        code = m_bits >> (kBufferBits - m_width);
+        m_bits <<= m_width;
+        m_count -= m_width;
+        m_consumed += static_cast<uint64_t>(m_width);
+        return true;
+    }
+
+private:
+    const uint8_t *m_in;
+    uint32_t m_length;
+    int m_width;
+    uint32_t m_next = 0;
+    uint32_t m_bits = 0;
+    int m_count = 0;
+    uint64_t m_consumed = 0;
+};
+
+// Open addressing with a step that depends on the first probe; 5003 is prime,
+// so the probe visits every slot, and at most 3839 slots are ever taken.
+int find_slot(uint32_t prefix, uint8_t byte, int hash_shift) {
+    const EngineState &e = g_engine;
+    int i = static_cast<int>((uint32_t{byte} << hash_shift) ^ prefix);
+    const int step = i == 0 ? 1 : kSlotCount - i;
+    for (;;) {
+        if (e.slot_code[i] == -1) return i;
+        if (e.slot_prefix[i] == prefix && e.slot_suffix[i] == byte) return i;
+        i -= step;
+        if (i < 0) i += kSlotCount;
+    }
+}
+
+// Encodes block_buf[0..len) into scratch_buf. False when the stream would not
+// be shorter than the block by the final reserve; the output is then unused.
+bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
+    EngineState &e = g_engine;
+    std::fill_n(e.slot_code, kSlotCount, -1);
+    uint32_t next_code = kFirstCode;
+    BitWriter out(e.scratch_buf, w.bits);
+    const uint8_t *in = e.block_buf;
+
+    uint32_t s = in[0];
+    for (uint32_t pos = 1; pos != len; ++pos) {
+        const uint8_t y = in[pos];
+        const int i = find_slot(s, y, w.hash_shift);
+        if (e.slot_code[i] != -1) {
+            s = static_cast<uint32_t>(e.slot_code[i]);
+            continue;
+        }
+        // Once the dictionary is full it stays as it is for the rest of the block.
+        if (next_code <= w.last_code) {
+            e.slot_code[i] = static_cast<int32_t>(next_code);
+            e.slot_prefix[i] = s;
+            e.slot_suffix[i] = y;
+            ++next_code;
+        }
+        if (out.length() >= len) return false;
+        out.put(s);
+        s = y;
+    }
+    if (out.length() + kFinalReserve > len) return false;
+    out.put(s);
+    out.put(w.end_code);
+    out.put(0);  // only pushes the end code's bits out
+    stream_length = out.length();
+    return true;
+}
+
+// Decodes block_buf[0..len) into scratch_buf.
+DecompressResult decode(uint32_t len, const Width &w) {
+    EngineState &e = g_engine;
+    uint8_t *out = e.scratch_buf;
+    uint8_t *stack = e.decode_stack;
+    BitReader in(e.block_buf, len, w.bits);
+    uint32_t emitted = 0;
+    uint32_t next_code = kFirstCode;
+
+    uint32_t old = 0;
+    if (!in.get(old)) return {emitted, kLzwNoEndCode};
+    uint8_t ch = static_cast<uint8_t>(old);
+    out[emitted++] = ch;
+
+    uint32_t code = 0;
+    if (!in.get(code)) return {emitted, kLzwNoEndCode};
+    while (code != w.end_code) {
+        int pos = 0;
+        uint32_t x = code;
+        if (code >= next_code) {
+            // The code being defined by this very step: the previous string
+            // followed by its own first byte.
+            stack[pos++] = ch;
+            x = old;
+        }
+        int steps = 0;
+        while (x > kLargestByte) {
+            if (++steps == kMaxExpansionSteps) return {emitted, kLzwStringTooLong};
+            stack[pos++] = e.slot_suffix[x];
+            x = e.slot_prefix[x];
+        }
+        stack[pos] = static_cast<uint8_t>(x);
+        ch = stack[pos];
+        for (int k = pos; k >= 0; --k) {
+            if (emitted == kWorkBufferSize) return {emitted, kLzwOutputFull};
+            out[emitted++] = stack[k];
+        }
+        if (next_code <= w.last_code) {
+            e.slot_prefix[next_code] = old;
+            e.slot_suffix[next_code] = ch;
+            ++next_code;
+        }
+        old = code;
+        if (!in.get(code)) return {emitted, kLzwNoEndCode};
+    }
+    return {emitted, kLzwOk};
+}
+
+}  // namespace
+
+uint32_t compress_block(uint32_t len, int b, int &compressed) {
+    if (!valid_width(b) || len == 0 || len > kMaxBlockBody) return 0;
+    uint32_t n = 0;
+    if (!encode(len, width_of(b), n)) {
+        compressed = 0;
+        return len;
+    }
+    const uint32_t k = n / kRotationDivisor;
+    uint8_t *block = g_engine.block_buf;
+    const uint8_t *stream = g_engine.scratch_buf;
+    std::memcpy(block, stream + k, n - k);
+    std::memcpy(block + (n - k), stream, k);
+    compressed = 1;
+    return n;
+}
+
+DecompressResult decompress_block(uint32_t len, int b) {
+    if (!valid_width(b) || len > kWorkBufferSize) return {0, kLzwBadArguments};
+    uint8_t *block = g_engine.block_buf;
+    const uint32_t k = len / kRotationDivisor;
+    std::rotate(block, block + (len - k), block + len);
+    const DecompressResult r = decode(len, width_of(b));
+    std::memcpy(block, g_engine.scratch_buf, r.length);
+    return r;
+}
+
+}  // namespace tsn
