@@ -1,0 +1,76 @@
+// Key rules: what makes a typed key admissible, the reduced and extended
+// reduced forms derived from it, and the four-digit checksum users compare to
+// check a key typed out of sight.
+//
+// Character codes are Windows-1252 codes: the engine receives the key as
+// Windows-1252 bytes on every platform, so that keys typed on different systems
+// give the same engine key. Keys are counted in characters (code points).
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace tessaline {
+
+// The key field accepts at most intMaxKeyLength characters as typed; a key is
+// admissible when its reduced form has at least intMinKeyLength characters.
+inline constexpr int intMinKeyLength = 16;
+inline constexpr int intMaxKeyLength = 64;
+
+// The engine always receives exactly this many key bytes.
+inline constexpr int kEngineKeyLength = 64;
+
+// MD5 digest size, and the range of the key checksum.
+inline constexpr int kKeyDigestLength = 16;
+inline constexpr int kMinKeyChecksum = 1001;
+inline constexpr int kMaxKeyChecksum = 9999;
+
+// The key without any character whose code is 32 or less (spaces, tabs, line
+// breaks, control characters), upper-cased character by character. A character
+// keeps its form when its upper-case form is not exactly one character that
+// Windows-1252 can hold, so "ß" and "µ" stay while "é", "š" and "ÿ" become
+// "É", "Š" and "Ÿ". A character Windows-1252 cannot hold has no code of 32 or
+// less and is kept as it is (see KeyUnmappableCharacters).
+QString ReducedKey(const QString &strKeyAsInput);
+
+// The reduced key written out repeatedly and cut after the 64th character.
+// For a key whose reduced form is empty it returns the empty string; no caller
+// asks for that, since only admissible keys reach the engine.
+QString ExtendedReducedKey(const QString &strKeyAsInput);
+
+// The extended reduced key as the 64 Windows-1252 bytes the engine receives
+// (empty when the reduced form is empty).
+QByteArray EngineKey(const QString &strKeyAsInput);
+
+// Whether the reduced key has at least minLength characters. There is no upper
+// test: the upper limit applies to the key as typed, in the key field.
+bool KeyIsAdmissible(const QString &strKey, int minLength = intMinKeyLength);
+
+// The 16-byte MD5 digest of the first `length` bytes of the Windows-1252 form
+// of text (length is clamped to the bytes there are).
+QByteArray MD5Digest(const QString &text, int length);
+
+// Folds a 16-byte digest into the checksum: the eight byte pairs, high byte
+// first, are summed as 16-bit-shifted values, then (sum mod 8999) + 1001.
+// All-zero bytes give 1001, all-255 bytes give 7337.
+int FoldKeyDigest(QByteArrayView digest);
+
+// The checksum (1001 to 9999) of a reduced key. When strKeyDigest is given it
+// receives the 16 digest bytes the checksum was folded from.
+int KeyChecksum(const QString &strReducedKey, QByteArray *strKeyDigest = nullptr);
+
+// The characters of the key that Windows-1252 cannot hold (each once, in the
+// order they occur), empty when the key is fine. Such a character would reach
+// the engine key and the digest as "?", so that, say, every Cyrillic key of one
+// length would be the same key: the key dialog and the command line refuse
+// keys for which this is not empty. Characters that upper-casing turns into
+// one Windows-1252 can hold (the dotless i becomes I) are not reported.
+QString KeyUnmappableCharacters(const QString &key);
+
+// The key as it is kept as the current key once confirmed: spaces removed at
+// both ends and every inner run of spaces reduced to one space. Only the space
+// character counts here; tabs and letter case stay as typed.
+QString NormaliseQuickKey(const QString &typed);
+
+}  // namespace tessaline

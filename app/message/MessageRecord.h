@@ -1,0 +1,57 @@
+// The message record: what is compressed and enciphered for one message.
+//
+//   <text length in decimal> TAB <text> [attachment records] TAB
+//
+// An attachment record is <file name> TAB <size in decimal> TAB <contents>,
+// with no separator behind the contents; at most three of them, the list
+// ending at an empty file name. This system writes no attachment records but
+// reads up to three from records made elsewhere.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+namespace tessaline {
+
+inline constexpr char kRecordSeparator = '\t';
+inline constexpr int kMaxAttachedFiles = 3;
+
+// Record error numbers. A failing attachment record k (0, 1, 2) gives
+// k * kAttachmentErrorStep + kErrorNoNameTab or + kErrorNoSizeTab.
+inline constexpr int kErrorNoTab = -1;
+inline constexpr int kErrorNoNameTab = 1;
+inline constexpr int kErrorNoSizeTab = 2;
+inline constexpr int kAttachmentErrorStep = 10;
+
+struct AttachedFile {
+    QString name;         // from Windows-1252
+    QByteArray contents;  // the file's bytes, one per character of the record
+    qint64 size = 0;      // the number of contents bytes actually present
+    // False when the record ended before this file's size field: only the
+    // name reached the row (the record then fails with 10 * k + 2).
+    bool contentsRead = false;
+};
+
+// "<byte count>\t<bytes>\t": the record this system encrypts. The count is the
+// number of bytes of the text's single-byte form, so writer and reader agree.
+QByteArray BuildMessageRecord(const QByteArray &textBytes);
+
+struct ReceivedRecord {
+    int error = 0;          // 0, kErrorNoTab, or 10 * k + 1 / 10 * k + 2
+    bool textRead = false;  // the text field was reached (error is not -1)
+    QByteArray text;        // the text's bytes (Windows-1252)
+    // Attachment rows 0, 1, ... in order, as far as the record carried them,
+    // the failing one included when only its name was read. Rows beyond the
+    // list are not part of the record and stay as they were.
+    QList<AttachedFile> files;
+};
+
+// Reads a deciphered record. Number fields give their leading decimal digits
+// (0 when there are none, so "-5" reads as 0); a length or size larger than
+// what the record still holds takes what is there. Never reads outside the
+// record. Anything behind the third attachment record is ignored.
+ReceivedRecord ReadMessageRecord(QByteArrayView record);
+
+}  // namespace tessaline
