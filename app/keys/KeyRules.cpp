@@ -1,0 +1,146 @@
+#include "KeyRules.h"
+
+#include <QCryptographicHash>
+#include <QList>
+
+#include <algorithm>
+
+#include "Windows1252.h"
+
+namespace tessaline {
+
+namespace {
+
+// Characters with codes up to this one (space and the control characters) do
+// not count in a key.
+constexpr int kHighestInsignificantCode = 32;
+
+constexpr int kDigestPairs = kKeyDigestLength / 2;
+constexpr qint32 kHighByteFactor = 65536;
+constexpr int kChecksumModulus = kMaxKeyChecksum - kMinKeyChecksum + 1;  // 8999
+
+constexpr char kSpace = ' ';
+
+// Code points as the Windows-1252 conversion counts them: a surrogate pair is
+// one character, a lone surrogate is one character of its own.
+QList<char32_t> codePoints(QStringView text) {
+    QList<char32_t> out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i].unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        out.append(cp);
+    }
+    return out;
+}
+
+void appendCodePoint(QString &out, char32_t cp) {
+    if (QChar::requiresSurrogates(cp)) {
+        out.append(QChar(QChar::highSurrogate(cp)));
+        out.append(QChar(QChar::lowSurrogate(cp)));
+    } else {
+        out.append(QChar(static_cast<char16_t>(cp)));
+    }
+}
+
+// The upper-case form of one character, when that is exactly one character
+// Windows-1252 can hold; otherwise the character itself. Upper-casing the
+// whole string at once would turn "ß" into "SS" and "µ" into a Greek capital
+// that becomes "?" on the way to the engine, changing the key behind the
+// user's back.
+char32_t upperInCodePage(char32_t cp) {
+    if (QChar::isSurrogate(cp)) return cp;
+    const QString upper = QString::fromUcs4(&cp, 1).toUpper();
+    const QList<char32_t> upperPoints = codePoints(upper);
+    if (upperPoints.size() == 1 && Windows1252Code(upperPoints.front()) >= 0) return upperPoints.front();
+    return cp;
+}
+
+bool isSignificant(char32_t cp) {
+    // A character the code page cannot hold has no code at all, so it is not
+    // one of the insignificant low codes.
+    const int code = Windows1252Code(cp);
+    return code < 0 || code > kHighestInsignificantCode;
+}
+
+}  // namespace
+
+QString ReducedKey(const QString &strKeyAsInput) {
+    QString out;
+    out.reserve(strKeyAsInput.size());
+    for (char32_t cp : codePoints(strKeyAsInput)) {
+        if (isSignificant(cp)) appendCodePoint(out, upperInCodePage(cp));
+    }
+    return out;
+}
+
+QString ExtendedReducedKey(const QString &strKeyAsInput) {
+    const QList<char32_t> reduced = codePoints(ReducedKey(strKeyAsInput));
+    QString out;
+    if (reduced.isEmpty()) return out;
+    // Doubling until there are 64 and cutting there is the same as repeating
+    // the reduced key end to end.
+    for (int i = 0; i < kEngineKeyLength; ++i) appendCodePoint(out, reduced[i % reduced.size()]);
+    return out;
+}
+
+QByteArray EngineKey(const QString &strKeyAsInput) {
+    return ToWindows1252(ExtendedReducedKey(strKeyAsInput));
+}
+
+bool KeyIsAdmissible(const QString &strKey, int minLength) {
+    return codePoints(ReducedKey(strKey)).size() >= minLength;
+}
+
+QByteArray MD5Digest(const QString &text, int length) {
+    const QByteArray bytes = ToWindows1252(text);
+    const qsizetype taken = std::clamp<qsizetype>(length, 0, bytes.size());
+    return QCryptographicHash::hash(QByteArrayView(bytes).first(taken), QCryptographicHash::Md5);
+}
+
+int FoldKeyDigest(QByteArrayView digest) {
+    Q_ASSERT(digest.size() == kKeyDigestLength);
+    // At most 8 * (255 * 65536 + 255) = 133,695,480: no overflow, never negative.
+    qint32 sum = 0;
+    for (qsizetype k = 0; k < kDigestPairs && 2 * k + 1 < digest.size(); ++k) {
+        const auto high = static_cast<unsigned char>(digest[2 * k]);
+        const auto low = static_cast<unsigned char>(digest[2 * k + 1]);
+        sum += high * kHighByteFactor + low;
+    }
+    return sum % kChecksumModulus + kMinKeyChecksum;
+}
+
+int KeyChecksum(const QString &strReducedKey, QByteArray *strKeyDigest) {
+    const int length = static_cast<int>(ToWindows1252(strReducedKey).size());
+    const QByteArray digest = MD5Digest(strReducedKey, length);
+    if (strKeyDigest != nullptr) *strKeyDigest = digest;
+    return FoldKeyDigest(digest);
+}
+
+QString KeyUnmappableCharacters(const QString &key) {
+    // Checked on the reduced form, which is what reaches the engine: every
+    // character there is either as typed or an upper-case form the code page
+    // holds, so what is reported is exactly what would become "?".
+    return UnmappableCharacters(ReducedKey(key));
+}
+
+QString NormaliseQuickKey(const QString &typed) {
+    QString out;
+    out.reserve(typed.size());
+    bool pendingSpace = false;
+    for (QChar ch : typed) {
+        if (ch == QLatin1Char(kSpace)) {
+            pendingSpace = !out.isEmpty();
+            continue;
+        }
+        if (pendingSpace) out.append(QLatin1Char(kSpace));
+        pendingSpace = false;
+        out.append(ch);
+    }
+    return out;
+}
+
+}  // namespace tessaline
