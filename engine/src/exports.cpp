@@ -3,6 +3,8 @@
 #include "tsn.h"
 
 #include "cipher.h"
+#include "codec.h"
+#include "sentences.h"
 #include "state.h"
 
 extern "C" {
@@ -28,5 +30,21 @@ TSN_API int32_t TSN_CALL db(unsigned char *source, uint32_t length, unsigned cha
 }
 
 // -- printable codec and test sentence exports --
+
+TSN_API int32_t TSN_CALL cob(unsigned char *source, uint32_t length, unsigned char *destination,
+                             uint32_t capacity) {
+    return tsn::encodeLines(source, length, destination, capacity);
+}
+
+TSN_API int32_t TSN_CALL dcob(unsigned char *source, uint32_t length, unsigned char *destination,
+                              uint32_t capacity) {
+    return tsn::decodeLines(source, length, destination, capacity);
+}
+
+TSN_API int32_t TSN_CALL cci(int32_t ch) { return tsn::symbolIndex(ch); }
+
+TSN_API int32_t TSN_CALL mt(int32_t seed, char *destination) {
+    return tsn::writeTestSentences(static_cast<uint32_t>(seed), destination);
+}
 
 }  // extern "C"
