@@ -1,0 +1,36 @@
+// The per-user settings store: string values under a key path of the form
+// "Software\<organisation>\<application>[\<group>...]", kept with QSettings
+// (on Windows the registry key of that path under the current user; on Linux
+// the file $XDG_CONFIG_HOME/<organisation>/<application>.conf, by default
+// ~/.config/<organisation>/<application>.conf).
+//
+// Neither operation raises an error or shows anything. Each returns a status
+// string whose first character is the outcome: callers look at that character
+// only, "0" meaning success.
+//
+//   "0 New key created.  <system text>"       write: the settings did not exist before
+//   "0 Key already exists.  <system text>"    write: they did
+//   "<code> Unable to create (or find) key.  <system text>"
+//                                             write failed; code is the system
+//                                             error number (never 0)
+//   "0 OK"                                    read: value read
+//   "1 Key not found or is empty."            read: empty or malformed key path,
+//                                             no settings, or a settings file that
+//                                             cannot be read or is damaged
+//   "2 Name not specified."                   read or write: empty value name
+//   "3 Name not found."                       read: no value of that name
+//
+// <system text> is the platform's description of the outcome.
+#pragma once
+
+#include <QString>
+
+namespace tessaline {
+
+QString SaveSetting(const QString &keyPath, const QString &name, const QString &value);
+
+// On success value receives the stored text; on any failure it is left as the
+// caller set it.
+QString ReadSetting(const QString &keyPath, const QString &name, QString &value);
+
+}  // namespace tessaline
