@@ -1,0 +1,27 @@
+// The one place where an outcome of the message pipelines becomes the text
+// and title of a message box, for the windows and the command line alike.
+#pragma once
+
+#include "Outcome.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace tessaline {
+
+// Fetches text-table entry n in the current language.
+using TextLookup = std::function<QString(int n)>;
+
+// The message text of a notice. german: sizes keep the capital B of "Bytes"
+// in the over-size message, as German writes it.
+QString NoticeText(const MessageNotice &notice, const TextLookup &entry, bool german);
+
+QString NoticeTitle(const MessageNotice &notice, const TextLookup &entry);
+
+// The message, and its title, when more than maxSize characters reach the
+// text box.
+QString TextBoxLimitText(qint64 maxSize = kMaxMessageSize);
+QString TextBoxLimitTitle();
+
+}  // namespace tessaline

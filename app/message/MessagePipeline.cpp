@@ -1,0 +1,383 @@
+#include "MessagePipeline.h"
+
+#include "BlockFinder.h"
+#include "KeyRules.h"
+#include "MessageRecord.h"
+#include "Windows1252.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace tessaline {
+
+namespace {
+
+// Engine destinations are sized from the source, but never below this.
+constexpr qint64 kMinWorkSize = 6000;
+// cob writes its fill and pad trailer behind the source bytes.
+constexpr qint64 kCodecSourceReserve = 5;
+// A record this short cannot hold a text.
+constexpr qsizetype kMaxRefusedRecordSize = 3;
+// db's result when a deciphered block does not fit the destination.
+constexpr int kDestinationTooSmall = -7;
+// A cipher block carries at most this many plaintext bytes, and takes at
+// least kMinBlockCiphertext bytes of ciphertext (a 256-byte header and one
+// body byte), so a ciphertext of n bytes never deciphers to more than
+// ceil(n / kMinBlockCiphertext) * kMaxBlockBody bytes.
+constexpr qint64 kMaxBlockBody = 10232;
+constexpr qint64 kMinBlockCiphertext = 257;
+// The engine counts in 32 bits.
+constexpr qint64 kMaxEngineLength = std::numeric_limits<std::int32_t>::max();
+constexpr qint64 kMaxEngineCapacity = std::numeric_limits<std::uint32_t>::max();
+// dcob results with their own message.
+constexpr int kDecodeMinusOne = -1;
+constexpr int kDecodeMinusTwo = -2;
+// oi's second argument, which the engine ignores: 1 before eb and db, 0
+// before dcob, as the calling sequence has always passed it. Salt 0 leaves
+// the engine's random generator alone.
+constexpr std::int32_t kSpareBeforeCipher = 1;
+constexpr std::int32_t kSpareBeforeDecode = 0;
+constexpr std::int32_t kNoSalt = 0;
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// round(1.5 × n), a half going to the even neighbour.
+qint64 OneAndAHalf(qint64 n) {
+    const qint64 triple = 3 * n;
+    const qint64 half = triple / 2;
+    if (triple % 2 == 0)
+        return half;
+    return half % 2 == 0 ? half : half + 1;
+}
+
+using KeyBlock = std::array<unsigned char, kEngineKeyLength>;
+
+// The engine reads exactly 64 key bytes; a shorter key (never passed by the
+// pipelines) is padded with zeros rather than read past its end.
+KeyBlock ToKeyBlock(const QByteArray &key) {
+    KeyBlock block{};
+    std::memcpy(block.data(), key.constData(),
+                static_cast<std::size_t>(std::min<qsizetype>(key.size(), kEngineKeyLength)));
+    return block;
+}
+
+// A writable copy with room behind the bytes: eb, db, cob and dcob all use
+// their source as working storage.
+std::vector<unsigned char> SourceCopy(const QByteArray &bytes, qint64 reserve = 0) {
+    std::vector<unsigned char> source(static_cast<std::size_t>(bytes.size() + reserve), 0);
+    std::memcpy(source.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return source;
+}
+
+std::uint32_t EngineLength(qint64 n) { return static_cast<std::uint32_t>(n); }
+
+MessageNotice Notice(int entry, int title, NoticeIcon icon = NoticeIcon::Exclamation,
+                     NoticeForm form = NoticeForm::Plain, qint64 number = 0) {
+    return {entry, title, icon, form, number, {}};
+}
+
+MessageNotice EncryptEngineNotice(int r) {
+    switch (r) {
+    case kEngineOutOfMemory:
+        return Notice(entries::kEngineOutOfMemory, entries::kErrorTitle);
+    case kEngineUnavailable:
+        return Notice(entries::kEngineUnavailable, entries::kErrorTitle);
+    case 0:
+        return Notice(entries::kEngineGaveNothing, entries::kErrorTitle);
+    default:
+        return Notice(entries::kEngineFailed, entries::kErrorTitle, NoticeIcon::Exclamation,
+                      NoticeForm::WithCode, r);
+    }
+}
+
+MessageNotice DecodeNotice(int r) {
+    if (r == kDecodeMinusOne)
+        return Notice(entries::kDecodeLengthMinusOne, entries::kErrorTitle);
+    if (r == kDecodeMinusTwo)
+        return Notice(entries::kDecodeLengthMinusTwo, entries::kErrorTitle);
+    if (r == 0)
+        return Notice(entries::kDecodeNothing, entries::kErrorTitle);
+    if (r == kEngineOutOfMemory)
+        return Notice(entries::kDecryptOutOfMemory, entries::kErrorTitle);
+    return Notice(entries::kDecodeFailed, entries::kErrorTitle);
+}
+
+MessageNotice DecipherNotice(int r) {
+    switch (r) {
+    case kEngineOutOfMemory:
+        return Notice(entries::kDecryptOutOfMemory, entries::kErrorTitle);
+    case kEngineUnavailable:
+        return Notice(entries::kDecodeFailed, entries::kErrorTitle);
+    case 0:
+        return Notice(entries::kDecipherNothing, entries::kErrorTitle);
+    default:
+        return Notice(entries::kDecipherFailed, entries::kErrorTitle);
+    }
+}
+
+}  // namespace
+
+int CountUnmappable(const QString &text) {
+    int unmappable = 0;
+    ToWindows1252(text, &unmappable);
+    return unmappable;
+}
+
+QString TrimSpaces(const QString &text) {
+    const QChar space(u' ');
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == space)
+        ++begin;
+    while (end > begin && text.at(end - 1) == space)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+MessagePipeline::MessagePipeline(QString engineFileName) : m_engine(std::move(engineFileName)) {}
+
+MessagePipeline::MessagePipeline(const EngineExports &exports) : m_engine(exports) {}
+
+int MessagePipeline::AllocateEngineStorage() {
+    const EngineExports &engine = m_engine.exports();
+    if (!engine.alb)
+        return kEngineUnavailable;
+    return engine.alb();
+}
+
+void MessagePipeline::ReleaseEngineStorage() {
+    const EngineExports &engine = m_engine.exports();
+    if (engine.dalb)
+        engine.dalb();
+}
+
+bool MessagePipeline::obtainWork(qint64 size) {
+    if (size > m_bufferLimit || size > kMaxEngineCapacity)
+        return false;
+    // Release the old buffer first, so that two large ones are never held
+    // at once.
+    strWork = {};
+    try {
+        strWork.assign(static_cast<std::size_t>(size), 0);
+    } catch (const std::bad_alloc &) {
+        return false;
+    } catch (const std::length_error &) {
+        return false;
+    }
+    return true;
+}
+
+int MessagePipeline::callEngine(const QByteArray &text, const QByteArray &key, bool encrypt,
+                                qint64 capacity) {
+    const EngineExports &engine = m_engine.exports();
+    if (!obtainWork(capacity))
+        return kEngineOutOfMemory;
+    std::vector<unsigned char> source = SourceCopy(text);
+    const KeyBlock keyBlock = ToKeyBlock(key);
+    // The salt is the text's length, so that the same text and key always
+    // give the same message.
+    engine.oi(keyBlock.data(), kSpareBeforeCipher, static_cast<std::int32_t>(text.size()));
+    const auto run = encrypt ? engine.eb : engine.db;
+    return run(source.data(), EngineLength(text.size()), strWork.data(), EngineLength(capacity));
+}
+
+int MessagePipeline::RunEngine(const QByteArray &text, QByteArray &output, const QByteArray &key,
+                               bool encrypt) {
+    const EngineExports &engine = m_engine.exports();
+    int r = 0;
+    QByteArray result;
+    if (!engine.oi || !(encrypt ? engine.eb : engine.db)) {
+        r = kEngineUnavailable;
+    } else if (text.size() > kMaxEngineLength) {
+        r = kEngineOutOfMemory;
+    } else {
+        try {
+            const qint64 workSize = std::max<qint64>(text.size(), kMinWorkSize);
+            const qint64 capacity = encrypt ? OneAndAHalf(workSize) : 2 * workSize;
+            r = callEngine(text, key, encrypt, capacity);
+            // A record that compressed to less than half its size does not
+            // fit twice the ciphertext. Only then, so that junk never claims
+            // the large buffer, decipher once more into a destination that
+            // any ciphertext of this length fits.
+            if (!encrypt && r == kDestinationTooSmall) {
+                const qint64 bound = std::min(
+                    (text.size() + kMinBlockCiphertext - 1) / kMinBlockCiphertext * kMaxBlockBody,
+                    kMaxEngineCapacity);
+                if (bound > capacity)
+                    r = callEngine(text, key, encrypt, bound);
+            }
+            if (r > 0) {
+                const qsizetype written = std::min<qsizetype>(r, static_cast<qsizetype>(strWork.size()));
+                result = QByteArray(reinterpret_cast<const char *>(strWork.data()), written);
+            }
+        } catch (const std::bad_alloc &) {
+            r = kEngineOutOfMemory;
+            result.clear();
+        }
+    }
+    // Assigned last: output may be the very string that holds text.
+    output = result;
+    return r;
+}
+
+EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QString &strQuickKey,
+                                               const ConfirmUnmappable &confirm) {
+    EncryptOutcome outcome;
+    outcome.text = TrimSpaces(text);
+    if (outcome.text.isEmpty()) {
+        outcome.notice = Notice(entries::kEmptyText, entries::kEncryptTitle);
+        return outcome;
+    }
+    const QByteArray key = EngineKey(strQuickKey);
+    if (key.size() != kEngineKeyLength) {
+        outcome.notice = NoKeyNotice(true);
+        return outcome;
+    }
+    if (outcome.text.size() > kMaxMessageSize) {
+        outcome.notice = TooLargeNotice(entries::kTextTooLarge);
+        return outcome;
+    }
+
+    const QByteArray textBytes = ToWindows1252(outcome.text, &outcome.unmappableCount);
+    strMessageRecord = BuildMessageRecord(textBytes);
+    if (strMessageRecord.size() <= kMaxRefusedRecordSize) {
+        outcome.notice = Notice(entries::kRecordTooShort, entries::kMessageTitle);
+        return outcome;
+    }
+    if (outcome.unmappableCount > 0 && confirm && !confirm(outcome.unmappableCount)) {
+        outcome.cancelled = true;
+        return outcome;
+    }
+
+    strMessage.clear();
+    int r = RunEngine(strMessageRecord, strMessage, key, true);
+    if (r <= 0) {
+        outcome.result = r;
+        outcome.notice = EncryptEngineNotice(r);
+        return outcome;
+    }
+
+    // cob continues the key and the random sequence that eb left, so no oi
+    // comes between them.
+    const EngineExports &engine = m_engine.exports();
+    try {
+        if (!engine.cob) {
+            r = kEngineUnavailable;
+        } else if (!obtainWork(OneAndAHalf(std::max<qint64>(strMessage.size(), kMinWorkSize)))) {
+            r = kEngineOutOfMemory;
+        } else {
+            std::vector<unsigned char> source = SourceCopy(strMessage, kCodecSourceReserve);
+            r = engine.cob(source.data(), EngineLength(strMessage.size()), strWork.data(),
+                           EngineLength(static_cast<qint64>(strWork.size())));
+        }
+    } catch (const std::bad_alloc &) {
+        r = kEngineOutOfMemory;
+    }
+    if (r == kEngineOutOfMemory || r == kEngineUnavailable || r == 0) {
+        outcome.result = r;
+        outcome.notice = EncryptEngineNotice(r);
+        return outcome;
+    }
+    if (r < 0) {
+        // The destination was too small: no code is shown, as it is cob's
+        // and not the cipher's.
+        outcome.result = r;
+        outcome.notice = Notice(entries::kEngineFailed, entries::kErrorTitle);
+        return outcome;
+    }
+
+    const qsizetype written = std::min<qsizetype>(r, static_cast<qsizetype>(strWork.size()));
+    strMessage = QByteArray(reinterpret_cast<const char *>(strWork.data()), written);
+    outcome.succeeded = true;
+    outcome.result = static_cast<int>(written);
+    outcome.messageText = strMessage;
+    outcome.notice = Notice(entries::kEncrypted, entries::kEncryptTitle, NoticeIcon::None);
+    return outcome;
+}
+
+DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, const QString &strQuickKey) {
+    DecryptOutcome outcome;
+    if (clipboardText.isEmpty()) {
+        outcome.notice = Notice(entries::kClipboardEmpty, entries::kMessageTitle);
+        return outcome;
+    }
+    if (clipboardText.size() < kMinClipboardSize) {
+        outcome.notice = Notice(entries::kClipboardTooShort, entries::kMessageTitle);
+        return outcome;
+    }
+    const QByteArray key = EngineKey(strQuickKey);
+    if (key.size() != kEngineKeyLength) {
+        outcome.notice = NoKeyNotice(false);
+        return outcome;
+    }
+
+    const EngineExports &engine = m_engine.exports();
+    if (!engine.oi || !engine.dcob) {
+        outcome.engineCode = kEngineUnavailable;
+        outcome.notice = DecodeNotice(kEngineUnavailable);
+        return outcome;
+    }
+    // dcob needs only this key's symbol alphabet.
+    const KeyBlock keyBlock = ToKeyBlock(key);
+    engine.oi(keyBlock.data(), kSpareBeforeDecode, kNoSalt);
+
+    const QString block = FindMessageBlock(clipboardText + kLineEnd);
+    if (block.isEmpty()) {
+        outcome.notice = Notice(entries::kNoMessageBlock, entries::kMessageTitle);
+        return outcome;
+    }
+
+    int r = 0;
+    try {
+        // The block holds only symbols and line ends, all ASCII.
+        const QByteArray blockBytes = block.toLatin1();
+        if (blockBytes.size() > kMaxEngineLength || !obtainWork(OneAndAHalf(blockBytes.size()))) {
+            r = kEngineOutOfMemory;
+        } else {
+            std::vector<unsigned char> source = SourceCopy(blockBytes);
+            // dcob takes the destination's size as its fourth argument and
+            // stays within it.
+            r = engine.dcob(source.data(), EngineLength(blockBytes.size()), strWork.data(),
+                            EngineLength(static_cast<qint64>(strWork.size())));
+        }
+    } catch (const std::bad_alloc &) {
+        r = kEngineOutOfMemory;
+    }
+    if (r <= 0) {
+        outcome.engineCode = r;
+        outcome.notice = DecodeNotice(r);
+        return outcome;
+    }
+    const qsizetype decoded = std::min<qsizetype>(r, static_cast<qsizetype>(strWork.size()));
+    strMessage = QByteArray(reinterpret_cast<const char *>(strWork.data()), decoded);
+
+    r = RunEngine(strMessage, strReceivedRecord, key, false);
+    if (r <= 0) {
+        outcome.engineCode = r;
+        outcome.notice = DecipherNotice(r);
+        return outcome;
+    }
+
+    ReceivedRecord record = ReadMessageRecord(strReceivedRecord);
+    outcome.recordError = record.error;
+    outcome.textRead = record.textRead;
+    if (record.textRead)
+        outcome.text = FromWindows1252(record.text);
+    outcome.files = std::move(record.files);
+    if (record.error != 0) {
+        outcome.notice = Notice(entries::kRecordError, entries::kErrorTitle, NoticeIcon::Exclamation,
+                                NoticeForm::WithNumber, record.error);
+        return outcome;
+    }
+    outcome.succeeded = true;
+    outcome.notice = Notice(entries::kDecrypted, entries::kDecryptTitle, NoticeIcon::None);
+    return outcome;
+}
+
+}  // namespace tessaline

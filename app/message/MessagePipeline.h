@@ -1,0 +1,89 @@
+// Encryption and decryption of one message, between a text box (or the
+// clipboard) and the engine library. Nothing here shows anything: every
+// refusal and failure comes back in the outcome, for a window or the command
+// line to show.
+//
+// One encryption calls the engine as oi, eb, cob; one decryption as oi, dcob,
+// oi, db. The engine keeps one module-level state, so the application owns
+// one pipeline and runs one operation at a time, on one thread.
+#pragma once
+
+#include "EngineLibrary.h"
+#include "Outcome.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace tessaline {
+
+// Asked, with their number, before a text whose characters Windows-1252
+// cannot hold is encrypted: each such character would reach the recipient as
+// "?". Returning false cancels the encryption.
+using ConfirmUnmappable = std::function<bool(int count)>;
+
+// How many characters of text would go into a message as "?", so that a
+// caller can warn before it encrypts.
+int CountUnmappable(const QString &text);
+
+// The text with the space characters removed from both ends (only the space:
+// TABs and line breaks stay), as the Encrypt button leaves it in the text box.
+QString TrimSpaces(const QString &text);
+
+class MessagePipeline {
+public:
+    // engineFileName: see EngineLibrary; empty for the installed library.
+    explicit MessagePipeline(QString engineFileName = QString());
+    explicit MessagePipeline(const EngineExports &exports);
+
+    // The engine's work storage, obtained once at start-up: 1 ready, 0 the
+    // engine could not obtain it, kEngineUnavailable when the library or the
+    // export is missing. EngineStorageNotice tells what to show.
+    int AllocateEngineStorage();
+    // Releases it when the application quits.
+    void ReleaseEngineStorage();
+
+    // Calls the engine for one text: oi(key, 1, length), then eb (encrypt)
+    // or db into a destination of the size the format needs. Returns the
+    // engine's result (bytes written, or its negative code), or
+    // kEngineOutOfMemory / kEngineUnavailable. output receives the bytes
+    // written, or nothing when the result is not positive. key is the
+    // 64-byte engine key.
+    int RunEngine(const QByteArray &text, QByteArray &output, const QByteArray &key, bool encrypt);
+
+    // The Encrypt button: text is the text box's content, strQuickKey the
+    // current key (empty for none). On success the outcome holds the message
+    // text for the clipboard. confirm, when given, is asked before a text with
+    // characters Windows-1252 cannot hold is encrypted.
+    EncryptOutcome EncryptMessage(const QString &text, const QString &strQuickKey,
+                                  const ConfirmUnmappable &confirm = {});
+
+    // The Decrypt button: finds the message in clipboardText and deciphers it
+    // with strQuickKey.
+    DecryptOutcome DecryptMessage(const QString &clipboardText, const QString &strQuickKey);
+
+    // The largest buffer the pipeline obtains for the engine; a larger one
+    // fails as running out of memory would. Unlimited unless set.
+    void setBufferLimit(qint64 bytes) { m_bufferLimit = bytes; }
+
+    EngineLibrary &engineLibrary() { return m_engine; }
+
+    // The application-wide strings of the message routines, one byte per
+    // character as they cross to the engine.
+    QByteArray strMessage;        // message text after encryption; ciphertext after decryption
+    QByteArray strMessageRecord;  // the record last encrypted
+    QByteArray strReceivedRecord; // the record last deciphered
+    std::vector<unsigned char> strWork;  // engine destination, zeroed before each use
+
+private:
+    bool obtainWork(qint64 size);
+    int callEngine(const QByteArray &text, const QByteArray &key, bool encrypt, qint64 capacity);
+
+    EngineLibrary m_engine;
+    qint64 m_bufferLimit = std::numeric_limits<qint64>::max();
+};
+
+}  // namespace tessaline

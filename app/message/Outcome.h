@@ -1,0 +1,154 @@
+// What the message pipelines report. They show nothing themselves: each
+// outcome names the message box a window (or the command line) shows, by
+// text-table entry, title entry and icon, with whatever the text appends
+// (an engine code, a record error number, a size). NoticeText composes the
+// final texts.
+#pragma once
+
+#include "MessageRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tessaline {
+
+// The most characters a message text may hold.
+inline constexpr int kMaxMessageSize = 40960;
+// The fewest characters of clipboard text that decryption looks at.
+inline constexpr int kMinClipboardSize = 300;
+
+// Text-table entries of the pipelines' message boxes.
+namespace entries {
+
+// Titles.
+inline constexpr int kErrorTitle = 13;
+inline constexpr int kMessageTitle = 51;         // refusals before anything runs
+inline constexpr int kDecryptTitle = 52;
+inline constexpr int kTooLargeTitle = 58;
+inline constexpr int kMessageSizeTitle = 86;
+inline constexpr int kClipboardWriteTitle = 87;
+inline constexpr int kEncryptTitle = 147;
+inline constexpr int kStorageTitle = 174;
+
+// Encryption.
+inline constexpr int kEmptyText = 120;
+inline constexpr int kTextTooLarge = 342;
+inline constexpr int kRecordTooShort = 340;
+inline constexpr int kEngineOutOfMemory = 356;
+inline constexpr int kEngineUnavailable = 357;
+inline constexpr int kEngineFailed = 358;
+inline constexpr int kEngineGaveNothing = 359;
+inline constexpr int kEncrypted = 146;
+inline constexpr int kMessageSizeLead = 83;      // "... (n bytes) ..."
+inline constexpr int kMessageSizeOnClipboard = 84;
+inline constexpr int kMessageSizeHint = 85;
+inline constexpr int kClipboardWriteFailed = 376;
+inline constexpr int kSizeLimit = 407;           // followed by the maximum size
+
+// Decryption.
+inline constexpr int kClipboardEmpty = 213;
+inline constexpr int kClipboardTooShort = 88;
+inline constexpr int kNoMessageBlock = 152;
+inline constexpr int kDecodeLengthMinusOne = 76;
+inline constexpr int kDecodeLengthMinusTwo = 153;
+inline constexpr int kDecodeNothing = 154;
+inline constexpr int kDecodeFailed = 155;        // also a missing engine library
+inline constexpr int kDecryptOutOfMemory = 156;
+inline constexpr int kDecipherNothing = 157;
+inline constexpr int kDecipherFailed = 158;
+inline constexpr int kRecordError = 160;
+inline constexpr int kDecrypted = 53;
+
+// Both directions and start-up.
+inline constexpr int kNoKey = 382;
+inline constexpr int kStorageUnavailable = 173;
+
+}  // namespace entries
+
+enum class NoticeIcon { None, Information, Exclamation, Critical };
+
+// How a notice's text is made from its entry.
+enum class NoticeForm {
+    Plain,          // the entry
+    WithCode,       // the entry, " (", number, ")"
+    WithNumber,     // the entry, " ", number
+    Exclaimed,      // the entry, "!"
+    OverSize,       // the entry, CR LF, CR LF, entry 407, " ", size text of number, "."
+    MessageSize,    // entry 83, " (", byte count of number, ") ", entry 84, two spaces, entry 85
+    ClipboardWrite, // entry 83, " (", byte count of number, ") ", entry 376, CR LF, detail
+};
+
+// One message box. An empty notice (textEntry 0) shows nothing.
+struct MessageNotice {
+    int textEntry = 0;
+    int titleEntry = 0;
+    NoticeIcon icon = NoticeIcon::None;
+    NoticeForm form = NoticeForm::Plain;
+    qint64 number = 0;  // engine code, record error or size, as the form needs
+    QString detail;     // the system's description of an error, for ClipboardWrite
+
+    bool isEmpty() const { return textEntry == 0; }
+};
+
+// The message when no key is set; its title names the mode the button
+// belongs to.
+MessageNotice NoKeyNotice(bool encryptMode);
+
+// The over-size message: textEntry, then the maximum message size.
+MessageNotice TooLargeNotice(int textEntry, qint64 maxSize = kMaxMessageSize);
+
+// The message when the engine's work storage is not available at start-up
+// (result is what MessagePipeline::AllocateEngineStorage gave); empty when it
+// is. The application ends after it.
+MessageNotice EngineStorageNotice(int result);
+
+// The message a successful encryption shows once its text is on the
+// clipboard, with the size of the message text.
+MessageNotice MessageSizeNotice(qint64 size);
+
+// The message when putting the message text on the clipboard failed;
+// description is the system's description of the error.
+MessageNotice ClipboardWriteFailedNotice(qint64 size, const QString &description);
+
+struct EncryptOutcome {
+    // The message text is ready to go to the clipboard.
+    bool succeeded = false;
+    // The caller declined to encrypt characters that would become "?".
+    bool cancelled = false;
+    // Greater than 0: the size of the message text. 0 or negative: nothing
+    // was encrypted; an engine code when the engine failed.
+    int result = 0;
+    // The text as the text box keeps it: spaces removed at both ends.
+    QString text;
+    // Exactly the characters the engine wrote: lines of symbols, each ended
+    // by CR LF.
+    QByteArray messageText;
+    // Characters of the text that Windows-1252 cannot hold; each went into the
+    // message as "?".
+    int unmappableCount = 0;
+    // On success the confirmation to show first (then MessageSizeNotice once
+    // the text is on the clipboard); otherwise the failure, or nothing when
+    // cancelled.
+    MessageNotice notice;
+};
+
+struct DecryptOutcome {
+    // The text and every attachment record were read without error.
+    bool succeeded = false;
+    // The failing dcob or engine-wrapper result, 0 when none failed.
+    int engineCode = 0;
+    // The record check's error number (-1, 1, 2, 11, 12, 21, 22), 0 for none.
+    int recordError = 0;
+    // The text was read from the record and belongs in the text box, also
+    // when a later attachment record failed.
+    bool textRead = false;
+    QString text;
+    // Attachment row k receives files[k]; rows beyond files.size() were not
+    // in the record and stay as they were.
+    QList<AttachedFile> files;
+    // The success confirmation or the failure.
+    MessageNotice notice;
+};
+
+}  // namespace tessaline

@@ -1,0 +1,91 @@
+#include "NoticeText.h"
+
+#include "EngineLibrary.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace tessaline;
+
+namespace {
+
+// Stands in for the text table: entry n reads "<n>".
+QString FakeEntry(int n) { return QStringLiteral("<%1>").arg(n); }
+
+class NoticeTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override { QLocale::setDefault(m_saved); }
+
+    static QString text(const MessageNotice &notice, bool german = false) {
+        return NoticeText(notice, FakeEntry, german);
+    }
+
+private:
+    QLocale m_saved;
+};
+
+TEST_F(NoticeTextTest, EachFormAppendsWhatItNames) {
+    struct Case {
+        MessageNotice notice;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{358, 13, NoticeIcon::Exclamation, NoticeForm::WithCode, -2, {}}, "<358> (-2)"},
+        {{160, 13, NoticeIcon::Exclamation, NoticeForm::WithNumber, -1, {}}, "<160> -1"},
+        {{160, 13, NoticeIcon::Exclamation, NoticeForm::WithNumber, 21, {}}, "<160> 21"},
+        {{120, 147, NoticeIcon::Exclamation, NoticeForm::Plain, 0, {}}, "<120>"},
+        {NoKeyNotice(true), "<382>!"},
+        {MessageSizeNotice(1234), "<83> (1,234 bytes) <84>  <85>"},
+        {ClipboardWriteFailedNotice(1234, QStringLiteral("Device busy")),
+         "<83> (1,234 bytes) <376>\r\nDevice busy"},
+        {TooLargeNotice(342), "<342>\r\n\r\n<407> 40,960 bytes (40 KB)."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(text(c.notice), QString::fromUtf8(c.expected)) << c.expected;
+}
+
+TEST_F(NoticeTextTest, OverSizeKeepsTheCapitalInGerman) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(text(TooLargeNotice(342), true), QStringLiteral("<342>\r\n\r\n<407> 40.960 Bytes (40 KB)."));
+    EXPECT_EQ(text(TooLargeNotice(342), false), QStringLiteral("<342>\r\n\r\n<407> 40.960 bytes (40 KB)."));
+}
+
+TEST_F(NoticeTextTest, TitlesAndIcons) {
+    EXPECT_EQ(NoticeTitle(NoKeyNotice(true), FakeEntry), QStringLiteral("<147>"));
+    EXPECT_EQ(NoticeTitle(NoKeyNotice(false), FakeEntry), QStringLiteral("<52>"));
+    EXPECT_EQ(NoKeyNotice(false).icon, NoticeIcon::None);
+    EXPECT_EQ(NoticeTitle(TooLargeNotice(342), FakeEntry), QStringLiteral("<58>"));
+    EXPECT_EQ(TooLargeNotice(342).icon, NoticeIcon::Exclamation);
+    EXPECT_EQ(NoticeTitle(MessageSizeNotice(1), FakeEntry), QStringLiteral("<86>"));
+    EXPECT_EQ(MessageSizeNotice(1).icon, NoticeIcon::None);
+    EXPECT_EQ(NoticeTitle(ClipboardWriteFailedNotice(1, {}), FakeEntry), QStringLiteral("<87>"));
+}
+
+TEST_F(NoticeTextTest, EmptyNoticeShowsNothing) {
+    EXPECT_TRUE(text(MessageNotice{}).isEmpty());
+    EXPECT_TRUE(NoticeTitle(MessageNotice{}, FakeEntry).isEmpty());
+}
+
+TEST_F(NoticeTextTest, EngineStorageAtStartUp) {
+    EXPECT_TRUE(EngineStorageNotice(1).isEmpty());
+    const MessageNotice failed = EngineStorageNotice(0);
+    EXPECT_EQ(text(failed), QStringLiteral("<173>"));
+    EXPECT_EQ(NoticeTitle(failed, FakeEntry), QStringLiteral("<174>"));
+    EXPECT_EQ(failed.icon, NoticeIcon::Critical);
+    // A missing library is named as such, still as a critical start-up failure.
+    const MessageNotice missing = EngineStorageNotice(kEngineUnavailable);
+    EXPECT_EQ(text(missing), QStringLiteral("<357>"));
+    EXPECT_EQ(missing.icon, NoticeIcon::Critical);
+}
+
+TEST_F(NoticeTextTest, TextBoxLimit) {
+    EXPECT_EQ(TextBoxLimitText(), QStringLiteral("The message cannot exceed 40,960 bytes."));
+    EXPECT_EQ(TextBoxLimitTitle(), QStringLiteral("Message too large"));
+}
+
+}  // namespace
