@@ -70,13 +70,16 @@ QString GetText(int number);
 int CurrentLanguage();
 void SetCurrentLanguage(int language);
 
-// The language stored in the settings: German only when the stored value is
-// exactly "DE" and the read succeeded; English in every other case, including
-// an unreadable or damaged settings file. Does not change the current language.
+// The language stored as value "Language" under the settings key of
+// ApplicationIdentity() (Identity.h), which start-up forms first: German only
+// when the read succeeded and the value is exactly "DE"; English in every other
+// case, including an unreadable or damaged settings file or no identity yet.
+// Does not change the current language.
 int ReadLanguageSetting();
 
-// Stores the current language ("DE" for German, "EN" otherwise) and returns
-// the settings store's status string (first character "0" on success).
+// Stores the current language there ("DE" for German, "EN" otherwise) and
+// returns the settings store's status string (first character "0" on
+// success); a failure changes nothing else.
 QString SaveLanguageSetting();
 
 // English becomes German and anything else English; the result becomes the
