@@ -204,6 +204,30 @@ TEST(Encode, LinesFillAndTrailerFollowTheLayout) {
     }
 }
 
+// Worked out by hand: with an all-zero digest the alphabet is the fixed
+// order above, and crand from seed 1 gives 41, 18467, 6334, 26500, 19169.
+// One byte: fill 41, 35 (0x23); line draw 6334 takes the rest; trailer 2,
+// 132, 225. 42 bytes: no fill; first draw 41 -> 36 bytes; second draw 18467
+// -> 42 covers the last 6, trailer 0, 190, 132.
+TEST(Encode, KnownTextForAFixedAlphabetAndCrandState) {
+    Bytes counting(42);
+    for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<uint8_t>(i);
+    const struct {
+        Bytes data;
+        const char *text;
+    } cases[] = {
+        {{0x42}, "jstTbvLS\r\n"},
+        {counting, "bbdcbzjECrpfcjvHDb3iD0bKdShlEKnNeCtoe0zQFS!rfkfT\r\nGcluG1rWbH9d\r\n"},
+    };
+    for (const auto &c : cases) {
+        std::memset(g_engine.key_digest, 0, tsn::kDigestSize);
+        tsn::crand_seed(1);
+        EXPECT_EQ(encode(c.data), c.text);
+        const Decoded d = decode(c.text);
+        EXPECT_EQ(d.result, static_cast<int32_t>(c.data.size()));
+    }
+}
+
 TEST(Encode, OneByteBecomesOneLineOfEightSymbols) {
     loadKey(keyText('D'), 5);
     const std::string text = encode({0x42});
@@ -377,6 +401,8 @@ TEST(Decode, AnImpossibleFillCountGivesNoData) {
         {{0xAA, 0xBB, 0xCC, 3, 0x11, 0x22}, 0},
         {{0xAA, 0xBB, 0xCC, 7, 0x11, 0x22}, 0},
         {{0xAA, 0xBB, 0xCC, 0xFF, 0x11, 0x22}, 0},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 3, 0x11, 0x22}, 0},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 0x11, 0x22}, 7},
     };
     for (const auto &c : cases) {
         const Decoded d = decode(symbolsFor(c.decoded) + "\r\n");
