@@ -30,12 +30,39 @@ bool isControlOrSpace(QChar c) { return c.unicode() <= kHighestControlCode; }
 // as its Windows-1252 code would.
 bool isSymbol(QChar c) { return IsMessageSymbol(c.unicode()); }
 
-QString trimmedView(QStringView s) {
+QStringView trimmedView(QStringView s) {
     qsizetype begin = 0;
     qsizetype end = s.size();
     while (begin < end && isControlOrSpace(s[begin])) ++begin;
     while (end > begin && isControlOrSpace(s[end - 1])) --end;
-    return s.sliced(begin, end - begin).toString();
+    return s.sliced(begin, end - begin);
+}
+
+// The number of CR and LF characters that would make every line end CR LF.
+qsizetype missingLineEndChars(QStringView s) {
+    const qsizetype n = s.size();
+    qsizetype missing = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] == kLF && (i == 0 || s[i - 1] != kCR)) ++missing;
+        if (s[i] == kCR && (i + 1 == n || s[i + 1] != kLF)) ++missing;
+    }
+    return missing;
+}
+
+// Both passes at once: a lone LF gains a CR in front, a lone CR an LF behind.
+// Clipboard texts run to megabytes, so the result is sized first and written
+// in place.
+QString normalisedLineEnds(QStringView s, qsizetype missing) {
+    const qsizetype n = s.size();
+    QString out(n + missing, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c == kLF && (i == 0 || s[i - 1] != kCR)) *to++ = QChar(kCR);
+        *to++ = c;
+        if (c == kCR && (i + 1 == n || s[i + 1] != kLF)) *to++ = QChar(kLF);
+    }
+    return out;
 }
 
 }  // namespace
@@ -54,29 +81,19 @@ void TrimControlChars(QString &s) {
 }
 
 QString NormaliseLineEnds(const QString &s) {
-    // Both passes in one: a lone LF gains a CR in front, a lone CR an LF behind.
-    QString out;
-    out.reserve(s.size() + s.size() / 8);
-    const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = s[i];
-        if (c == kLF) {
-            if (i == 0 || s[i - 1] != kCR) out.append(QChar(kCR));
-            out.append(c);
-        } else if (c == kCR) {
-            out.append(c);
-            if (i + 1 == n || s[i + 1] != kLF) out.append(QChar(kLF));
-        } else {
-            out.append(c);
-        }
-    }
-    return out;
+    const qsizetype missing = missingLineEndChars(s);
+    return missing == 0 ? s : normalisedLineEnds(s, missing);
 }
 
 QString FindMessageBlock(const QString &strMessage) {
-    QString m = strMessage;
-    TrimControlChars(m);
-    const QString s = NormaliseLineEnds(m);
+    // The search reads the clipboard text in place unless its line ends need
+    // mending, which only copies it once.
+    QStringView s = trimmedView(strMessage);
+    QString normalised;
+    if (const qsizetype missing = missingLineEndChars(s); missing > 0) {
+        normalised = normalisedLineEnds(s, missing);
+        s = normalised;
+    }
     const qsizetype n = s.size();
 
     // The search works on the rest of s from `start` on; every round moves
@@ -106,7 +123,9 @@ QString FindMessageBlock(const QString &strMessage) {
             }
         }
 
-        if (stop - start >= kMinMessageBlockLength) return trimmedView(QStringView(s).sliced(start, stop - start));
+        if (stop - start >= kMinMessageBlockLength) {
+            return trimmedView(s.sliced(start, stop - start)).toString();
+        }
 
         if (stop == start || stoppedAtLF) {
             // Skip the one character that cannot begin a block, or resume
@@ -114,7 +133,7 @@ QString FindMessageBlock(const QString &strMessage) {
             start = stop + 1;
         } else {
             // Resume at the start of the next line.
-            const qsizetype nextLF = stop + 1 < n ? s.indexOf(kLF, stop + 1) : -1;
+            const qsizetype nextLF = stop + 1 < n ? s.indexOf(QChar(kLF), stop + 1) : -1;
             if (nextLF < 0) return QString();
             start = nextLF + 1;
         }

@@ -1,0 +1,116 @@
+// Clipboard text is whatever the user copied. The search must never crash or
+// read outside the text, must return only a run of symbol lines, and must
+// agree with a plain step-by-step reading of the search rule that copies the
+// remaining text at every step (kept only for short inputs, as it is slow).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <QString>
+
+#include "BlockFinder.h"
+#include "Windows1252.h"
+
+namespace {
+
+constexpr qsizetype kMaxReferenceLength = 2048;
+constexpr int kCR = 13;
+constexpr int kLF = 10;
+
+int codeAt(const QString &s, qsizetype i) { return tessaline::Windows1252Code(s[i].unicode()); }
+
+void trimLowCodes(QString &s) {
+    while (!s.isEmpty() && s.front().unicode() <= 32) s.remove(0, 1);
+    while (!s.isEmpty() && s.back().unicode() <= 32) s.chop(1);
+}
+
+QString addMissingCR(const QString &s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\n' && (i == 0 || s[i - 1] != u'\r')) out.append(u'\r');
+        out.append(s[i]);
+    }
+    return out;
+}
+
+QString addMissingLF(const QString &s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        out.append(s[i]);
+        if (s[i] == u'\r' && (i + 1 == s.size() || s[i + 1] != u'\n')) out.append(u'\n');
+    }
+    return out;
+}
+
+// Positions are 1-based, as the rule is written.
+QString referenceSearch(const QString &message) {
+    QString m = message;
+    trimLowCodes(m);
+    QString s = addMissingLF(addMissingCR(m));
+    for (;;) {
+        int run = 0;
+        qsizetype i = 1;
+        bool stoppedAtLF = false;
+        while (i <= s.size()) {
+            const int ch = codeAt(s, i - 1);
+            if (ch == kCR) {
+            } else if (ch == kLF) {
+                ++run;
+                if (run == 2 || i == 1) {
+                    stoppedAtLF = true;
+                    break;
+                }
+            } else if (tessaline::IsMessageSymbol(ch)) {
+                run = 0;
+            } else {
+                break;
+            }
+            ++i;
+        }
+        if (i > tessaline::kMinMessageBlockLength) {
+            QString block = s.left(i - 1);
+            trimLowCodes(block);
+            return block;
+        }
+        if (i == 1 || stoppedAtLF) {
+            s = s.mid(i);
+        } else {
+            qsizetype j = 0;
+            for (qsizetype k = i + 1; k <= s.size() && j == 0; ++k) {
+                if (s[k - 1] == u'\n') j = k;
+            }
+            if (j == 0) return QString();
+            s = s.mid(j);
+        }
+        if (s.isEmpty()) return QString();
+    }
+}
+
+void checkShape(const QString &block) {
+    int run = 0;
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        const QChar c = block[i];
+        if (c == u'\r') {
+            if (i + 1 >= block.size() || block[i + 1] != u'\n') std::abort();
+        } else if (c == u'\n') {
+            if (++run == 2) std::abort();  // an empty line never lies inside a block
+        } else if (tessaline::IsMessageSymbol(c.unicode())) {
+            run = 0;
+        } else {
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    // Windows-1252 reaches every code the search tells apart, and characters
+    // beyond Latin-1 (the euro sign, curly quotes) as well.
+    const QString text =
+        tessaline::FromWindows1252(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    const QString block = tessaline::FindMessageBlock(text);
+    checkShape(block);
+    if (text.size() <= kMaxReferenceLength && block != referenceSearch(text)) std::abort();
+    return 0;
+}
