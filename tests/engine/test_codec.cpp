@@ -289,6 +289,23 @@ TEST(Encode, SameKeySaltAndTextGiveTheSameCharacters) {
     EXPECT_NE(encode(data), first) << "another salt lays out other lines";
 }
 
+// The header promises 3n/2 + 10 characters always suffice, and 1.5 n alone
+// from 74 bytes on; the layout varies with the salt, so try several.
+TEST(Encode, TheDocumentedDestinationSizeAlwaysSuffices) {
+    for (int32_t salt : {1, 2, 3, 1000, 65535}) {
+        loadKey(keyText('X'), salt);
+        for (uint32_t n = 1; n <= 3000; ++n) {
+            const Bytes data = randomBytes(n, n);
+            std::string text;
+            const uint32_t roomy = 3 * n / 2 + 10;
+            ASSERT_GT(encodeInto(data, text, roomy), 0) << "n = " << n << ", salt " << salt;
+            if (n >= 74) {
+                ASSERT_LE(text.size(), 3 * n / 2) << "n = " << n << ", salt " << salt;
+            }
+        }
+    }
+}
+
 TEST(Encode, StopsWhenTheNextLineWouldNotFit) {
     loadKey(keyText('H'), 12);
     const Bytes data = randomBytes(500, 4);
