@@ -1,0 +1,167 @@
+// The engine binding when the library, an export or memory is missing: every
+// such case must come back as an outcome with its message, never a crash.
+#include "EngineLibrary.h"
+#include "MessagePipeline.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tessaline;
+
+namespace {
+
+const QString kKey = QStringLiteral("binding test key 0123456789");
+const QString kText = QStringLiteral("A short letter that has to get through.");
+
+// The installed engine's exports, to build tables with one of them missing.
+EngineExports InstalledExports() {
+    static EngineLibrary library;
+    return library.exports();
+}
+
+// A message made with the installed engine, wrapped in some mail text.
+QString PastedMessage() {
+    static const QString pasted = [] {
+        MessagePipeline pipeline;
+        EXPECT_EQ(pipeline.AllocateEngineStorage(), 1);
+        const EncryptOutcome outcome = pipeline.EncryptMessage(kText, kKey);
+        EXPECT_TRUE(outcome.succeeded);
+        return QStringLiteral("Hello,\r\n\r\n") + QString::fromLatin1(outcome.messageText) +
+               QStringLiteral("\r\nBye\r\n");
+    }();
+    return pasted;
+}
+
+void ExpectEncryptUnavailable(MessagePipeline &pipeline) {
+    const EncryptOutcome outcome = pipeline.EncryptMessage(kText, kKey);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.result, kEngineUnavailable);
+    EXPECT_TRUE(outcome.messageText.isEmpty());
+    EXPECT_EQ(outcome.notice.textEntry, entries::kEngineUnavailable);
+    EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
+    EXPECT_EQ(outcome.notice.icon, NoticeIcon::Exclamation);
+    EXPECT_EQ(outcome.notice.form, NoticeForm::Plain);
+}
+
+void ExpectDecryptUnavailable(MessagePipeline &pipeline) {
+    const DecryptOutcome outcome = pipeline.DecryptMessage(PastedMessage(), kKey);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_FALSE(outcome.textRead);
+    EXPECT_EQ(outcome.engineCode, kEngineUnavailable);
+    EXPECT_EQ(outcome.notice.textEntry, entries::kDecodeFailed);
+    EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
+}
+
+TEST(EngineLibraryTest, InstalledLibraryIsFoundBesideTheApplication) {
+    EngineLibrary library;
+    const EngineExports &exports = library.exports();
+    EXPECT_TRUE(library.isLoaded()) << qPrintable(library.errorString());
+    EXPECT_TRUE(library.errorString().isEmpty());
+    for (const void *address : {reinterpret_cast<const void *>(exports.alb),
+                                reinterpret_cast<const void *>(exports.dalb),
+                                reinterpret_cast<const void *>(exports.oi),
+                                reinterpret_cast<const void *>(exports.eb),
+                                reinterpret_cast<const void *>(exports.db),
+                                reinterpret_cast<const void *>(exports.cob),
+                                reinterpret_cast<const void *>(exports.dcob)})
+        EXPECT_NE(address, nullptr);
+}
+
+TEST(EngineLibraryTest, MissingLibraryFailsEveryCallWithoutCrashing) {
+    const QString nowhere = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("no-such-dir/tsn"));
+    MessagePipeline pipeline(nowhere);
+    EXPECT_EQ(pipeline.AllocateEngineStorage(), kEngineUnavailable);
+    EXPECT_FALSE(pipeline.engineLibrary().isLoaded());
+    EXPECT_FALSE(pipeline.engineLibrary().errorString().isEmpty());
+
+    ExpectEncryptUnavailable(pipeline);
+    ExpectDecryptUnavailable(pipeline);
+
+    QByteArray output("left over");
+    EXPECT_EQ(pipeline.RunEngine("4\tabcd\t", output, QByteArray(64, 'K'), true), kEngineUnavailable);
+    EXPECT_TRUE(output.isEmpty());
+    pipeline.ReleaseEngineStorage();
+}
+
+TEST(EngineLibraryTest, LibraryWithoutTheExportsIsNamedInTheError) {
+    // A real shared library that exports none of the engine's names.
+    const QString qtCore =
+        QDir(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).filePath(QStringLiteral("libQt6Core.so.6"));
+    MessagePipeline pipeline(qtCore);
+    EXPECT_EQ(pipeline.AllocateEngineStorage(), kEngineUnavailable);
+    ASSERT_TRUE(pipeline.engineLibrary().isLoaded()) << qPrintable(pipeline.engineLibrary().errorString());
+    EXPECT_TRUE(pipeline.engineLibrary().errorString().contains(QStringLiteral("dcob")));
+    ExpectEncryptUnavailable(pipeline);
+    ExpectDecryptUnavailable(pipeline);
+}
+
+TEST(EngineLibraryTest, EachMissingExportFailsTheStepThatNeedsIt) {
+    struct Case {
+        const char *name;
+        void (*drop)(EngineExports &);
+        bool encryptFails;
+        bool decryptFails;
+    };
+    const Case cases[] = {
+        {"oi", [](EngineExports &e) { e.oi = nullptr; }, true, true},
+        {"eb", [](EngineExports &e) { e.eb = nullptr; }, true, false},
+        {"cob", [](EngineExports &e) { e.cob = nullptr; }, true, false},
+        {"dcob", [](EngineExports &e) { e.dcob = nullptr; }, false, true},
+        {"db", [](EngineExports &e) { e.db = nullptr; }, false, true},
+    };
+    const QString pasted = PastedMessage();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineExports exports = InstalledExports();
+        c.drop(exports);
+        MessagePipeline pipeline(exports);
+        ASSERT_EQ(pipeline.AllocateEngineStorage(), 1);
+        if (c.encryptFails)
+            ExpectEncryptUnavailable(pipeline);
+        else
+            EXPECT_TRUE(pipeline.EncryptMessage(kText, kKey).succeeded);
+        if (c.decryptFails)
+            ExpectDecryptUnavailable(pipeline);
+        else
+            EXPECT_EQ(pipeline.DecryptMessage(pasted, kKey).text, kText);
+    }
+
+    EngineExports withoutAlb = InstalledExports();
+    withoutAlb.alb = nullptr;
+    withoutAlb.dalb = nullptr;
+    MessagePipeline pipeline(withoutAlb);
+    EXPECT_EQ(pipeline.AllocateEngineStorage(), kEngineUnavailable);
+    pipeline.ReleaseEngineStorage();
+}
+
+TEST(EngineLibraryTest, BuffersThatCannotBeObtainedReportOutOfMemory) {
+    MessagePipeline pipeline;
+    ASSERT_EQ(pipeline.AllocateEngineStorage(), 1);
+    const QString pasted = PastedMessage();
+
+    // eb's destination is at least 9,000 bytes.
+    pipeline.setBufferLimit(8999);
+    const EncryptOutcome encrypted = pipeline.EncryptMessage(kText, kKey);
+    EXPECT_EQ(encrypted.result, kEngineOutOfMemory);
+    EXPECT_EQ(encrypted.notice.textEntry, entries::kEngineOutOfMemory);
+    EXPECT_EQ(encrypted.notice.titleEntry, entries::kErrorTitle);
+
+    // dcob's destination is one and a half times the block; db's at least
+    // 12,000 bytes. Both failures are reported as out of memory.
+    for (const qint64 limit : {qint64{100}, qint64{11999}}) {
+        pipeline.setBufferLimit(limit);
+        const DecryptOutcome decrypted = pipeline.DecryptMessage(pasted, kKey);
+        EXPECT_FALSE(decrypted.succeeded);
+        EXPECT_EQ(decrypted.engineCode, kEngineOutOfMemory) << limit;
+        EXPECT_EQ(decrypted.notice.textEntry, entries::kDecryptOutOfMemory);
+    }
+
+    pipeline.setBufferLimit(12000);
+    EXPECT_TRUE(pipeline.DecryptMessage(pasted, kKey).succeeded);
+    EXPECT_TRUE(pipeline.EncryptMessage(kText, kKey).succeeded);
+}
+
+}  // namespace

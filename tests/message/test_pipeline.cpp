@@ -1,0 +1,480 @@
+// The Encrypt and Decrypt buttons end to end, through the installed engine
+// library: refusals, round trips, pasted mail, damaged or foreign messages,
+// records made by other programs, and large texts that compress well.
+#include "BlockFinder.h"
+#include "KeyRules.h"
+#include "MessagePipeline.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace tessaline;
+
+namespace {
+
+const QString kKey = QStringLiteral("Correct Horse Battery Staple");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// One pipeline for the whole program, as the application has.
+class PipelineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_pipeline = new MessagePipeline;
+        ASSERT_EQ(s_pipeline->AllocateEngineStorage(), 1);
+    }
+    static void TearDownTestSuite() {
+        s_pipeline->ReleaseEngineStorage();
+        delete s_pipeline;
+        s_pipeline = nullptr;
+    }
+
+    static MessagePipeline &pipeline() { return *s_pipeline; }
+
+    static QString encrypt(const QString &text, const QString &key = kKey) {
+        const EncryptOutcome outcome = pipeline().EncryptMessage(text, key);
+        EXPECT_TRUE(outcome.succeeded) << outcome.notice.textEntry << " " << outcome.result;
+        return QString::fromLatin1(outcome.messageText);
+    }
+
+    // A message from any record, as another program might have made it.
+    static QString messageFromRecord(const QByteArray &record, const QString &key = kKey) {
+        QByteArray ciphertext;
+        const int r = pipeline().RunEngine(record, ciphertext, EngineKey(key), true);
+        EXPECT_GT(r, 0);
+        std::vector<unsigned char> source(static_cast<std::size_t>(ciphertext.size()) + 5);
+        std::copy(ciphertext.begin(), ciphertext.end(), source.begin());
+        std::vector<unsigned char> lines(static_cast<std::size_t>(ciphertext.size()) * 2 + 9000);
+        const int n = pipeline().engineLibrary().exports().cob(
+            source.data(), static_cast<std::uint32_t>(ciphertext.size()), lines.data(),
+            static_cast<std::uint32_t>(lines.size()));
+        EXPECT_GT(n, 0);
+        return QString::fromLatin1(reinterpret_cast<const char *>(lines.data()), n);
+    }
+
+private:
+    static MessagePipeline *s_pipeline;
+};
+
+MessagePipeline *PipelineTest::s_pipeline = nullptr;
+
+// Lines of 44, 48, 52 or 56 symbols, the last 8 to 60, each ended by CR LF.
+void ExpectMessageShape(const QString &message) {
+    ASSERT_TRUE(message.endsWith(kCrLf));
+    const QStringList lines = message.chopped(2).split(kCrLf);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (i + 1 < lines.size())
+            EXPECT_TRUE(line.size() == 44 || line.size() == 48 || line.size() == 52 || line.size() == 56)
+                << "line " << i << " has " << line.size();
+        else
+            EXPECT_TRUE(line.size() >= 8 && line.size() <= 60) << "last line has " << line.size();
+        for (const QChar ch : line)
+            ASSERT_TRUE(IsMessageSymbol(ch.unicode())) << "line " << i;
+    }
+}
+
+// Prose of exactly n characters, not ending in a space.
+QString Prose(qsizetype n) {
+    QString text;
+    while (text.size() < n)
+        text += QStringLiteral("The quick brown fox, as usual, jumps over the lazy dog. ");
+    text.truncate(n - 1);
+    return text + QLatin1Char('.');
+}
+
+// A text drawn from a handful of words: it compresses to far less than half.
+QString SmallVocabulary(qsizetype n) {
+    static const char *const words[] = {"alpha", "beta", "gamma", "delta", "echo", "fox", "golf", "hotel"};
+    QString text;
+    quint32 state = 12345;
+    while (text.size() < n) {
+        state = state * 1103515245u + 12345u;
+        text += QString::fromLatin1(words[(state >> 16) % 8]);
+        text += (state >> 8) % 11 == 0 ? kCrLf : QStringLiteral(" ");
+    }
+    text.truncate(n - 1);
+    return text + QLatin1Char('.');
+}
+
+bool IsDecryptionFailure(int entry) {
+    return entry == entries::kDecodeLengthMinusOne || entry == entries::kDecodeLengthMinusTwo ||
+           entry == entries::kDecodeNothing || entry == entries::kDecodeFailed ||
+           entry == entries::kDecipherNothing || entry == entries::kDecipherFailed;
+}
+
+TEST_F(PipelineTest, EncryptRefusesBeforeTheEngineRuns) {
+    struct Case {
+        const char *name;
+        QString text;
+        QString key;
+        int entry;
+        int title;
+        NoticeForm form;
+        QString keptText;
+    };
+    const Case cases[] = {
+        {"empty", QString(), kKey, entries::kEmptyText, entries::kEncryptTitle, NoticeForm::Plain, QString()},
+        {"only spaces", QStringLiteral("     "), kKey, entries::kEmptyText, entries::kEncryptTitle,
+         NoticeForm::Plain, QString()},
+        {"no key", QStringLiteral(" Hi "), QString(), entries::kNoKey, entries::kEncryptTitle,
+         NoticeForm::Exclaimed, QStringLiteral("Hi")},
+        {"too long", Prose(kMaxMessageSize + 1), kKey, entries::kTextTooLarge, entries::kTooLargeTitle,
+         NoticeForm::OverSize, Prose(kMaxMessageSize + 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EncryptOutcome outcome = pipeline().EncryptMessage(c.text, c.key);
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_TRUE(outcome.messageText.isEmpty());
+        EXPECT_EQ(outcome.text, c.keptText);
+        EXPECT_EQ(outcome.notice.textEntry, c.entry);
+        EXPECT_EQ(outcome.notice.titleEntry, c.title);
+        EXPECT_EQ(outcome.notice.form, c.form);
+    }
+    const EncryptOutcome noKey = pipeline().EncryptMessage(QStringLiteral("Hi"), QString());
+    EXPECT_EQ(noKey.notice.icon, NoticeIcon::None);
+    EXPECT_EQ(pipeline().EncryptMessage(Prose(kMaxMessageSize + 1), kKey).notice.number, kMaxMessageSize);
+}
+
+TEST_F(PipelineTest, DecryptRefusesBeforeTheEngineRuns) {
+    const QString message = encrypt(QStringLiteral("Hi"));
+    struct Case {
+        const char *name;
+        QString clipboard;
+        QString key;
+        int entry;
+        int title;
+    };
+    const Case cases[] = {
+        {"empty clipboard", QString(), kKey, entries::kClipboardEmpty, entries::kMessageTitle},
+        {"299 characters", Prose(299), kKey, entries::kClipboardTooShort, entries::kMessageTitle},
+        {"300 characters of prose", Prose(300), kKey, entries::kNoMessageBlock, entries::kMessageTitle},
+        {"no key", message, QString(), entries::kNoKey, entries::kDecryptTitle},
+        {"every line indented", QStringLiteral("  ") + QString(message).replace(kCrLf, QStringLiteral("\r\n  ")),
+         kKey, entries::kNoMessageBlock, entries::kMessageTitle},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecryptOutcome outcome = pipeline().DecryptMessage(c.clipboard, c.key);
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_FALSE(outcome.textRead);
+        EXPECT_EQ(outcome.engineCode, 0);
+        EXPECT_EQ(outcome.notice.textEntry, c.entry);
+        EXPECT_EQ(outcome.notice.titleEntry, c.title);
+    }
+}
+
+TEST_F(PipelineTest, TextsComeBackUnchanged) {
+    const QString texts[] = {
+        QStringLiteral("H"),
+        QStringLiteral("Hi"),
+        QStringLiteral("\t\tIndented by TABs,\r\nwith\tTABs and CR LF inside.\r\n\r\n"),
+        QStringLiteral("Grüße aus Köln – 5 € für das Café, naïve «quotes» ÿ"),
+        Prose(kMaxMessageSize),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        const EncryptOutcome encrypted = pipeline().EncryptMessage(text, kKey);
+        ASSERT_TRUE(encrypted.succeeded);
+        EXPECT_EQ(encrypted.text, text);
+        EXPECT_EQ(encrypted.unmappableCount, 0);
+        EXPECT_EQ(encrypted.result, encrypted.messageText.size());
+        EXPECT_EQ(encrypted.notice.textEntry, entries::kEncrypted);
+        EXPECT_EQ(encrypted.notice.titleEntry, entries::kEncryptTitle);
+        EXPECT_EQ(encrypted.notice.icon, NoticeIcon::None);
+        EXPECT_EQ(pipeline().strMessage, encrypted.messageText);
+        const QString message = QString::fromLatin1(encrypted.messageText);
+        ExpectMessageShape(message);
+
+        const DecryptOutcome decrypted = pipeline().DecryptMessage(message, kKey);
+        EXPECT_TRUE(decrypted.succeeded);
+        EXPECT_TRUE(decrypted.textRead);
+        EXPECT_EQ(decrypted.text, text);
+        EXPECT_TRUE(decrypted.files.isEmpty());
+        EXPECT_EQ(decrypted.recordError, 0);
+        EXPECT_EQ(decrypted.notice.textEntry, entries::kDecrypted);
+        EXPECT_EQ(decrypted.notice.titleEntry, entries::kDecryptTitle);
+        EXPECT_EQ(decrypted.notice.icon, NoticeIcon::None);
+    }
+}
+
+TEST_F(PipelineTest, SpacesAreTrimmedButTabsStay) {
+    const EncryptOutcome outcome = pipeline().EncryptMessage(QStringLiteral("  \tHi\t  "), kKey);
+    ASSERT_TRUE(outcome.succeeded);
+    EXPECT_EQ(outcome.text, QStringLiteral("\tHi\t"));
+    EXPECT_EQ(pipeline().strMessageRecord, QByteArray("4\t\tHi\t\t"));
+    EXPECT_EQ(pipeline().DecryptMessage(QString::fromLatin1(outcome.messageText), kKey).text,
+              QStringLiteral("\tHi\t"));
+}
+
+TEST_F(PipelineTest, OneCharacterGivesMoreThan300Characters) {
+    const QString message = encrypt(QStringLiteral("x"));
+    EXPECT_GT(message.size(), 300);
+    EXPECT_EQ(pipeline().strMessageRecord, QByteArray("1\tx\t"));
+}
+
+TEST_F(PipelineTest, SameTextAndKeyGiveTheSameMessage) {
+    const QString text = QStringLiteral("Meet me at the station at noon.");
+    const QString first = encrypt(text);
+    // Other work in between leaves the engine in another state.
+    EXPECT_TRUE(pipeline().DecryptMessage(encrypt(QStringLiteral("something else")), kKey).succeeded);
+    EXPECT_EQ(encrypt(text), first);
+    EXPECT_NE(encrypt(text, QStringLiteral("another key of enough length")), first);
+}
+
+TEST_F(PipelineTest, KeysDifferingInCaseAndSpacingAreTheSameKey) {
+    const QString text = QStringLiteral("Same key, typed differently.");
+    const QString message = encrypt(text, QStringLiteral("Correct Horse Battery Staple"));
+    for (const QString &key : {QStringLiteral("correcthorsebatterystaple"),
+                              QStringLiteral(" CORRECT  horse\tBattery   staple "),
+                              QStringLiteral("correct horse battery staple")}) {
+        const DecryptOutcome outcome = pipeline().DecryptMessage(message, key);
+        EXPECT_TRUE(outcome.succeeded) << key.toStdString();
+        EXPECT_EQ(outcome.text, text);
+    }
+    EXPECT_EQ(encrypt(text, QStringLiteral("CORRECTHORSEBATTERYSTAPLE")), message);
+}
+
+TEST_F(PipelineTest, WrongKeyOrDamagedTextNeverSucceeds) {
+    const QString text = Prose(2000);
+    const QString message = encrypt(text);
+    QStringList attempts;
+    for (const char *key : {"Correct Horse Battery Stable", "an entirely different key", "0123456789abcdefXYZ"})
+        attempts.append(QString::fromLatin1(key));
+    for (const QString &key : attempts) {
+        const DecryptOutcome outcome = pipeline().DecryptMessage(message, key);
+        EXPECT_FALSE(outcome.succeeded) << key.toStdString();
+        EXPECT_FALSE(outcome.textRead);
+        EXPECT_TRUE(outcome.text.isEmpty());
+        EXPECT_TRUE(IsDecryptionFailure(outcome.notice.textEntry)) << outcome.notice.textEntry;
+        EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
+    }
+
+    // One symbol changed in the enciphered body (the header around the two
+    // hidden length bytes is filler that deciphering never reads).
+    for (qsizetype at : {message.size() / 2, message.size() * 3 / 4}) {
+        QString damaged = message;
+        while (!IsMessageSymbol(damaged[at].unicode()))
+            --at;
+        const QChar original = damaged[at];
+        damaged[at] = original == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        const DecryptOutcome outcome = pipeline().DecryptMessage(damaged, kKey);
+        EXPECT_FALSE(outcome.succeeded) << at;
+        EXPECT_TRUE(IsDecryptionFailure(outcome.notice.textEntry)) << outcome.notice.textEntry;
+    }
+}
+
+TEST_F(PipelineTest, MessageIsFoundInPastedMail) {
+    const QString text = QStringLiteral("The crate arrives on Tuesday.");
+    const QString message = encrypt(text);
+    const QString other = encrypt(QStringLiteral("A second message."));
+    struct Case {
+        const char *name;
+        QString clipboard;
+    };
+    const Case cases[] = {
+        {"as copied", message},
+        {"LF line ends", QString(message).replace(kCrLf, QStringLiteral("\n"))},
+        {"CR line ends", QString(message).replace(kCrLf, QStringLiteral("\r"))},
+        {"between paragraphs",
+         QStringLiteral("Dear Ann,\r\n\r\nhere it is, as agreed.\r\n\r\n") + message +
+             QStringLiteral("\r\nRegards, Bob\r\n\r\n> earlier mail\r\n")},
+        {"after Regards and an empty line", QStringLiteral("Regards\r\n\r\n") + message},
+        {"first of two", message + kCrLf + other},
+        {"rewrapped lines",
+         QString(message).replace(kCrLf, QString()).insert(100, kCrLf).insert(250, kCrLf)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecryptOutcome outcome = pipeline().DecryptMessage(c.clipboard, kKey);
+        EXPECT_TRUE(outcome.succeeded) << outcome.notice.textEntry;
+        EXPECT_EQ(outcome.text, text);
+    }
+
+    // A signature of letters only directly above joins the block.
+    const DecryptOutcome spoiled = pipeline().DecryptMessage(QStringLiteral("Regards\r\n") + message, kKey);
+    EXPECT_FALSE(spoiled.succeeded);
+    EXPECT_TRUE(IsDecryptionFailure(spoiled.notice.textEntry)) << spoiled.notice.textEntry;
+}
+
+TEST_F(PipelineTest, RecordsFromOtherProgramsReachTheRows) {
+    const QByteArray blob(2048, '\x7f');
+    struct Case {
+        const char *name;
+        QByteArray record;
+        bool succeeded;
+        int error;
+        bool textRead;
+        QString text;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"two files", "2\tHia.txt\t3\tabcb.bin\t2048\t" + blob + "\t", true, 0, true,
+         QStringLiteral("Hi"), {QStringLiteral("a.txt"), QStringLiteral("b.bin")}},
+        {"three files and trailing bytes", "1\t!a\t1\txb\t1\tyc\t1\tzignored", true, 0, true,
+         QStringLiteral("!"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"no end-of-list TAB", "5\tHello", false, 1, true, QStringLiteral("Hello"), {}},
+        {"second file cut short", "2\tHia.txt\t3\tabcb.bin", false, 11, true, QStringLiteral("Hi"),
+         {QStringLiteral("a.txt")}},
+        {"no TAB at all", "Hello, world", false, -1, false, QString(), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecryptOutcome outcome = pipeline().DecryptMessage(messageFromRecord(c.record), kKey);
+        EXPECT_EQ(outcome.succeeded, c.succeeded);
+        EXPECT_EQ(pipeline().strReceivedRecord, c.record);
+        EXPECT_EQ(outcome.engineCode, 0);
+        EXPECT_EQ(outcome.recordError, c.error);
+        EXPECT_EQ(outcome.textRead, c.textRead);
+        EXPECT_EQ(outcome.text, c.text);
+        QStringList names;
+        for (const AttachedFile &file : outcome.files)
+            names.append(file.name);
+        EXPECT_EQ(names, c.names);
+        if (c.succeeded) {
+            EXPECT_EQ(outcome.notice.textEntry, entries::kDecrypted);
+        } else {
+            EXPECT_EQ(outcome.notice.textEntry, entries::kRecordError);
+            EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
+            EXPECT_EQ(outcome.notice.form, NoticeForm::WithNumber);
+            EXPECT_EQ(outcome.notice.number, c.error);
+        }
+    }
+
+    const DecryptOutcome twoFiles = pipeline().DecryptMessage(messageFromRecord(cases[0].record), kKey);
+    ASSERT_EQ(twoFiles.files.size(), 2);
+    EXPECT_EQ(twoFiles.files[0].contents, QByteArray("abc"));
+    EXPECT_EQ(twoFiles.files[1].contents, blob);
+    EXPECT_EQ(twoFiles.files[1].size, 2048);
+    EXPECT_EQ(pipeline().strReceivedRecord, cases[0].record);
+}
+
+TEST_F(PipelineTest, TextsThatCompressWellDecrypt) {
+    const QString texts[] = {QString(20000, QLatin1Char('e')), SmallVocabulary(kMaxMessageSize)};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        const EncryptOutcome encrypted = pipeline().EncryptMessage(text, kKey);
+        ASSERT_TRUE(encrypted.succeeded);
+        // The ciphertext is so short that twice its length, or 12,000 bytes,
+        // cannot hold the record.
+        const qsizetype ciphertext = encrypted.messageText.size() * 3 / 4;
+        ASSERT_GT(pipeline().strMessageRecord.size(), 2 * std::max<qsizetype>(ciphertext, 6000));
+
+        const DecryptOutcome decrypted = pipeline().DecryptMessage(QString::fromLatin1(encrypted.messageText), kKey);
+        EXPECT_TRUE(decrypted.succeeded) << decrypted.notice.textEntry << " " << decrypted.engineCode;
+        EXPECT_EQ(decrypted.text, text);
+    }
+}
+
+TEST_F(PipelineTest, UnmappableCharactersAreCountedAndConfirmed) {
+    const QString text = QStringLiteral("Привет, Hi 🙂");
+    EXPECT_EQ(CountUnmappable(text), 7);
+
+    int asked = -1;
+    const EncryptOutcome declined = pipeline().EncryptMessage(text, kKey, [&](int count) {
+        asked = count;
+        return false;
+    });
+    EXPECT_EQ(asked, 7);
+    EXPECT_TRUE(declined.cancelled);
+    EXPECT_FALSE(declined.succeeded);
+    EXPECT_TRUE(declined.messageText.isEmpty());
+    EXPECT_TRUE(declined.notice.isEmpty());
+
+    const EncryptOutcome accepted = pipeline().EncryptMessage(text, kKey, [](int) { return true; });
+    ASSERT_TRUE(accepted.succeeded);
+    EXPECT_EQ(accepted.unmappableCount, 7);
+    EXPECT_EQ(pipeline().DecryptMessage(QString::fromLatin1(accepted.messageText), kKey).text,
+              QStringLiteral("??????, Hi ?"));
+
+    // Nothing to confirm: the question is not asked.
+    asked = -1;
+    EXPECT_TRUE(pipeline().EncryptMessage(QStringLiteral("plain"), kKey, [&](int count) {
+        asked = count;
+        return false;
+    }).succeeded);
+    EXPECT_EQ(asked, -1);
+}
+
+TEST_F(PipelineTest, RunEngineRoundTripsInPlace) {
+    const QByteArray key = EngineKey(kKey);
+    QByteArray buffer("5\tHello\t");
+    const int enciphered = pipeline().RunEngine(buffer, buffer, key, true);
+    ASSERT_GT(enciphered, 256);
+    EXPECT_EQ(buffer.size(), enciphered);
+    EXPECT_EQ(pipeline().RunEngine(buffer, buffer, key, false), 8);
+    EXPECT_EQ(buffer, QByteArray("5\tHello\t"));
+}
+
+// A stand-in engine that scripts db's results, to watch the retry after -7.
+struct ScriptedEngine {
+    static inline std::vector<int> results;
+    static inline std::vector<std::uint32_t> capacities;
+    static inline std::string calls;
+    static inline bool sourceWasFresh = true;
+
+    static void oi(const unsigned char *, std::int32_t, std::int32_t) { calls += 'o'; }
+    static std::int32_t db(unsigned char *source, std::uint32_t length, unsigned char *destination,
+                           std::uint32_t capacity) {
+        calls += 'd';
+        capacities.push_back(capacity);
+        sourceWasFresh = sourceWasFresh && std::memcmp(source, "cipher", 6) == 0;
+        std::memset(source, 0, length);  // db uses its source as working storage
+        const int r = results.at(capacities.size() - 1);
+        if (r > 0)
+            std::memcpy(destination, "record", static_cast<std::size_t>(r));
+        return r;
+    }
+    static void reset(std::vector<int> scripted) {
+        results = std::move(scripted);
+        capacities.clear();
+        calls.clear();
+        sourceWasFresh = true;
+    }
+};
+
+TEST(RunEngineRetryTest, OnlyTooSmallDestinationsAreRetriedWithTheBound) {
+    EngineExports exports;
+    exports.oi = &ScriptedEngine::oi;
+    exports.db = &ScriptedEngine::db;
+    MessagePipeline pipeline(exports);
+    const QByteArray key(64, 'K');
+    QByteArray output;
+
+    // 5,000 bytes of ciphertext: 12,000 first, then 20 blocks' worth.
+    const QByteArray ciphertext = QByteArray("cipher") + QByteArray(4994, 'c');
+    ScriptedEngine::reset({-7, 6});
+    EXPECT_EQ(pipeline.RunEngine(ciphertext, output, key, false), 6);
+    EXPECT_EQ(output, QByteArray("record"));
+    EXPECT_EQ(ScriptedEngine::calls, "odod");
+    EXPECT_EQ(ScriptedEngine::capacities, (std::vector<std::uint32_t>{12000, 20 * 10232}));
+    EXPECT_TRUE(ScriptedEngine::sourceWasFresh);
+
+    // Any other failure is final.
+    for (const int failure : {-6, -8, -9, -21}) {
+        ScriptedEngine::reset({failure});
+        EXPECT_EQ(pipeline.RunEngine(ciphertext, output, key, false), failure);
+        EXPECT_EQ(ScriptedEngine::calls, "od");
+        EXPECT_TRUE(output.isEmpty());
+    }
+
+    // Where the bound is no larger than the first destination, -7 stands.
+    ScriptedEngine::reset({-7});
+    EXPECT_EQ(pipeline.RunEngine(QByteArray("cipher") + QByteArray(251, 'c'), output, key, false), -7);
+    EXPECT_EQ(ScriptedEngine::calls, "od");
+
+    // A retry that cannot get its memory is out of memory, not -7.
+    ScriptedEngine::reset({-7, 6});
+    pipeline.setBufferLimit(12000);
+    EXPECT_EQ(pipeline.RunEngine(ciphertext, output, key, false), kEngineOutOfMemory);
+    EXPECT_EQ(ScriptedEngine::calls, "od");
+}
+
+}  // namespace
