@@ -102,13 +102,38 @@ void checkShape(const QString &block) {
     }
 }
 
+// Blocks only count from 300 characters on, which short random inputs seldom
+// reach; so a byte below 0x40 stands for a whole line of symbols (4 to 64 of
+// them, ended by CR LF, LF or CR), a byte from 0x40 to 0x7F for the character
+// of code 0 to 63 (controls, space, punctuation, digits), and a byte from 0x80
+// on for its Windows-1252 character (the euro sign, curly quotes, letters
+// with accents).
+QString expand(const std::uint8_t *data, std::size_t size) {
+    QString text;
+    std::uint32_t state = 1;
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::uint8_t b = data[k];
+        if (b < 0x40) {
+            const int length = 4 * (b & 0x0f) + 4;
+            for (int i = 0; i < length; ++i) {
+                state = state * 1664525u + 1013904223u;
+                text.append(QLatin1Char(tessaline::strSymbols[(state >> 24) % tessaline::strSymbols.size()]));
+            }
+            static constexpr QStringView kLineEnds[] = {u"\r\n", u"\n", u"\r", u""};
+            text.append(kLineEnds[(b >> 4) & 0x03]);
+        } else if (b < 0x80) {
+            text.append(QChar(b - 0x40));
+        } else {
+            text.append(QChar(static_cast<char16_t>(tessaline::Windows1252CodePoint(b))));
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    // Windows-1252 reaches every code the search tells apart, and characters
-    // beyond Latin-1 (the euro sign, curly quotes) as well.
-    const QString text =
-        tessaline::FromWindows1252(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    const QString text = expand(data, size);
     const QString block = tessaline::FindMessageBlock(text);
     checkShape(block);
     if (text.size() <= kMaxReferenceLength && block != referenceSearch(text)) std::abort();
