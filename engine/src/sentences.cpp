@@ -83,6 +83,7 @@ public:
 
 private:
     void put(std::string_view s) {
+        if (s.empty()) return;  // an empty view may carry no address at all
         std::memcpy(m_out, s.data(), s.size());
         m_out += s.size();
         m_length += static_cast<int32_t>(s.size());
