@@ -97,6 +97,11 @@ TEST(KeyForms, EngineKeyIsWindows1252Bytes) {
     ASSERT_EQ(key.size(), kEngineKeyLength);
     const QByteArray reduced("CAF\xc9\x8aTRA\xdf" "E12345678");
     EXPECT_EQ(key, reduced.repeated(4).left(kEngineKeyLength));
+
+    // A character beyond the 16-bit range is one character, never cut in half.
+    const QByteArray withEmoji = EngineKey(u("a\xf0\x9f\x94\x91z"));
+    ASSERT_EQ(withEmoji.size(), kEngineKeyLength);
+    EXPECT_EQ(withEmoji.left(6), QByteArray("A?ZA?Z"));
 }
 
 TEST(KeyIsAdmissible, CountsSignificantCharactersOnly) {
