@@ -168,6 +168,16 @@ void renew_segment_key() {
     }
 }
 
+// The amount added to a byte when enciphering (subtracted when deciphering):
+// +y, or -y when x is a multiple of 3. Chosen without a branch, since the
+// choice is as unpredictable as the key stream.
+uint8_t draw_mask() {
+    const uint32_t x = lcg_byte();
+    const uint32_t y = pm_byte();
+    const uint32_t negate = static_cast<uint32_t>(x % kMaskSubtractEvery == 0);
+    return static_cast<uint8_t>((y ^ (0u - negate)) + negate);
+}
+
 uint32_t draw_swap_partner(uint32_t k) {
     const uint32_t x = pm_byte();
     const uint32_t y = lcg_byte();
@@ -205,15 +215,7 @@ void transform_block(uint32_t n) {
     c.compressed = compressed;
     c.block_length = body;
 
-    for (uint32_t i = 0; i < body; ++i) {
-        const uint32_t x = lcg_byte();
-        const uint8_t y = pm_byte();
-        if (x % kMaskSubtractEvery != 0) {
-            block[i] = static_cast<uint8_t>(block[i] + y);
-        } else {
-            block[i] = static_cast<uint8_t>(block[i] - y);
-        }
-    }
+    for (uint32_t i = 0; i < body; ++i) block[i] = static_cast<uint8_t>(block[i] + draw_mask());
 
     for (uint32_t off = 0;;) {
         const uint32_t s = std::min(c.segment_length, body - off);
@@ -237,11 +239,7 @@ bool inverse_transform(uint32_t n) {
     uint8_t *mask = g_engine.mask_buf;
 
     // The masks are drawn before the segment draws, as when enciphering.
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t x = lcg_byte();
-        const uint8_t y = pm_byte();
-        mask[i] = x % kMaskSubtractEvery != 0 ? static_cast<uint8_t>(-y) : y;
-    }
+    for (uint32_t i = 0; i < n; ++i) mask[i] = static_cast<uint8_t>(-draw_mask());
 
     for (uint32_t off = 0;;) {
         const uint32_t s = std::min(c.segment_length, n - off);

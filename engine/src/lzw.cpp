@@ -104,15 +104,29 @@ private:
     uint64_t m_consumed = 0;
 };
 
+// The encoder keeps a slot's code, prefix and byte together in one word of
+// slot_code, so that each probe reads one word: code in the top 12 bits, the
+// prefix code in the next 12, the byte in the low 8. An empty slot holds -1,
+// whose code field 4095 is never assigned.
+constexpr int kSlotCodeShift = 20;
+constexpr int kSlotPrefixShift = 8;
+constexpr uint32_t kSlotStringMask = (1u << kSlotCodeShift) - 1;
+constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
+static_assert(kMaxCodeWidth + kSlotCodeShift == 32 && kMaxCodeWidth + kSlotPrefixShift == kSlotCodeShift);
+
+uint32_t *slot_words() { return reinterpret_cast<uint32_t *>(g_engine.slot_code); }
+
 // Open addressing with a step that depends on the first probe; 5003 is prime,
 // so the probe visits every slot, and at most 3839 slots are ever taken.
-int find_slot(uint32_t prefix, uint8_t byte, int hash_shift) {
-    const EngineState &e = g_engine;
+// Returns the slot that holds the string prefix + byte, or the free slot
+// where it belongs.
+int find_slot(const uint32_t *slots, uint32_t prefix, uint8_t byte, int hash_shift) {
+    const uint32_t string = (prefix << kSlotPrefixShift) | byte;
     int i = static_cast<int>((uint32_t{byte} << hash_shift) ^ prefix);
     const int step = i == 0 ? 1 : kSlotCount - i;
     for (;;) {
-        if (e.slot_code[i] == -1) return i;
-        if (e.slot_prefix[i] == prefix && e.slot_suffix[i] == byte) return i;
+        const uint32_t word = slots[i];
+        if (word == kEmptySlot || (word & kSlotStringMask) == string) return i;
         i -= step;
         if (i < 0) i += kSlotCount;
     }
@@ -122,7 +136,8 @@ int find_slot(uint32_t prefix, uint8_t byte, int hash_shift) {
 // be shorter than the block by the final reserve; the output is then unused.
 bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     EngineState &e = g_engine;
-    std::fill_n(e.slot_code, kSlotCount, -1);
+    uint32_t *slots = slot_words();
+    std::fill_n(slots, kSlotCount, kEmptySlot);
     uint32_t next_code = kFirstCode;
     BitWriter out(e.scratch_buf, w.bits);
     const uint8_t *in = e.block_buf;
@@ -130,16 +145,14 @@ bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     uint32_t s = in[0];
     for (uint32_t pos = 1; pos != len; ++pos) {
         const uint8_t y = in[pos];
-        const int i = find_slot(s, y, w.hash_shift);
-        if (e.slot_code[i] != -1) {
-            s = static_cast<uint32_t>(e.slot_code[i]);
+        const int i = find_slot(slots, s, y, w.hash_shift);
+        if (slots[i] != kEmptySlot) {
+            s = slots[i] >> kSlotCodeShift;
             continue;
         }
         // Once the dictionary is full it stays as it is for the rest of the block.
         if (next_code <= w.last_code) {
-            e.slot_code[i] = static_cast<int32_t>(next_code);
-            e.slot_prefix[i] = s;
-            e.slot_suffix[i] = y;
+            slots[i] = (next_code << kSlotCodeShift) | (s << kSlotPrefixShift) | y;
             ++next_code;
         }
         if (out.length() >= len) return false;
