@@ -121,7 +121,8 @@ TSN_API int32_t TSN_CALL eb(unsigned char *source, uint32_t length, unsigned cha
    each block grows by at most 385 bytes (header and compressor reserve), and
    the digest adds 16 bytes once.
 
-     Returns the number of ciphertext bytes written (0 when length is 0), or
+     Returns the number of ciphertext bytes written (0 when length is 0 and
+   the storage exists), or
      -1  a block header did not fit in the destination, or there is no work
          storage (alb not called, failed, or undone by dalb);
      -2  a block body did not fit;
