@@ -39,12 +39,13 @@ int32_t encodeLines(uint8_t *source, uint32_t n, uint8_t *destination, uint32_t 
 // LF are skipped wherever they are, a trailing partial group of symbols is
 // ignored, and source is left compacted (line breaks removed, symbols
 // replaced by their values). capacity 0 trusts destination to hold three
-// bytes per four symbols; any other capacity is a hard limit, and
-// kCodecTooSmall is returned, with nothing written, when the decoded bytes
-// would not fit. Returns the data length that the trailer records: 0 when
-// there is no whole group, or when the trailer's fill count is not 0, 1 or 2
-// (never the case for text that cob made with the same key), so the result
-// is always between 0 and the decoded count less 3.
+// bytes per four symbols; any other capacity is a hard limit. Returns
+// kCodecTooSmall, with nothing written, when the decoded bytes would not fit
+// (or, whatever the capacity, would number above INT32_MAX). Otherwise
+// returns the data length that the trailer records, or 0 when there is no
+// whole group or the trailer's fill count is not 0, 1 or 2 (never the case
+// for text that cob made with the same key); the result is thus always
+// between 0 and the decoded count less 3.
 int32_t decodeLines(uint8_t *source, uint32_t n, uint8_t *destination, uint32_t capacity);
 
 // The position of the character ch (0..255) in the current alphabet,
