@@ -8,9 +8,9 @@
   when that pays, masks, XORs and shuffles it with a key stream drawn from
   two keyed byte generators, hides the block's length at key-dependent
   places in a header of 256 to 383 random bytes, and follows the first block
-  with the MD5 digest of the whole plaintext. cob then writes the ciphertext as lines of up to 60 symbols
-  (letters, digits, "." and "!") in an order shuffled by the key, each line
-  ended by CR LF. Decryption reverses both steps (dcob, then db), and db
+  with the MD5 digest of the whole plaintext. cob then writes the ciphertext
+  as lines of up to 60 symbols (letters, digits, "." and "!") in an order
+  shuffled by the key, each line ended by CR LF. Decryption reverses both steps (dcob, then db), and db
   checks the digest, so a wrong key or damaged text is reported rather than
   returned as text. The same key, salt and plaintext always give the same
   characters, bit for bit: all random filler comes from a small generator
