@@ -5,16 +5,16 @@
   symmetric key of 64 bytes. Encryption is two steps. eb enciphers the
   plaintext: it cuts it into blocks of 6,152 to 10,232 bytes (the last may be
   shorter), compresses each block (LZW with fixed 10-, 11- or 12-bit codes)
-  when that pays, masks, XORs and shuffles it with a key stream drawn from
-  two keyed byte generators, hides the block's length at key-dependent
-  places in a header of 256 to 383 random bytes, and follows the first block
-  with the MD5 digest of the whole plaintext. cob then writes the ciphertext
-  as lines of up to 60 symbols (letters, digits, "." and "!") in an order
-  shuffled by the key, each line ended by CR LF. Decryption reverses both steps (dcob, then db), and db
-  checks the digest, so a wrong key or damaged text is reported rather than
-  returned as text. The same key, salt and plaintext always give the same
-  characters, bit for bit: all random filler comes from a small generator
-  seeded from the key and the salt.
+  when that pays, masks, XORs and shuffles it with a key stream drawn from two
+  keyed byte generators, hides the block's length at key-dependent places in a
+  header of 256 to 383 random bytes, and follows the first block with the MD5
+  digest of the whole plaintext. cob then writes the ciphertext as lines of up
+  to 60 symbols (letters, digits, "." and "!") in an order shuffled by the
+  key, each line ended by CR LF. Decryption reverses both steps (dcob, then
+  db), and db checks the digest, so a wrong key or damaged text is reported
+  rather than returned as text. The same key, salt and plaintext always give
+  the same characters, bit for bit: all random filler comes from a small
+  generator seeded from the key and the salt.
 
   Calling sequences. Call alb once before any eb or db, and dalb at the end.
   To encrypt n plaintext bytes:
