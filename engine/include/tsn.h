@@ -48,10 +48,10 @@
   counts; the engine works on bytes only (text crosses as single-byte
   characters). No export other than alb obtains memory.
 
-  Results. Every result is a 32-bit signed number. Negative values are
-  errors; the codes of each export are listed below it. No export writes a
-  message, a log or raises an exception; a byte count is never above
-  INT32_MAX.
+  Results. Every result is a 32-bit signed number (dalb and oi give none).
+  Negative values are errors; the codes of each export are listed below it.
+  No export writes a message or a log, or raises an exception; a byte count
+  is never above INT32_MAX.
 
   Platforms. On 32-bit Windows the exports use the stdcall convention and
   carry the decorated names _alb@0, _dalb@0, _oi@12, _eb@16, _db@16,
