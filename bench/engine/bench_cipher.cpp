@@ -20,7 +20,8 @@ constexpr std::size_t kTextSize = 40960;
 constexpr std::size_t kRandomSize = 1 << 20;
 constexpr std::size_t kCodecSlack = 5;
 
-const unsigned char kKey[] = "Benchmarks want a key too, and this one has sixty-four bytes...";
+const unsigned char kKey[] = "Benchmarks want a key too, and this one has sixty-four bytes....";
+static_assert(sizeof kKey == 64 + 1);
 
 Bytes englishText() {
     Bytes text;
