@@ -136,7 +136,8 @@ struct EncryptOutcome {
 struct DecryptOutcome {
     // The text and every attachment record were read without error.
     bool succeeded = false;
-    // The failing dcob or engine-wrapper result, 0 when none failed.
+    // When dcob or the engine wrapper failed, its result (which may itself be
+    // 0: nothing decoded or deciphered); the notice tells which step failed.
     int engineCode = 0;
     // The record check's error number (-1, 1, 2, 11, 12, 21, 22), 0 for none.
     int recordError = 0;
