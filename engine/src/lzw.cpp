@@ -132,6 +132,37 @@ int find_slot(const uint32_t *slots, uint32_t prefix, uint8_t byte, int hash_shi
     }
 }
 
+// A quick count that settles most incompressible blocks before any
+// dictionary is built. Every dictionary string was met earlier in the block,
+// so a pair of adjacent bytes seen for the first time cannot lie inside one:
+// each such pair forces a code boundary. When even that many codes leave no
+// room for the final reserve, the encoder would give up anyway, so skipping
+// it changes nothing but the time.
+constexpr uint32_t kPairSetBytes = (1u << 16) / kByteBits;
+// The set lives in scratch_buf behind the longest stream the encoder writes.
+static_assert(kMaxBlockBody + 2 + kPairSetBytes <= kWorkBufferSize);
+
+uint32_t fewest_codes(const uint8_t *in, uint32_t len, uint8_t *seen) {
+    std::memset(seen, 0, kPairSetBytes);
+    uint32_t codes = 1;
+    for (uint32_t pos = 0; pos + 1 < len; ++pos) {
+        const uint32_t pair = (uint32_t{in[pos]} << kByteBits) | in[pos + 1];
+        const auto bit = static_cast<uint8_t>(1u << (pair % kByteBits));
+        uint8_t &cell = seen[pair / kByteBits];
+        codes += (cell & bit) == 0 ? 1 : 0;
+        cell = static_cast<uint8_t>(cell | bit);
+    }
+    return codes;
+}
+
+bool surely_incompressible(uint32_t len, const Width &w) {
+    uint8_t *seen = g_engine.scratch_buf + (kWorkBufferSize - kPairSetBytes);
+    const uint32_t codes = fewest_codes(g_engine.block_buf, len, seen);
+    // All codes but the last are written inside the loop.
+    const uint32_t written = (codes - 1) * static_cast<uint32_t>(w.bits) / kByteBits;
+    return written + kFinalReserve > len;
+}
+
 // Encodes block_buf[0..len) into scratch_buf. False when the stream would not
 // be shorter than the block by the final reserve; the output is then unused.
 bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
@@ -219,8 +250,9 @@ DecompressResult decode(uint32_t len, const Width &w) {
 
 uint32_t compress_block(uint32_t len, int b, int &compressed) {
     if (!valid_width(b) || len == 0 || len > kMaxBlockBody) return 0;
+    const Width w = width_of(b);
     uint32_t n = 0;
-    if (!encode(len, width_of(b), n)) {
+    if (surely_incompressible(len, w) || !encode(len, w, n)) {
         compressed = 0;
         return len;
     }
