@@ -71,6 +71,10 @@ void EngineLibrary::load() {
     resolve(m_library, m_exports.db, "db", "_db@16", missing);
     resolve(m_library, m_exports.cob, "cob", "_cob@16", missing);
     resolve(m_library, m_exports.dcob, "dcob", "_dcob@16", missing);
+    // The test sentences serve the command line only; a library without them
+    // is still complete for messages.
+    QStringList optional;
+    resolve(m_library, m_exports.mt, "mt", "_mt@8", optional);
     m_error = missing.isEmpty()
         ? QString()
         : QStringLiteral("%1 lacks %2").arg(m_library.fileName(), missing.join(QStringLiteral(", ")));

@@ -25,6 +25,7 @@ struct EngineExports {
     decltype(&::db) db = nullptr;
     decltype(&::cob) cob = nullptr;
     decltype(&::dcob) dcob = nullptr;
+    decltype(&::mt) mt = nullptr;  // optional: not needed for messages
 };
 
 class EngineLibrary {

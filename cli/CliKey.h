@@ -1,0 +1,25 @@
+// The key for one command: from a key file or typed on the terminal, then
+// held to the same rules as a key entered in the desktop application.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace tessaline::cli {
+
+enum class KeyPurpose {
+    Use,       // asked once
+    Encrypt,   // asked twice, with the checksum shown in between
+    Checksum,  // asked once; an inadmissible key is still returned
+};
+
+// The key, normalised like the quick key (trimmed, inner runs of spaces
+// reduced to one). On failure the reason has been printed and *exitCode set.
+std::optional<QString> ObtainKey(const QString &keyFile, KeyPurpose purpose, int *exitCode);
+
+// Checks a normalised key; prints the reason and returns false when it
+// cannot be used.
+bool CheckKey(const QString &key, bool requireAdmissible);
+
+}  // namespace tessaline::cli

@@ -1,0 +1,271 @@
+#include "Commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "BlockFinder.h"
+#include "CliKey.h"
+#include "CliTexts.h"
+#include "ClipboardBridge.h"
+#include "Console.h"
+#include "KeyRules.h"
+#include "MessagePipeline.h"
+#include "NoticeText.h"
+#include "ProgramText.h"
+#include "SafeFileName.h"
+#include "SizeText.h"
+
+namespace tessaline::cli {
+
+namespace {
+
+constexpr int kSentenceBufferSize = 1024;  // what the engine's sentence export needs
+
+QString noticeText(const MessageNotice &notice) {
+    return NoticeText(notice, [](int n) { return GetText(n); }, CurrentLanguage() == kLanguageGerman);
+}
+
+MessageNotice refusal(int entry, int title) {
+    MessageNotice notice;
+    notice.textEntry = entry;
+    notice.titleEntry = title;
+    notice.icon = NoticeIcon::Exclamation;
+    return notice;
+}
+
+// The engine's work storage for one command; released on every way out.
+class EngineSession {
+public:
+    explicit EngineSession(MessagePipeline &pipeline) : m_pipeline(pipeline) {
+        m_result = m_pipeline.AllocateEngineStorage();
+    }
+    ~EngineSession() {
+        if (m_result == 1) m_pipeline.ReleaseEngineStorage();
+    }
+    EngineSession(const EngineSession &) = delete;
+    EngineSession &operator=(const EngineSession &) = delete;
+
+    bool ready() const {
+        if (m_result == 1) return true;
+        PrintError(noticeText(EngineStorageNotice(m_result)));
+        return false;
+    }
+
+private:
+    MessagePipeline &m_pipeline;
+    int m_result = 0;
+};
+
+void reportClipboardFailure(ClipboardFailure failure, const QString &detail) {
+    if (failure == ClipboardFailure::NoDisplay) {
+        PrintError(GetText(entries::kNoDisplay));
+    } else {
+        PrintError(Text(entries::kClipboardFailed, detail));
+    }
+}
+
+// A mail program that quotes or indents the message hides it from the search;
+// it would be found once the line starts are cleaned.
+bool looksQuotedOrIndented(const QString &text) {
+    static const QRegularExpression linePrefix(QStringLiteral("(^|\\n)[ \\t>|]+"));
+    QString cleaned = NormaliseLineEnds(text);
+    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cleaned.replace(linePrefix, QStringLiteral("\\1"));
+    return !FindMessageBlock(cleaned).isEmpty();
+}
+
+bool saveAttachments(const QList<AttachedFile> &files, const QString &dir) {
+    if (!QDir().mkpath(dir)) {
+        PrintError(Text(entries::kCannotWrite, dir, qt_error_string()));
+        return false;
+    }
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        QString base = SafeBaseName(files[k].name);
+        if (base.isEmpty()) base = QStringLiteral("attachment-%1").arg(k + 1);
+        const QString path = UnusedPath(dir, base);
+        QFile file(path);
+        // NewOnly: never replace a file that appeared since the name was chosen.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(files[k].contents) != files[k].contents.size() || !file.flush()) {
+            PrintError(Text(entries::kCannotWrite, path, file.errorString()));
+            file.remove();
+            return false;
+        }
+        PrintNote(Text(entries::kSavedAs, QDir::toNativeSeparators(path)));
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunEncrypt(const Options &options) {
+    QString reason;
+    const auto bytes = ReadInput(options.input, &reason);
+    if (!bytes) {
+        PrintError(Text(entries::kCannotRead, DisplayName(options.input, false), reason));
+        return kExitFailure;
+    }
+    const QString text = DecodeText(*bytes);
+
+    // Refusals that need no key come first, so that nobody types a key in vain.
+    const QString trimmed = TrimSpaces(text);
+    if (trimmed.isEmpty()) {
+        PrintError(noticeText(refusal(tessaline::entries::kEmptyText, tessaline::entries::kEncryptTitle)));
+        return kExitFailure;
+    }
+    if (trimmed.size() > kMaxMessageSize) {
+        PrintError(noticeText(TooLargeNotice(tessaline::entries::kTextTooLarge)));
+        return kExitFailure;
+    }
+
+    int exitCode = kExitFailure;
+    const auto key = ObtainKey(options.keyFile, KeyPurpose::Encrypt, &exitCode);
+    if (!key) return exitCode;
+
+    MessagePipeline pipeline;
+    const EngineSession session(pipeline);
+    if (!session.ready()) return kExitFailure;
+
+    const EncryptOutcome outcome = pipeline.EncryptMessage(text, *key, [&](int count) {
+        if (options.strict) {
+            PrintError(Text(entries::kUnmappableText, count));
+            PrintHint(GetText(entries::kStrictRefused));
+            return false;
+        }
+        PrintWarning(Text(entries::kUnmappableText, count));
+        return true;
+    });
+    if (outcome.cancelled) return kExitFailure;
+    if (!outcome.succeeded) {
+        PrintError(noticeText(outcome.notice));
+        return kExitFailure;
+    }
+
+    if (options.clipboard) {
+        ClipboardFailure failure = ClipboardFailure::None;
+        const QString message = QString::fromLatin1(outcome.messageText);
+        if (!WriteClipboard(message, &failure, &reason)) {
+            reportClipboardFailure(failure, reason);
+            return kExitFailure;
+        }
+        PrintNote(noticeText(MessageSizeNotice(outcome.result)));
+        return kExitSuccess;
+    }
+    if (!WriteOutput(options.output, outcome.messageText, &reason)) {
+        PrintError(Text(entries::kCannotWrite, DisplayName(options.output, true), reason));
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+int RunDecrypt(const Options &options) {
+    QString reason;
+    QString text;
+    if (options.clipboard) {
+        ClipboardFailure failure = ClipboardFailure::None;
+        const auto clip = ReadClipboard(&failure, &reason);
+        if (!clip) {
+            reportClipboardFailure(failure, reason);
+            return kExitFailure;
+        }
+        text = *clip;
+    } else {
+        const auto bytes = ReadInput(options.input, &reason);
+        if (!bytes) {
+            PrintError(Text(entries::kCannotRead, DisplayName(options.input, false), reason));
+            return kExitFailure;
+        }
+        text = DecodeText(*bytes);
+    }
+
+    if (text.isEmpty()) {
+        PrintError(noticeText(refusal(tessaline::entries::kClipboardEmpty, tessaline::entries::kMessageTitle)));
+        return kExitFailure;
+    }
+    if (text.size() < kMinClipboardSize) {
+        PrintError(noticeText(refusal(tessaline::entries::kClipboardTooShort, tessaline::entries::kMessageTitle)));
+        return kExitFailure;
+    }
+
+    int exitCode = kExitFailure;
+    const auto key = ObtainKey(options.keyFile, KeyPurpose::Use, &exitCode);
+    if (!key) return exitCode;
+
+    MessagePipeline pipeline;
+    const EngineSession session(pipeline);
+    if (!session.ready()) return kExitFailure;
+
+    const DecryptOutcome outcome = pipeline.DecryptMessage(text, *key);
+    if (!outcome.succeeded) {
+        PrintError(noticeText(outcome.notice));
+        if (outcome.notice.textEntry == tessaline::entries::kNoMessageBlock && looksQuotedOrIndented(text)) {
+            PrintHint(GetText(entries::kQuotedHint));
+        } else if (outcome.textRead) {
+            PrintHint(GetText(entries::kTextRecoveredHint));
+        } else if (outcome.notice.textEntry != tessaline::entries::kNoMessageBlock) {
+            PrintHint(GetText(entries::kShortKeyHint));
+        }
+        return kExitFailure;
+    }
+
+    for (const AttachedFile &file : outcome.files) {
+        PrintNote(Text(entries::kAttachedFile, file.name, FormatKilobytes(file.size)));
+    }
+    if (!options.saveAttachmentsDir.isEmpty() && !saveAttachments(outcome.files, options.saveAttachmentsDir)) {
+        return kExitFailure;
+    }
+    if (!WriteOutput(options.output, outcome.text.toUtf8(), &reason)) {
+        PrintError(Text(entries::kCannotWrite, DisplayName(options.output, true), reason));
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+int RunChecksum(const Options &options) {
+    int exitCode = kExitFailure;
+    const auto key = ObtainKey(options.keyFile, KeyPurpose::Checksum, &exitCode);
+    if (!key) return exitCode;
+    const bool admissible = KeyIsAdmissible(*key);
+    const QString line = QString::number(KeyChecksum(ReducedKey(*key))) + u' ' +
+                         GetText(admissible ? entries::kKeyAdmissible : entries::kKeyNotAdmissible) + u'\n';
+    QString reason;
+    if (!WriteOutput(QString(), line.toUtf8(), &reason)) {
+        PrintError(Text(entries::kCannotWrite, DisplayName(QString(), true), reason));
+        return kExitFailure;
+    }
+    if (!admissible) {
+        PrintError(Text(entries::kKeyTooShort, ReducedKey(*key).size()));
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+int RunSentences(const Options &options) {
+    qint64 seed = 1;
+    if (!options.seed.isEmpty()) {
+        bool ok = false;
+        seed = options.seed.toLongLong(&ok);
+        // Any 32-bit pattern is a seed; negative numbers name the upper half.
+        if (!ok || seed < INT32_MIN || seed > UINT32_MAX) {
+            PrintError(Text(entries::kBadSeed, options.seed));
+            return kExitUsage;
+        }
+    }
+    MessagePipeline pipeline;
+    const auto mt = pipeline.engineLibrary().exports().mt;
+    if (mt == nullptr) {
+        PrintError(noticeText(EngineStorageNotice(kEngineUnavailable)));
+        return kExitFailure;
+    }
+    char buffer[kSentenceBufferSize] = {};
+    const int32_t length = mt(static_cast<int32_t>(static_cast<uint32_t>(seed)), buffer);
+    QString reason;
+    if (!WriteOutput(options.output, QByteArray(buffer, length), &reason)) {
+        PrintError(Text(entries::kCannotWrite, DisplayName(options.output, true), reason));
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace tessaline::cli

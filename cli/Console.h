@@ -1,0 +1,39 @@
+// What tessaline-cli says and writes: diagnostics on standard error with the
+// program's prefix, results to standard output or to a file that is written
+// whole or not at all.
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+namespace tessaline::cli {
+
+inline constexpr char kProgramName[] = "tessaline-cli";
+
+void PrintError(const QString &text);    // "tessaline-cli: error: text"
+void PrintHint(const QString &text);     // "tessaline-cli: hint: text"
+void PrintWarning(const QString &text);  // "tessaline-cli: warning: text"
+void PrintNote(const QString &text);     // "tessaline-cli: text"
+
+// Text-table entry with %1 and %2 filled in (entries without them stay as
+// they are).
+QString Text(int entry, const QString &first = QString(), const QString &second = QString());
+inline QString Text(int entry, qint64 number) { return Text(entry, QString::number(number)); }
+
+// The whole of a file, or of standard input for an empty name or "-".
+std::optional<QByteArray> ReadInput(const QString &path, QString *error);
+
+// Writes bytes to standard output (empty name or "-") or to path through a
+// temporary file that replaces path only once everything is written.
+bool WriteOutput(const QString &path, const QByteArray &bytes, QString *error);
+
+// Text from bytes that arrive from outside: UTF-8 when they are valid UTF-8
+// (a byte-order mark is dropped), otherwise Windows-1252.
+QString DecodeText(const QByteArray &bytes);
+
+// The display name of an input or output for messages.
+QString DisplayName(const QString &path, bool output);
+
+}  // namespace tessaline::cli

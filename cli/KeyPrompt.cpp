@@ -1,0 +1,98 @@
+#include "KeyPrompt.h"
+
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace tessaline::cli {
+
+std::optional<QString> ReadKeyFile(const QString &path, QString *error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray line = file.readLine(64 * 1024);
+    if (line.endsWith('\n')) line.chop(1);
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);
+    return QString::fromUtf8(line);
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+int openTerminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+
+void writeAll(int fd, const QByteArray &bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n <= 0) return;
+        done += n;
+    }
+}
+
+}  // namespace
+
+bool TerminalAvailable() {
+    const int fd = openTerminal();
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::optional<QString> AskOnTerminal(const QString &prompt) {
+    const int fd = openTerminal();
+    if (fd < 0) return std::nullopt;
+    writeAll(fd, prompt.toUtf8());
+    termios saved{};
+    const bool haveAttrs = ::tcgetattr(fd, &saved) == 0;
+    if (haveAttrs) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        ::tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    QByteArray line;
+    bool ended = false;
+    char c;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n <= 0) {
+            ended = line.isEmpty();
+            break;
+        }
+        if (c == '\n') break;
+        line.append(c);
+    }
+    if (haveAttrs) ::tcsetattr(fd, TCSAFLUSH, &saved);
+    ::close(fd);
+    if (line.endsWith('\r')) line.chop(1);
+    const QString key = QString::fromUtf8(line);
+    line.fill('\0');
+    if (ended) return std::nullopt;
+    return key;
+}
+
+void TellOnTerminal(const QString &text) {
+    const int fd = openTerminal();
+    if (fd < 0) return;
+    writeAll(fd, text.toUtf8());
+    ::close(fd);
+}
+
+#else
+
+bool TerminalAvailable() { return false; }
+std::optional<QString> AskOnTerminal(const QString &) { return std::nullopt; }
+void TellOnTerminal(const QString &) {}
+
+#endif
+
+}  // namespace tessaline::cli

@@ -1,0 +1,18 @@
+// Names that arrive inside a received message are chosen by its sender; they
+// are reduced to a plain base name before anything is written under them.
+#pragma once
+
+#include <QString>
+
+namespace tessaline::cli {
+
+// The last path component of name with control characters removed, path
+// separators and drive colons excluded, and leading dots dropped (so neither
+// ".." nor a hidden file can result). Empty when nothing usable is left.
+QString SafeBaseName(const QString &name);
+
+// A path in dir for baseName that does not exist yet: baseName itself, else
+// "stem-1.ext", "stem-2.ext", ...
+QString UnusedPath(const QString &dir, const QString &baseName);
+
+}  // namespace tessaline::cli

@@ -1,0 +1,57 @@
+// Script tests for tessaline-cli. A scenario file holds commands, one per
+// line, followed by the files the commands work on:
+//
+//   # what the scenario shows
+//   run encrypt --key-file key.txt letter.txt >message.txt
+//   status 0
+//   stderr-empty
+//   -- key.txt --
+//   correct horse battery staple
+//   -- letter.txt --
+//   Dear Ann,
+//
+// Commands (arguments are separated by spaces; "double quotes" keep spaces
+// together; \n, \r, \t and \\ are escapes inside quotes and in texts):
+//   run ARGS...        runs tessaline-cli in the scenario's folder; an argument
+//                      "<FILE" feeds FILE to standard input, ">FILE" saves
+//                      standard output to FILE
+//   tty TEXT           the next run gets a terminal on which TEXT is typed
+//   status N           exit status of the last run
+//   stdout TEXT        standard output is exactly TEXT
+//   stdout-file FILE   standard output equals FILE
+//   stdout-has TEXT    standard output contains TEXT; likewise stderr-has
+//   stderr TEXT        standard error is exactly TEXT
+//   stdout-empty, stderr-empty
+//   tty-lacks TEXT     what the terminal showed does not contain TEXT
+//   tty-has TEXT       what the terminal showed contains TEXT
+//   cmp FILE1 FILE2    both files hold the same bytes
+//   exists FILE, missing FILE
+//   env NAME=VALUE, unset NAME
+//   mkdir DIR
+//   lines FILE N       FILE has N lines
+//   chomp FILE         removes the line end at the end of FILE
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+struct ScenarioStep {
+    int line = 0;
+    QString command;
+    QStringList args;
+};
+
+struct Scenario {
+    QString name;
+    QList<ScenarioStep> steps;
+    QMap<QString, QByteArray> files;
+};
+
+// Parses a scenario; false with *error on a malformed file.
+bool ParseScenario(const QString &name, const QByteArray &content, Scenario *scenario, QString *error);
+
+// Splits a command line into arguments, resolving quotes and escapes.
+QStringList SplitArguments(const QString &line);
