@@ -175,6 +175,18 @@ std::array<uint8_t, tsn::kKeySize> testKey(char first) {
     return key;
 }
 
+std::array<uint8_t, tsn::kKeySize> keyFromBytes(const char (&bytes)[tsn::kKeySize + 1]) {
+    std::array<uint8_t, tsn::kKeySize> key{};
+    std::memcpy(key.data(), bytes, tsn::kKeySize);
+    return key;
+}
+
+// Found by searching the last eight bytes: its digest words D1 and D3 add up
+// to 2^32, so P must be seeded from the first three key bytes.
+const char kZeroSumKey[] =
+    "Tessaline zero-sum key search .........................."
+    "\x01\x00\x00\x00\x89\xce\xd2\x86";
+
 // The seeds below come from the MD5 of each key: L = D0 + D2, and P = D1 + D3
 // unless that is 0 (then k0 * k1 * k2) or above 2147483646 (then divided by
 // (k0 mod 4) + 3).
@@ -191,6 +203,7 @@ TEST(Generators, KeySeedsLAndPFromItsDigest) {
         {testKey('"'), 696084791u, 586712347u, "2933561737 / 5, k0 mod 4 = 2"},
         {testKey('+'), 2238931801u, 539213627u, "3235281767 / 6, k0 mod 4 = 3"},
         {{}, 2131774249u, 879090947u, "the all-zero key"},
+        {keyFromBytes(kZeroSumKey), 197510502u, 84u * 101u * 115u, "D1 + D3 = 0: 'T' * 'e' * 's'"},
     };
     for (const auto &c : cases) {
         tsn::load_key(c.key.data(), 0);
