@@ -1,0 +1,158 @@
+// The command line and the windows share one core: what either encrypts, the
+// other decrypts, and the recorded messages come out of the command line byte
+// for byte. Received files are saved only under safe names.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "KeyRules.h"
+#include "MessagePipeline.h"
+#include "MessageRecord.h"
+#include "MessageVectors.h"
+#include "Windows1252.h"
+
+using namespace tessaline;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class CliInterop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_EQ(m_pipeline.AllocateEngineStorage(), 1);
+    }
+    void TearDown() override { m_pipeline.ReleaseEngineStorage(); }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    void write(const QString &name, const QByteArray &bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    CliRun cli(const QStringList &args, const QByteArray &input = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(m_dir.path());
+        p.setChildProcessModifier([] { ::setsid(); });
+        p.start(QStringLiteral(TSN_CLI_PATH), QStringList{QStringLiteral("--language"), QStringLiteral("en")} + args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+    // A message whose record carries attached files, which only other
+    // programs write.
+    QByteArray messageWithFiles(const QByteArray &key, const QList<QPair<QByteArray, QByteArray>> &files) {
+        QByteArray record = "5\tfiles";
+        for (const auto &[name, contents] : files) {
+            record += name + '\t' + QByteArray::number(contents.size()) + '\t' + contents;
+        }
+        record += '\t';
+        QByteArray cipher;
+        const QByteArray engineKey = EngineKey(QString::fromLatin1(key));
+        EXPECT_GT(m_pipeline.RunEngine(record, cipher, engineKey, true), 0);
+        const auto cob = m_pipeline.engineLibrary().exports().cob;
+        std::vector<unsigned char> source(cipher.begin(), cipher.end());
+        source.resize(source.size() + 5);
+        std::vector<unsigned char> lines(cipher.size() * 2 + 64);
+        const int32_t n = cob(source.data(), static_cast<uint32_t>(cipher.size()), lines.data(),
+                              static_cast<uint32_t>(lines.size()));
+        EXPECT_GT(n, 0);
+        return QByteArray(reinterpret_cast<const char *>(lines.data()), n);
+    }
+
+    QTemporaryDir m_dir;
+    MessagePipeline m_pipeline;
+};
+
+const QByteArray kKey = "correct horse battery staple";
+
+TEST_F(CliInterop, WhatEitherSideEncryptsTheOtherDecrypts) {
+    const QString text = QStringLiteral("Grüße aus Köln,\r\n\tzweite Zeile mit TAB.\r\nEnde");
+    write(QStringLiteral("key.txt"), kKey + '\n');
+
+    const CliRun encrypted = cli({QStringLiteral("encrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
+                              text.toUtf8());
+    ASSERT_EQ(encrypted.status, 0) << encrypted.err.toStdString();
+    const DecryptOutcome viaCore = m_pipeline.DecryptMessage(QString::fromLatin1(encrypted.out), QString::fromLatin1(kKey));
+    ASSERT_TRUE(viaCore.succeeded);
+    EXPECT_EQ(viaCore.text, text);
+
+    const EncryptOutcome fromCore = m_pipeline.EncryptMessage(text, QString::fromLatin1(kKey));
+    ASSERT_TRUE(fromCore.succeeded);
+    EXPECT_EQ(fromCore.messageText, encrypted.out);
+    const CliRun decrypted = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
+                              "Mail text above.\r\n\r\n" + fromCore.messageText + "\r\nBye\r\n");
+    ASSERT_EQ(decrypted.status, 0) << decrypted.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(decrypted.out), text);
+}
+
+TEST_F(CliInterop, RecordedMessagesDecryptAndReEncryptByteForByte) {
+    const auto vectors = vectors::ReadAllVectors();
+    ASSERT_FALSE(vectors.empty());
+    for (const vectors::MessageVector &v : vectors) {
+        SCOPED_TRACE(v.name.toStdString());
+        write(QStringLiteral("key.txt"), v.key.toUtf8() + '\n');
+        const CliRun decrypted =
+            cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")}, v.message);
+        ASSERT_EQ(decrypted.status, 0) << decrypted.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(decrypted.out), v.decrypted);
+
+        const CliRun encrypted =
+            cli({QStringLiteral("encrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")}, v.text.toUtf8());
+        ASSERT_EQ(encrypted.status, 0) << encrypted.err.toStdString();
+        EXPECT_EQ(encrypted.out, v.message);
+        EXPECT_EQ(encrypted.err.contains("warning"), v.unmappable > 0);
+    }
+}
+
+TEST_F(CliInterop, AttachedFilesAreListedAndSavedUnderSafeNames) {
+    write(QStringLiteral("key.txt"), kKey + '\n');
+    const QByteArray message = messageWithFiles(kKey, {
+        {"../../escape.txt", "one"},
+        {"dir/sub\\..\\\x01name.bin", QByteArray("\x00\x01\x02", 3)},
+        {"..", "dots"},
+    });
+    write(QStringLiteral("mail.txt"), message);
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("out")));
+    write(QStringLiteral("out/escape.txt"), "already here");
+
+    const CliRun listed = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt"),
+                            QStringLiteral("mail.txt")});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, "files");
+    EXPECT_TRUE(listed.err.contains("Attached file: ../../escape.txt (1 KB)")) << listed.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.txt"))));
+
+    const CliRun saved = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt"),
+                           QStringLiteral("--save-attachments"), QStringLiteral("out"), QStringLiteral("mail.txt")});
+    ASSERT_EQ(saved.status, 0) << saved.err.toStdString();
+    const QStringList names = QDir(path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("attachment-3"), QStringLiteral("escape-1.txt"),
+                                  QStringLiteral("escape.txt"), QStringLiteral("name.bin")}));
+    QFile existing(path(QStringLiteral("out/escape.txt")));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), "already here");
+    QFile binary(path(QStringLiteral("out/name.bin")));
+    ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
+    EXPECT_EQ(binary.readAll(), QByteArray("\x00\x01\x02", 3));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("escape.txt"))));
+}
+
+}  // namespace
