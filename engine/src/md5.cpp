@@ -25,42 +25,54 @@ constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 
                             4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
                             6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
-uint32_t rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
+constexpr uint32_t rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
 
-void transform(uint32_t state[4], const uint8_t block[64]) {
-    uint32_t m[16];
-    for (int i = 0; i < 16; ++i) {
-        m[i] = uint32_t{block[4 * i]} | (uint32_t{block[4 * i + 1]} << 8) |
-               (uint32_t{block[4 * i + 2]} << 16) | (uint32_t{block[4 * i + 3]} << 24);
-    }
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
+// Message word i of a block, read in place: no copy of the (possibly secret)
+// input is left on the stack.
+inline uint32_t word(const uint8_t *block, int i) {
+    const uint8_t *p = block + 4 * i;
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// One round of sixteen steps, unrolled by the compiler: the round function,
+// the order of the message words and the shifts are compile-time constants.
+template <int Round>
+inline void round16(uint32_t &a, uint32_t &b, uint32_t &c, uint32_t &d, const uint8_t *block) {
+    for (int k = 0; k < 16; ++k) {
+        const int i = Round * 16 + k;
         uint32_t f;
         int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (d & b) | (~d & c);
+        if constexpr (Round == 0) {
+            f = d ^ (b & (c ^ d));
+            g = k;
+        } else if constexpr (Round == 1) {
+            f = c ^ (d & (b ^ c));
             g = (5 * i + 1) % 16;
-        } else if (i < 48) {
+        } else if constexpr (Round == 2) {
             f = b ^ c ^ d;
             g = (3 * i + 5) % 16;
         } else {
             f = c ^ (b | ~d);
             g = (7 * i) % 16;
         }
-        const uint32_t next = b + rotl(a + f + kSine[i] + m[g], kShift[i]);
+        const uint32_t next = b + rotl(a + f + kSine[i] + word(block, g), kShift[i]);
         a = d;
         d = c;
         c = b;
         b = next;
     }
+}
+
+void transform(uint32_t state[4], const uint8_t block[64]) {
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    round16<0>(a, b, c, d, block);
+    round16<1>(a, b, c, d, block);
+    round16<2>(a, b, c, d, block);
+    round16<3>(a, b, c, d, block);
     state[0] += a;
     state[1] += b;
     state[2] += c;
     state[3] += d;
-    wipe(m, sizeof m);
 }
 
 }  // namespace
