@@ -4,6 +4,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -29,6 +30,16 @@ namespace {
 
 int openTerminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
 
+// An interrupt while echo is off must not leave the terminal silent.
+int g_quietFd = -1;
+termios g_savedAttrs{};
+
+extern "C" void restoreTerminalAndRaise(int signal) {
+    if (g_quietFd >= 0) ::tcsetattr(g_quietFd, TCSANOW, &g_savedAttrs);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
 void writeAll(int fd, const QByteArray &bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -50,15 +61,20 @@ bool TerminalAvailable() {
 std::optional<QString> AskOnTerminal(const QString &prompt) {
     const int fd = openTerminal();
     if (fd < 0) return std::nullopt;
-    writeAll(fd, prompt.toUtf8());
+    // Echo goes off before the prompt appears, so that nothing typed in
+    // answer to it can be shown.
     termios saved{};
     const bool haveAttrs = ::tcgetattr(fd, &saved) == 0;
     if (haveAttrs) {
         termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
-        ::tcsetattr(fd, TCSAFLUSH, &quiet);
+        g_savedAttrs = saved;
+        g_quietFd = fd;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, restoreTerminalAndRaise);
+        ::tcsetattr(fd, TCSANOW, &quiet);
     }
+    writeAll(fd, prompt.toUtf8());
     QByteArray line;
     bool ended = false;
     char c;
@@ -71,7 +87,11 @@ std::optional<QString> AskOnTerminal(const QString &prompt) {
         if (c == '\n') break;
         line.append(c);
     }
-    if (haveAttrs) ::tcsetattr(fd, TCSAFLUSH, &saved);
+    if (haveAttrs) {
+        ::tcsetattr(fd, TCSANOW, &saved);
+        g_quietFd = -1;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, SIG_DFL);
+    }
     ::close(fd);
     if (line.endsWith('\r')) line.chop(1);
     const QString key = QString::fromUtf8(line);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "KeyRules.h"
@@ -42,10 +43,12 @@ protected:
         f.write(bytes);
     }
 
-    CliRun cli(const QStringList &args, const QByteArray &input = {}) {
+    CliRun cli(const QStringList &args, const QByteArray &input = {}, const QString &display = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+        if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_dir.path());
         p.setChildProcessModifier([] { ::setsid(); });
@@ -153,6 +156,42 @@ TEST_F(CliInterop, AttachedFilesAreListedAndSavedUnderSafeNames) {
     ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
     EXPECT_EQ(binary.readAll(), QByteArray("\x00\x01\x02", 3));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("escape.txt"))));
+}
+
+// With a real X server: encrypt puts the message on the clipboard and keeps
+// serving it after it has returned; decrypt reads it from there.
+TEST_F(CliInterop, ClipboardCarriesTheMessageOnARealDisplay) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+    QProcess server;
+    server.setChildProcessModifier([] { ::setsid(); });
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("640x480x24")});
+    ASSERT_TRUE(server.waitForStarted());
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10000)) number += server.readAllStandardOutput();
+    ASSERT_TRUE(number.contains('\n')) << "Xvfb did not report its display";
+    const QString display = u':' + QString::fromLatin1(number.trimmed());
+
+    write(QStringLiteral("key.txt"), kKey + '\n');
+    write(QStringLiteral("letter.txt"), "Across the clipboard.");
+    const CliRun put = cli({QStringLiteral("encrypt"), QStringLiteral("--clipboard"), QStringLiteral("--key-file"),
+                            QStringLiteral("key.txt"), QStringLiteral("letter.txt")},
+                           {}, display);
+    EXPECT_EQ(put.status, 0) << put.err.toStdString();
+    EXPECT_TRUE(put.out.isEmpty());
+    EXPECT_TRUE(put.err.contains("has been copied to the clipboard.")) << put.err.toStdString();
+
+    const CliRun got = cli({QStringLiteral("decrypt"), QStringLiteral("--clipboard"), QStringLiteral("--key-file"),
+                            QStringLiteral("key.txt")},
+                           {}, display);
+    EXPECT_EQ(got.status, 0) << got.err.toStdString();
+    EXPECT_EQ(got.out, "Across the clipboard.");
+
+    // Ending the server also ends the copy that serves the clipboard.
+    server.terminate();
+    server.waitForFinished(10000);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ RunResult runPlain(const QString &dir, const QStringList &args, const QByteArray
     p.write(input);
     p.closeWriteChannel();
     RunResult r;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(20000)) {
         p.kill();
         p.waitForFinished();
         r.status = -2;
@@ -98,7 +98,7 @@ RunResult runOnTerminal(const QString &dir, const QStringList &args, const QByte
     const QList<QByteArray> lines = typed.split('\n');
     qsizetype next = 0;
     int status = 0;
-    for (int waited = 0; waited < 600; ++waited) {
+    for (int waited = 0; waited < 200; ++waited) {
         pollfd pfd{master, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, 100);
         if (ready > 0 && !(pfd.revents & POLLIN)) ::usleep(10000);
