@@ -97,16 +97,32 @@ bool saveAttachments(const QList<AttachedFile> &files, const QString &dir) {
     return true;
 }
 
+// The text of INPUT or standard input; the reason is printed when it cannot
+// be read.
+std::optional<QString> readInputText(const QString &input) {
+    QString reason;
+    const auto bytes = ReadInput(input, &reason);
+    if (!bytes) {
+        PrintError(Text(entries::kCannotRead, DisplayName(input, false), reason));
+        return std::nullopt;
+    }
+    return DecodeText(*bytes);
+}
+
+// Writes the result; the reason is printed when it cannot be written.
+bool writeResult(const QString &output, const QByteArray &bytes) {
+    QString reason;
+    if (WriteOutput(output, bytes, &reason)) return true;
+    PrintError(Text(entries::kCannotWrite, DisplayName(output, true), reason));
+    return false;
+}
+
 }  // namespace
 
 int RunEncrypt(const Options &options) {
-    QString reason;
-    const auto bytes = ReadInput(options.input, &reason);
-    if (!bytes) {
-        PrintError(Text(entries::kCannotRead, DisplayName(options.input, false), reason));
-        return kExitFailure;
-    }
-    const QString text = DecodeText(*bytes);
+    const auto input = readInputText(options.input);
+    if (!input) return kExitFailure;
+    const QString &text = *input;
 
     // Refusals that need no key come first, so that nobody types a key in vain.
     const QString trimmed = TrimSpaces(text);
@@ -144,6 +160,7 @@ int RunEncrypt(const Options &options) {
 
     if (options.clipboard) {
         ClipboardFailure failure = ClipboardFailure::None;
+        QString reason;
         const QString message = QString::fromLatin1(outcome.messageText);
         if (!WriteClipboard(message, &failure, &reason)) {
             reportClipboardFailure(failure, reason);
@@ -152,10 +169,7 @@ int RunEncrypt(const Options &options) {
         PrintNote(noticeText(MessageSizeNotice(outcome.result)));
         return kExitSuccess;
     }
-    if (!WriteOutput(options.output, outcome.messageText, &reason)) {
-        PrintError(Text(entries::kCannotWrite, DisplayName(options.output, true), reason));
-        return kExitFailure;
-    }
+    if (!writeResult(options.output, outcome.messageText)) return kExitFailure;
     return kExitSuccess;
 }
 
@@ -171,12 +185,9 @@ int RunDecrypt(const Options &options) {
         }
         text = *clip;
     } else {
-        const auto bytes = ReadInput(options.input, &reason);
-        if (!bytes) {
-            PrintError(Text(entries::kCannotRead, DisplayName(options.input, false), reason));
-            return kExitFailure;
-        }
-        text = DecodeText(*bytes);
+        const auto input = readInputText(options.input);
+        if (!input) return kExitFailure;
+        text = *input;
     }
 
     if (text.isEmpty()) {
@@ -215,10 +226,7 @@ int RunDecrypt(const Options &options) {
     if (!options.saveAttachmentsDir.isEmpty() && !saveAttachments(outcome.files, options.saveAttachmentsDir)) {
         return kExitFailure;
     }
-    if (!WriteOutput(options.output, outcome.text.toUtf8(), &reason)) {
-        PrintError(Text(entries::kCannotWrite, DisplayName(options.output, true), reason));
-        return kExitFailure;
-    }
+    if (!writeResult(options.output, outcome.text.toUtf8())) return kExitFailure;
     return kExitSuccess;
 }
 
@@ -229,11 +237,7 @@ int RunChecksum(const Options &options) {
     const bool admissible = KeyIsAdmissible(*key);
     const QString line = QString::number(KeyChecksum(ReducedKey(*key))) + u' ' +
                          GetText(admissible ? entries::kKeyAdmissible : entries::kKeyNotAdmissible) + u'\n';
-    QString reason;
-    if (!WriteOutput(QString(), line.toUtf8(), &reason)) {
-        PrintError(Text(entries::kCannotWrite, DisplayName(QString(), true), reason));
-        return kExitFailure;
-    }
+    if (!writeResult(QString(), line.toUtf8())) return kExitFailure;
     if (!admissible) {
         PrintError(Text(entries::kKeyTooShort, ReducedKey(*key).size()));
         return kExitFailure;
@@ -260,11 +264,7 @@ int RunSentences(const Options &options) {
     }
     char buffer[kSentenceBufferSize] = {};
     const int32_t length = mt(static_cast<int32_t>(static_cast<uint32_t>(seed)), buffer);
-    QString reason;
-    if (!WriteOutput(options.output, QByteArray(buffer, length), &reason)) {
-        PrintError(Text(entries::kCannotWrite, DisplayName(options.output, true), reason));
-        return kExitFailure;
-    }
+    if (!writeResult(options.output, QByteArray(buffer, length))) return kExitFailure;
     return kExitSuccess;
 }
 
