@@ -94,6 +94,8 @@ int main(int argc, char **argv) {
         PrintError(table.failureMessage);
         return kExitFailure;
     }
+    // The identity names the settings, where the saved language is.
+    SetApplicationIdentity(FormIdentity());
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     UsageError usage;
