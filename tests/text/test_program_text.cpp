@@ -112,7 +112,7 @@ TEST_F(ShippedTable, HoldsEveryEntryTheApplicationUsesInBothLanguages) {
     }
 }
 
-TEST_F(ShippedTable, DesignWordingOfTheControls) {
+TEST_F(ShippedTable, ControlsKeepTheirEstablishedEnglishWording) {
     const struct {
         int number;
         const char *english;
