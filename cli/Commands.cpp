@@ -26,14 +26,6 @@ QString noticeText(const MessageNotice &notice) {
     return NoticeText(notice, [](int n) { return GetText(n); }, CurrentLanguage() == kLanguageGerman);
 }
 
-MessageNotice refusal(int entry, int title) {
-    MessageNotice notice;
-    notice.textEntry = entry;
-    notice.titleEntry = title;
-    notice.icon = NoticeIcon::Exclamation;
-    return notice;
-}
-
 // The engine's work storage for one command; released on every way out.
 class EngineSession {
 public:
@@ -125,13 +117,8 @@ int RunEncrypt(const Options &options) {
     const QString &text = *input;
 
     // Refusals that need no key come first, so that nobody types a key in vain.
-    const QString trimmed = TrimSpaces(text);
-    if (trimmed.isEmpty()) {
-        PrintError(noticeText(refusal(tessaline::entries::kEmptyText, tessaline::entries::kEncryptTitle)));
-        return kExitFailure;
-    }
-    if (trimmed.size() > kMaxMessageSize) {
-        PrintError(noticeText(TooLargeNotice(tessaline::entries::kTextTooLarge)));
+    if (const MessageNotice refusal = EncryptTextRefusal(text); !refusal.isEmpty()) {
+        PrintError(noticeText(refusal));
         return kExitFailure;
     }
 
@@ -190,12 +177,8 @@ int RunDecrypt(const Options &options) {
         text = *input;
     }
 
-    if (text.isEmpty()) {
-        PrintError(noticeText(refusal(tessaline::entries::kClipboardEmpty, tessaline::entries::kMessageTitle)));
-        return kExitFailure;
-    }
-    if (text.size() < kMinClipboardSize) {
-        PrintError(noticeText(refusal(tessaline::entries::kClipboardTooShort, tessaline::entries::kMessageTitle)));
+    if (const MessageNotice refusal = DecryptTextRefusal(text); !refusal.isEmpty()) {
+        PrintError(noticeText(refusal));
         return kExitFailure;
     }
 

@@ -140,6 +140,23 @@ QString TrimSpaces(const QString &text) {
     return text.mid(begin, end - begin);
 }
 
+MessageNotice EncryptTextRefusal(const QString &text) {
+    const QString trimmed = TrimSpaces(text);
+    if (trimmed.isEmpty())
+        return Notice(entries::kEmptyText, entries::kEncryptTitle);
+    if (trimmed.size() > kMaxMessageSize)
+        return TooLargeNotice(entries::kTextTooLarge);
+    return {};
+}
+
+MessageNotice DecryptTextRefusal(const QString &clipboardText) {
+    if (clipboardText.isEmpty())
+        return Notice(entries::kClipboardEmpty, entries::kMessageTitle);
+    if (clipboardText.size() < kMinClipboardSize)
+        return Notice(entries::kClipboardTooShort, entries::kMessageTitle);
+    return {};
+}
+
 MessagePipeline::MessagePipeline(QString engineFileName) : m_engine(std::move(engineFileName)) {}
 
 MessagePipeline::MessagePipeline(const EngineExports &exports) : m_engine(exports) {}
@@ -230,8 +247,11 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
                                                const ConfirmUnmappable &confirm) {
     EncryptOutcome outcome;
     outcome.text = TrimSpaces(text);
+    // The button tells an empty text before a missing key, and the missing
+    // key before an over-long text.
+    const MessageNotice refusal = EncryptTextRefusal(outcome.text);
     if (outcome.text.isEmpty()) {
-        outcome.notice = Notice(entries::kEmptyText, entries::kEncryptTitle);
+        outcome.notice = refusal;
         return outcome;
     }
     const QByteArray key = EngineKey(strQuickKey);
@@ -239,8 +259,8 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
         outcome.notice = NoKeyNotice(true);
         return outcome;
     }
-    if (outcome.text.size() > kMaxMessageSize) {
-        outcome.notice = TooLargeNotice(entries::kTextTooLarge);
+    if (!refusal.isEmpty()) {
+        outcome.notice = refusal;
         return outcome;
     }
 
@@ -303,14 +323,9 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
 
 DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, const QString &strQuickKey) {
     DecryptOutcome outcome;
-    if (clipboardText.isEmpty()) {
-        outcome.notice = Notice(entries::kClipboardEmpty, entries::kMessageTitle);
+    outcome.notice = DecryptTextRefusal(clipboardText);
+    if (!outcome.notice.isEmpty())
         return outcome;
-    }
-    if (clipboardText.size() < kMinClipboardSize) {
-        outcome.notice = Notice(entries::kClipboardTooShort, entries::kMessageTitle);
-        return outcome;
-    }
     const QByteArray key = EngineKey(strQuickKey);
     if (key.size() != kEngineKeyLength) {
         outcome.notice = NoKeyNotice(false);

@@ -33,6 +33,13 @@ int CountUnmappable(const QString &text);
 // TABs and line breaks stay), as the Encrypt button leaves it in the text box.
 QString TrimSpaces(const QString &text);
 
+// The refusals of the Encrypt and Decrypt buttons that need no key (an empty
+// or over-long text; an empty or too short clipboard text), so that a caller
+// can tell them before it asks for a key. Empty when the text passes.
+// EncryptMessage and DecryptMessage make the same checks.
+MessageNotice EncryptTextRefusal(const QString &text);
+MessageNotice DecryptTextRefusal(const QString &clipboardText);
+
 class MessagePipeline {
 public:
     // engineFileName: see EngineLibrary; empty for the installed library.
