@@ -1,5 +1,7 @@
 #include "SafeFileName.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 

@@ -21,22 +21,6 @@ constexpr int kChecksumModulus = kMaxKeyChecksum - kMinKeyChecksum + 1;  // 8999
 
 constexpr char kSpace = ' ';
 
-// Code points as the Windows-1252 conversion counts them: a surrogate pair is
-// one character, a lone surrogate is one character of its own.
-QList<char32_t> codePoints(QStringView text) {
-    QList<char32_t> out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i].unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        out.append(cp);
-    }
-    return out;
-}
-
 void appendCodePoint(QString &out, char32_t cp) {
     if (QChar::requiresSurrogates(cp)) {
         out.append(QChar(QChar::highSurrogate(cp)));
@@ -54,7 +38,7 @@ void appendCodePoint(QString &out, char32_t cp) {
 char32_t upperInCodePage(char32_t cp) {
     if (QChar::isSurrogate(cp)) return cp;
     const QString upper = QString::fromUcs4(&cp, 1).toUpper();
-    const QList<char32_t> upperPoints = codePoints(upper);
+    const QList<char32_t> upperPoints = CodePoints(upper);
     if (upperPoints.size() == 1 && Windows1252Code(upperPoints.front()) >= 0) return upperPoints.front();
     return cp;
 }
@@ -71,14 +55,14 @@ bool isSignificant(char32_t cp) {
 QString ReducedKey(const QString &strKeyAsInput) {
     QString out;
     out.reserve(strKeyAsInput.size());
-    for (char32_t cp : codePoints(strKeyAsInput)) {
+    for (char32_t cp : CodePoints(strKeyAsInput)) {
         if (isSignificant(cp)) appendCodePoint(out, upperInCodePage(cp));
     }
     return out;
 }
 
 QString ExtendedReducedKey(const QString &strKeyAsInput) {
-    const QList<char32_t> reduced = codePoints(ReducedKey(strKeyAsInput));
+    const QList<char32_t> reduced = CodePoints(ReducedKey(strKeyAsInput));
     QString out;
     if (reduced.isEmpty()) return out;
     // Doubling until there are 64 and cutting there is the same as repeating
@@ -92,7 +76,7 @@ QByteArray EngineKey(const QString &strKeyAsInput) {
 }
 
 bool KeyIsAdmissible(const QString &strKey, int minLength) {
-    return codePoints(ReducedKey(strKey)).size() >= minLength;
+    return CodePoints(ReducedKey(strKey)).size() >= minLength;
 }
 
 QByteArray MD5Digest(const QString &text, int length) {

@@ -13,19 +13,21 @@ constexpr char16_t kHighControls[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-template <typename F>
-void forEachCodePoint(QStringView text, F f) {
+}  // namespace
+
+QList<char32_t> CodePoints(QStringView text) {
+    QList<char32_t> out;
+    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t cp = text[i].unicode();
         if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        f(cp);
+        out.append(cp);
     }
+    return out;
 }
-
-}  // namespace
 
 int Windows1252Code(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
@@ -44,7 +46,7 @@ QByteArray ToWindows1252(QStringView text, int *unmappable) {
     QByteArray out;
     out.reserve(text.size());
     int missing = 0;
-    forEachCodePoint(text, [&](char32_t cp) {
+    for (char32_t cp : CodePoints(text)) {
         const int code = Windows1252Code(cp);
         if (code < 0) {
             ++missing;
@@ -52,7 +54,7 @@ QByteArray ToWindows1252(QStringView text, int *unmappable) {
         } else {
             out.append(static_cast<char>(code));
         }
-    });
+    }
     if (unmappable != nullptr) *unmappable = missing;
     return out;
 }
@@ -67,12 +69,12 @@ QString FromWindows1252(QByteArrayView bytes) {
 QString UnmappableCharacters(QStringView text) {
     QString out;
     QSet<char32_t> seen;
-    forEachCodePoint(text, [&](char32_t cp) {
+    for (char32_t cp : CodePoints(text)) {
         if (Windows1252Code(cp) < 0 && !seen.contains(cp)) {
             seen.insert(cp);
             out.append(QString::fromUcs4(&cp, 1));
         }
-    });
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -16,6 +17,10 @@ int Windows1252Code(char32_t codePoint);
 
 // The code point of a Windows-1252 byte.
 char32_t Windows1252CodePoint(unsigned char byte);
+
+// The characters of text as code points: a surrogate pair is one character,
+// a lone surrogate one of its own.
+QList<char32_t> CodePoints(QStringView text);
 
 // One byte per character (per code point: a surrogate pair is one character);
 // a character the code page cannot hold becomes "?" and is counted in
