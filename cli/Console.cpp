@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "CliTexts.h"
+#include "FileOutput.h"
 #include "ProgramText.h"
 #include "Windows1252.h"
 
@@ -70,12 +70,7 @@ bool WriteOutput(const QString &path, const QByteArray &bytes, QString *error) {
         }
         return true;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, bytes, error);
 }
 
 QString DecodeText(const QByteArray &bytes) {

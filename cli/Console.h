@@ -25,8 +25,9 @@ inline QString Text(int entry, qint64 number) { return Text(entry, QString::numb
 // The whole of a file, or of standard input for an empty name or "-".
 std::optional<QByteArray> ReadInput(const QString &path, QString *error);
 
-// Writes bytes to standard output (empty name or "-") or to path through a
-// temporary file that replaces path only once everything is written.
+// Writes bytes to standard output (empty name or "-") or to path: a regular
+// file is replaced only once everything is written; a device, pipe or
+// standard stream is written to in place.
 bool WriteOutput(const QString &path, const QByteArray &bytes, QString *error);
 
 // Text from bytes that arrive from outside: UTF-8 when they are valid UTF-8

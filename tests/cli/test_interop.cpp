@@ -3,7 +3,11 @@
 // for byte. Received files are saved only under safe names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +126,44 @@ TEST_F(CliInterop, RecordedMessagesDecryptAndReEncryptByteForByte) {
         ASSERT_EQ(encrypted.status, 0) << encrypted.err.toStdString();
         EXPECT_EQ(encrypted.out, v.message);
         EXPECT_EQ(encrypted.err.contains("warning"), v.unmappable > 0);
+    }
+}
+
+// -o onto something that is not a regular file writes through it: a named
+// pipe with a reader, and (as root) a private copy of the null device. Both
+// stay what they were; nothing is renamed over them.
+TEST_F(CliInterop, OutputOntoPipesAndDevicesLeavesThemInPlace) {
+    write(QStringLiteral("key.txt"), kKey + '\n');
+    const CliRun encrypted =
+        cli({QStringLiteral("encrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")}, "to the pipe");
+    ASSERT_EQ(encrypted.status, 0);
+    write(QStringLiteral("message.txt"), encrypted.out);
+    const QStringList decrypt{QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt"),
+                              QStringLiteral("message.txt"), QStringLiteral("-o")};
+    const auto typeOf = [](const QString &p) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+    };
+
+    const QString fifo = path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::ReadOnly)) received = f.readAll();
+    });
+    const CliRun toPipe = cli(decrypt + QStringList{fifo});
+    reader.join();
+    EXPECT_EQ(toPipe.status, 0) << toPipe.err.toStdString();
+    EXPECT_EQ(received, "to the pipe");
+    EXPECT_EQ(typeOf(fifo), S_IFIFO);
+
+    if (::geteuid() == 0) {
+        const QString null = path(QStringLiteral("null"));
+        ASSERT_EQ(::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        const CliRun toDevice = cli(decrypt + QStringList{null});
+        EXPECT_EQ(toDevice.status, 0) << toDevice.err.toStdString();
+        EXPECT_EQ(typeOf(null), S_IFCHR);
     }
 }
 
