@@ -37,4 +37,10 @@ tsn_build() {
   cmake --build "$TSN_ROOT/$1" -j2 || { echo "error: building $1 failed" >&2; exit 1; }
 }
 
-TSN_MAIN_OPTIONS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSN_WERROR=ON"
+# A compiler cache, when the machine has one, makes rebuilds of other
+# checkouts and build folders cheap; the build does not need it.
+TSN_LAUNCHER=""
+if command -v ccache >/dev/null 2>&1; then
+  TSN_LAUNCHER="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+fi
+TSN_MAIN_OPTIONS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSN_WERROR=ON $TSN_LAUNCHER"
