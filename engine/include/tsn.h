@@ -49,7 +49,10 @@
   characters). No export other than alb obtains memory.
 
   Results. Every result is a 32-bit signed number (dalb and oi give none).
-  Negative values are errors; the codes of each export are listed below it.
+  Negative values are errors; the codes of each export are listed below it,
+  each with the name this header gives it (TSN_EB_..., TSN_DB_..., and so
+  on), and the sizes that the buffer rules mention are named here too
+  (TSN_KEY_SIZE, TSN_MAX_BLOCK_BODY, ...). Callers should use the names.
   No export writes a message or a log, or raises an exception; a byte count
   is never above INT32_MAX.
 
@@ -73,6 +76,49 @@
 #  define TSN_API
 #endif
 
+/* The version of this interface (the application has a version of its own).
+   The message format has never changed: any version reads what any other
+   wrote. */
+#define TSN_ENGINE_VERSION "1.0"
+#define TSN_ENGINE_VERSION_MAJOR 1
+#define TSN_ENGINE_VERSION_MINOR 0
+
+/* Sizes. */
+#define TSN_KEY_SIZE 64              /* key bytes that oi reads */
+#define TSN_MAX_BLOCK_BODY 10232     /* plaintext bytes a block holds at most */
+#define TSN_MIN_BLOCK_CIPHERTEXT 257 /* ciphertext bytes a block takes at least */
+#define TSN_CODEC_SOURCE_RESERVE 5   /* room cob needs behind its source data */
+#define TSN_MT_BUFFER_SIZE 1024      /* destination to pass to mt */
+#define TSN_MT_MAX_LENGTH 410        /* longest text mt writes, without the NUL */
+
+/* alb. */
+#define TSN_STORAGE_READY 1
+#define TSN_STORAGE_UNAVAILABLE 0
+
+/* eb. */
+#define TSN_EB_HEADER_TOO_SMALL (-1) /* also: no work storage */
+#define TSN_EB_BODY_TOO_SMALL (-2)
+#define TSN_EB_DIGEST_TOO_SMALL (-3)
+
+/* db. The bad-block results run from TSN_DB_BAD_BLOCKS(1) = -21 to
+   TSN_DB_BAD_BLOCKS(TSN_DB_MAX_BAD_BLOCKS) = -29. */
+#define TSN_DB_INPUT_TRUNCATED (-6)  /* also: no work storage */
+#define TSN_DB_TOO_SMALL (-7)
+#define TSN_DB_BAD_LENGTH (-8)
+#define TSN_DB_BAD_DIGEST (-9)
+#define TSN_DB_BAD_BLOCK_BASE (-20)
+#define TSN_DB_MAX_BAD_BLOCKS 9
+#define TSN_DB_BAD_BLOCKS(n) (TSN_DB_BAD_BLOCK_BASE - (n))
+
+/* cob and dcob. */
+#define TSN_COB_TOO_SMALL (-1)
+#define TSN_DCOB_NOTHING 0
+#define TSN_DCOB_TOO_SMALL (-1)
+
+/* cci. */
+#define TSN_CCI_NOT_A_SYMBOL (-1)
+#define TSN_CCI_NO_ORDER (-2)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -85,7 +131,8 @@ TSN_API int32_t TSN_CALL alb(void);
    Calling alb again while the storage exists replaces it with fresh,
    zero-filled storage.
 
-     Returns 1 when the storage is ready, 0 when it could not be obtained; in
+     Returns 1 (TSN_STORAGE_READY) when the storage is ready, 0
+   (TSN_STORAGE_UNAVAILABLE) when it could not be obtained; in
    that case nothing is kept, and eb and db must not be called.
 */
 
@@ -123,10 +170,11 @@ TSN_API int32_t TSN_CALL eb(unsigned char *source, uint32_t length, unsigned cha
 
      Returns the number of ciphertext bytes written (0 when length is 0 and
    the storage exists), or
-     -1  a block header did not fit in the destination, or there is no work
-         storage (alb not called, failed, or undone by dalb);
-     -2  a block body did not fit;
-     -3  the plaintext digest did not fit.
+     -1  TSN_EB_HEADER_TOO_SMALL: a block header did not fit in the
+         destination, or there is no work storage (alb not called, failed,
+         or undone by dalb);
+     -2  TSN_EB_BODY_TOO_SMALL: a block body did not fit;
+     -3  TSN_EB_DIGEST_TOO_SMALL: the plaintext digest did not fit.
    Writing is clipped at capacity: on -1, -2 or -3 what fitted stays
    written and is not a valid ciphertext.
 */
@@ -144,16 +192,18 @@ TSN_API int32_t TSN_CALL db(unsigned char *source, uint32_t length, unsigned cha
    fit. The bad-block output described below is clipped without an error.
 
      Returns the number of plaintext bytes written, or
-     -6  the input ended inside a block header or block body, or fewer than
+     -6  TSN_DB_INPUT_TRUNCATED: the input ended inside a block header or block body, or fewer than
          16 bytes were left for the stored digest after block 0; also when
          there is no work storage;
-     -7  a deciphered block did not fit in the destination;
-     -8  a block length of 0 or above 10,234 was found (as a rule, the key is
+     -7  TSN_DB_TOO_SMALL: a deciphered block did not fit in the
+         destination;
+     -8  TSN_DB_BAD_LENGTH: a block length of 0 or above 10,234 was found (as a rule, the key is
          wrong or the header damaged);
-     -9  all blocks were deciphered, but the MD5 digest of the output differs
+     -9  TSN_DB_BAD_DIGEST: all blocks were deciphered, but the MD5 digest of the output differs
          from the stored one (wrong key or damaged text); also for an empty
          source, which holds no digest to match;
-     -21 to -29  -20 minus the number of bad blocks (1 to 9): blocks whose
+     -21 to -29  TSN_DB_BAD_BLOCKS(n), -20 minus the number n of bad blocks
+         (1 to 9): blocks whose
          body could not be decompressed. Their neighbours are still
          deciphered, and each bad block is written fenced by the lines
          "!!! START OF BAD BLOCK #n !!!" and "!!! END OF BAD BLOCK #n !!!"
@@ -183,8 +233,8 @@ TSN_API int32_t TSN_CALL cob(unsigned char *source, uint32_t length, unsigned ch
 
      Returns the number of characters written (symbols and CR LF pairs), 0
    when length is 0 (nothing is written), or
-     -1  the next line and its CR LF would pass capacity; the lines before it
-         stay written.
+     -1  TSN_COB_TOO_SMALL: the next line and its CR LF would pass capacity;
+         the lines before it stay written.
 */
 
 TSN_API int32_t TSN_CALL dcob(unsigned char *source, uint32_t length, unsigned char *destination, uint32_t capacity);
@@ -206,22 +256,22 @@ TSN_API int32_t TSN_CALL dcob(unsigned char *source, uint32_t length, unsigned c
      Returns the number of data bytes decoded, which is the length that cob
    was given (the fill and the trailer are written to the destination too,
    behind them), or
-      0  there is no whole group of four symbols, or the trailer records a
+      0  TSN_DCOB_NOTHING: there is no whole group of four symbols, or the trailer records a
          fill count other than 0, 1 or 2: cob never writes that, so the text
          was not made with this key or is damaged. The result is thus never
          negative except for -1, and never more than the bytes written
          less 3;
-     -1  capacity is not 0 and the decoded bytes would not fit; nothing is
-         written.
+     -1  TSN_DCOB_TOO_SMALL: capacity is not 0 and the decoded bytes would
+         not fit; nothing is written.
 */
 
 TSN_API int32_t TSN_CALL cci(int32_t ch);
 /*
      Looks up the character whose code is the low byte of ch in the current
    symbol order. Returns its position 0 to 63, or
-     -1  it is not one of the 64 symbols (the NUL character, CR and LF
-         included);
-     -2  no symbol order exists yet: no oi, cob or dcob has been called.
+     -1  TSN_CCI_NOT_A_SYMBOL: it is not one of the 64 symbols (the NUL
+         character, CR and LF included);
+     -2  TSN_CCI_NO_ORDER: no symbol order exists yet: no oi, cob or dcob has been called.
 */
 
 TSN_API int32_t TSN_CALL mt(int32_t seed, char *destination);
@@ -229,8 +279,8 @@ TSN_API int32_t TSN_CALL mt(int32_t seed, char *destination);
      Writes three nonsense English sentences, chosen from fixed word tables
    by the filler generator seeded with seed, into destination: three lines,
    each ended by CR LF, followed by a NUL byte. The same seed always gives
-   the same text, of 112 to 410 characters; pass a destination of 1,024
-   bytes. Useful as test text to encrypt, or as e-mail text around a
+   the same text, of 112 to 410 (TSN_MT_MAX_LENGTH) characters; pass a
+   destination of 1,024 bytes (TSN_MT_BUFFER_SIZE). Useful as test text to encrypt, or as e-mail text around a
    message. The filler generator is left seeded and 21 draws on; the next
    oi with a salt seeds it again. Needs neither alb nor oi.
 

@@ -19,6 +19,8 @@ constexpr uint32_t kBlockSizeStart = 8192;
 constexpr int kBlockSizeDraws = 8;        // 8192 - 8 x 0..255 + 8 x 0..255
 constexpr uint32_t kHeaderBase = 256;
 constexpr uint32_t kHeaderSpreadMask = 127;  // w = 256..383
+// The smallest block is the shortest header and one body byte.
+static_assert(TSN_MIN_BLOCK_CIPHERTEXT == kHeaderBase + 1);
 constexpr uint32_t kHighByteOffset = 128;    // the second length byte sits in 128..255
 constexpr uint32_t kLengthLowMask = 255;
 constexpr uint32_t kLengthHighMask = 127;

@@ -25,15 +25,15 @@
 
 namespace tsn {
 
-inline constexpr int32_t kEbHeaderShort = -1;
-inline constexpr int32_t kEbBodyShort = -2;
-inline constexpr int32_t kEbDigestShort = -3;
-inline constexpr int32_t kDbInputShort = -6;
-inline constexpr int32_t kDbOutputShort = -7;
-inline constexpr int32_t kDbBadLength = -8;
-inline constexpr int32_t kDbDigestMismatch = -9;
-inline constexpr int32_t kDbBadBlockBase = -20;
-inline constexpr int kMaxBadBlocks = 9;
+inline constexpr int32_t kEbHeaderShort = TSN_EB_HEADER_TOO_SMALL;
+inline constexpr int32_t kEbBodyShort = TSN_EB_BODY_TOO_SMALL;
+inline constexpr int32_t kEbDigestShort = TSN_EB_DIGEST_TOO_SMALL;
+inline constexpr int32_t kDbInputShort = TSN_DB_INPUT_TRUNCATED;
+inline constexpr int32_t kDbOutputShort = TSN_DB_TOO_SMALL;
+inline constexpr int32_t kDbBadLength = TSN_DB_BAD_LENGTH;
+inline constexpr int32_t kDbDigestMismatch = TSN_DB_BAD_DIGEST;
+inline constexpr int32_t kDbBadBlockBase = TSN_DB_BAD_BLOCK_BASE;
+inline constexpr int kMaxBadBlocks = TSN_DB_MAX_BAD_BLOCKS;
 
 // Bodies up to this length are accepted when deciphering: an encoder that
 // reserves only 3 bytes for its final codes can let a block of the largest

@@ -2,6 +2,8 @@
 // trailer and lines of random length.
 #pragma once
 
+#include "tsn.h"
+
 #include <cstdint>
 
 namespace tsn {
@@ -16,13 +18,15 @@ inline constexpr int kMaxFillBytes = 2;
 // cob writes fill and trailer behind the data, so its source needs this much
 // room beyond the data bytes.
 inline constexpr int kEncodeSourceSlack = kMaxFillBytes + kTrailerBytes;
+static_assert(kEncodeSourceSlack == TSN_CODEC_SOURCE_RESERVE);
 // Source bytes per line other than the last: (draw mod 4) + 11 groups.
 inline constexpr int kLineGroupsBase = 11;
 inline constexpr int kLineGroupChoices = 4;
 
-inline constexpr int32_t kCodecTooSmall = -1;
-inline constexpr int32_t kNoAlphabet = -2;
-inline constexpr int32_t kNotASymbol = -1;
+inline constexpr int32_t kCodecTooSmall = TSN_COB_TOO_SMALL;
+static_assert(TSN_DCOB_TOO_SMALL == kCodecTooSmall);
+inline constexpr int32_t kNoAlphabet = TSN_CCI_NO_ORDER;
+inline constexpr int32_t kNotASymbol = TSN_CCI_NOT_A_SYMBOL;
 
 // Builds the symbol alphabet in the engine state from a 16-byte key digest.
 void build_alphabet(const uint8_t digest[16]);

@@ -3,6 +3,8 @@
 // compressed stream rotated left by a third of its length.
 #pragma once
 
+#include "tsn.h"
+
 #include <cstdint>
 
 namespace tsn {
@@ -10,7 +12,7 @@ namespace tsn {
 inline constexpr int kMinCodeWidth = 10;
 inline constexpr int kMaxCodeWidth = 12;
 // The largest block the cipher hands to the compressor.
-inline constexpr uint32_t kMaxBlockBody = 10232;
+inline constexpr uint32_t kMaxBlockBody = TSN_MAX_BLOCK_BODY;
 
 // Decoder outcomes. A stream made with a wrong key or damaged in transit ends
 // in one of the negative values; the cipher then treats its block as bad.

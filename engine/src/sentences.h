@@ -2,13 +2,15 @@
 // seed: ordinary-looking English test text and e-mail filler.
 #pragma once
 
+#include "tsn.h"
+
 #include <cstdint>
 
 namespace tsn {
 
 // The longest text the word tables can give, and the buffer callers pass.
-inline constexpr int kMaxTestSentencesLength = 410;
-inline constexpr int kTestSentencesBufferSize = 1024;
+inline constexpr int kMaxTestSentencesLength = TSN_MT_MAX_LENGTH;
+inline constexpr int kTestSentencesBufferSize = TSN_MT_BUFFER_SIZE;
 
 // Seeds crand with seed, writes the three CR LF-terminated lines and a NUL
 // to destination (at least kMaxTestSentencesLength + 1 bytes) and returns

@@ -2,6 +2,8 @@
 // set of generator states per process. Every export works on this one state.
 #pragma once
 
+#include "tsn.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,7 +12,7 @@ namespace tsn {
 inline constexpr std::size_t kWorkBufferSize = 30720;  // block_buf, scratch_buf, mask_buf
 inline constexpr int kSlotCount = 5003;                 // LZW hash slots
 inline constexpr int kDecodeStackSize = 4096;
-inline constexpr int kKeySize = 64;
+inline constexpr int kKeySize = TSN_KEY_SIZE;
 inline constexpr int kDigestSize = 16;
 inline constexpr int kAlphabetSize = 64;
 
