@@ -27,25 +27,26 @@ QString checksumLine(const QString &key) {
 
 }  // namespace
 
-bool CheckKey(const QString &key, bool requireAdmissible) {
-    const QString unmappable = KeyUnmappableCharacters(key);
-    if (!unmappable.isEmpty()) {
-        PrintError(Text(entries::kKeyUnmappable, unmappable));
-        return false;
-    }
-    if (key.size() > intMaxKeyLength) {
+bool CheckKey(const QString &key, KeyPurpose purpose) {
+    const KeyRefusalResult refusal = KeyRefusal(key, purpose);
+    switch (refusal.reason) {
+    case KeyRefusalReason::None:
+        return true;
+    case KeyRefusalReason::Unmappable:
+        PrintError(Text(entries::kKeyUnmappable, refusal.characters));
+        break;
+    case KeyRefusalReason::TooLong:
         PrintError(GetText(entries::kKeyTooLong));
-        return false;
+        break;
+    case KeyRefusalReason::TooShort:
+        PrintError(Text(entries::kKeyTooShort, refusal.length));
+        break;
     }
-    if (requireAdmissible && !KeyIsAdmissible(key)) {
-        PrintError(Text(entries::kKeyTooShort, ReducedKey(key).size()));
-        return false;
-    }
-    return true;
+    return false;
 }
 
-std::optional<QString> ObtainKey(const QString &keyFile, KeyPurpose purpose, int *exitCode) {
-    const bool requireAdmissible = purpose != KeyPurpose::Checksum;
+std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int *exitCode) {
+    const KeyPurpose purpose = request == KeyRequest::Checksum ? KeyPurpose::Checksum : KeyPurpose::Message;
     if (!keyFile.isEmpty()) {
         QString reason;
         const auto line = ReadKeyFile(keyFile, &reason);
@@ -60,7 +61,7 @@ std::optional<QString> ObtainKey(const QString &keyFile, KeyPurpose purpose, int
             *exitCode = kExitFailure;
             return std::nullopt;
         }
-        if (!CheckKey(key, requireAdmissible)) {
+        if (!CheckKey(key, purpose)) {
             *exitCode = kExitFailure;
             return std::nullopt;
         }
@@ -79,11 +80,11 @@ std::optional<QString> ObtainKey(const QString &keyFile, KeyPurpose purpose, int
         return std::nullopt;
     }
     const QString key = NormaliseQuickKey(*typed);
-    if (!CheckKey(key, requireAdmissible)) {
+    if (!CheckKey(key, purpose)) {
         *exitCode = kExitFailure;
         return std::nullopt;
     }
-    if (purpose == KeyPurpose::Encrypt) {
+    if (request == KeyRequest::Encrypt) {
         TellOnTerminal(checksumLine(key));
         const auto again = AskOnTerminal(GetText(entries::kRepeatKey) + QStringLiteral(": "));
         if (!again || NormaliseQuickKey(*again) != key) {

@@ -6,20 +6,22 @@
 
 #include <QString>
 
+#include "KeyRules.h"
+
 namespace tessaline::cli {
 
-enum class KeyPurpose {
-    Use,       // asked once
+enum class KeyRequest {
+    Decrypt,   // asked once
     Encrypt,   // asked twice, with the checksum shown in between
     Checksum,  // asked once; an inadmissible key is still returned
 };
 
 // The key, normalised like the quick key (trimmed, inner runs of spaces
 // reduced to one). On failure the reason has been printed and *exitCode set.
-std::optional<QString> ObtainKey(const QString &keyFile, KeyPurpose purpose, int *exitCode);
+std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int *exitCode);
 
 // Checks a normalised key; prints the reason and returns false when it
-// cannot be used.
-bool CheckKey(const QString &key, bool requireAdmissible);
+// cannot be used for purpose.
+bool CheckKey(const QString &key, KeyPurpose purpose);
 
 }  // namespace tessaline::cli

@@ -111,6 +111,27 @@ QString KeyUnmappableCharacters(const QString &key) {
     return UnmappableCharacters(ReducedKey(key));
 }
 
+KeyRefusalResult KeyRefusal(const QString &key, KeyPurpose purpose) {
+    KeyRefusalResult result;
+    result.characters = KeyUnmappableCharacters(key);
+    if (!result.characters.isEmpty()) {
+        result.reason = KeyRefusalReason::Unmappable;
+        return result;
+    }
+    const auto length = static_cast<int>(CodePoints(key).size());
+    if (length > intMaxKeyLength) {
+        result.reason = KeyRefusalReason::TooLong;
+        result.length = length;
+        return result;
+    }
+    const auto significant = static_cast<int>(CodePoints(ReducedKey(key)).size());
+    if (purpose == KeyPurpose::Message && significant < intMinKeyLength) {
+        result.reason = KeyRefusalReason::TooShort;
+        result.length = significant;
+    }
+    return result;
+}
+
 QString NormaliseQuickKey(const QString &typed) {
     QString out;
     out.reserve(typed.size());

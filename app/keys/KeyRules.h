@@ -11,6 +11,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "tsn.h"
+
 namespace tessaline {
 
 // The key field accepts at most intMaxKeyLength characters as typed; a key is
@@ -19,7 +21,7 @@ inline constexpr int intMinKeyLength = 16;
 inline constexpr int intMaxKeyLength = 64;
 
 // The engine always receives exactly this many key bytes.
-inline constexpr int kEngineKeyLength = 64;
+inline constexpr int kEngineKeyLength = TSN_KEY_SIZE;
 
 // MD5 digest size, and the range of the key checksum.
 inline constexpr int kKeyDigestLength = 16;
@@ -67,6 +69,33 @@ int KeyChecksum(const QString &strReducedKey, QByteArray *strKeyDigest = nullptr
 // keys for which this is not empty. Characters that upper-casing turns into
 // one Windows-1252 can hold (the dotless i becomes I) are not reported.
 QString KeyUnmappableCharacters(const QString &key);
+
+// What a key is wanted for: a key for a message must be admissible; the
+// checksum of a key is shown also while it is still too short.
+enum class KeyPurpose { Message, Checksum };
+
+enum class KeyRefusalReason {
+    None,         // the key can be used
+    Unmappable,   // characters Windows-1252 cannot hold
+    TooLong,      // more than intMaxKeyLength characters
+    TooShort,     // fewer than intMinKeyLength significant characters
+};
+
+struct KeyRefusalResult {
+    KeyRefusalReason reason = KeyRefusalReason::None;
+    // Unmappable: the characters, each once, in order.
+    QString characters;
+    // TooLong: the key's characters; TooShort: its significant characters.
+    // Counted in characters (code points), as everywhere in the key rules.
+    int length = 0;
+
+    bool refused() const { return reason != KeyRefusalReason::None; }
+};
+
+// The first reason why key cannot be used for purpose, checked in this order:
+// characters Windows-1252 cannot hold, too long, too short (Message only).
+// key is the key as it will be kept (see NormaliseQuickKey).
+KeyRefusalResult KeyRefusal(const QString &key, KeyPurpose purpose);
 
 // The key as it is kept as the current key once confirmed: spaces removed at
 // both ends and every inner run of spaces reduced to one space. Only the space

@@ -224,3 +224,34 @@ TEST(NormaliseQuickKey, TrimsAndCollapsesSpacesOnly) {
         EXPECT_EQ(NormaliseQuickKey(u(c.typed)), u(c.kept)) << c.typed;
     }
 }
+
+TEST(KeyRefusal, GivesTheFirstReasonCountingCodePoints) {
+    const QString emoji = u("\U0001F642");  // two UTF-16 units, one character
+    const struct {
+        const char *name;
+        QString key;
+        KeyPurpose purpose;
+        KeyRefusalReason reason;
+        int length;
+        QString characters;
+    } cases[] = {
+        {"admissible", u("correct horse battery staple"), KeyPurpose::Message, KeyRefusalReason::None, 0, {}},
+        {"15 significant", u("abc def ghi jkl mno"), KeyPurpose::Message, KeyRefusalReason::TooShort, 15, {}},
+        {"short, for a checksum", u("abc def"), KeyPurpose::Checksum, KeyRefusalReason::None, 0, {}},
+        {"64 characters", QString(64, u'k'), KeyPurpose::Message, KeyRefusalReason::None, 0, {}},
+        {"65 characters", QString(65, u'k'), KeyPurpose::Checksum, KeyRefusalReason::TooLong, 65, {}},
+        // 40 characters but 80 UTF-16 units: unmappable, never "too long".
+        {"emoji", emoji.repeated(40), KeyPurpose::Message, KeyRefusalReason::Unmappable, 0, emoji},
+        {"unmappable before too long", u("λ") + QString(70, u'k'), KeyPurpose::Message,
+         KeyRefusalReason::Unmappable, 0, u("λ")},
+        {"too long before too short", QString(65, u' '), KeyPurpose::Message, KeyRefusalReason::TooLong, 65, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeyRefusalResult refusal = KeyRefusal(c.key, c.purpose);
+        EXPECT_EQ(refusal.reason, c.reason);
+        EXPECT_EQ(refusal.refused(), c.reason != KeyRefusalReason::None);
+        EXPECT_EQ(refusal.length, c.length);
+        EXPECT_EQ(refusal.characters, c.characters);
+    }
+}
