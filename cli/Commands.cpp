@@ -2,9 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
-#include "BlockFinder.h"
 #include "CliKey.h"
 #include "CliTexts.h"
 #include "ClipboardBridge.h"
@@ -19,8 +17,6 @@
 namespace tessaline::cli {
 
 namespace {
-
-constexpr int kSentenceBufferSize = 1024;  // what the engine's sentence export needs
 
 QString noticeText(const MessageNotice &notice) {
     return NoticeText(notice, [](int n) { return GetText(n); }, CurrentLanguage() == kLanguageGerman);
@@ -55,16 +51,6 @@ void reportClipboardFailure(ClipboardFailure failure, const QString &detail) {
     } else {
         PrintError(Text(entries::kClipboardFailed, detail));
     }
-}
-
-// A mail program that quotes or indents the message hides it from the search;
-// it would be found once the line starts are cleaned.
-bool looksQuotedOrIndented(const QString &text) {
-    static const QRegularExpression linePrefix(QStringLiteral("(^|\\n)[ \\t>|]+"));
-    QString cleaned = NormaliseLineEnds(text);
-    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    cleaned.replace(linePrefix, QStringLiteral("\\1"));
-    return !FindMessageBlock(cleaned).isEmpty();
 }
 
 bool saveAttachments(const QList<AttachedFile> &files, const QString &dir) {
@@ -123,7 +109,7 @@ int RunEncrypt(const Options &options) {
     }
 
     int exitCode = kExitFailure;
-    const auto key = ObtainKey(options.keyFile, KeyPurpose::Encrypt, &exitCode);
+    const auto key = ObtainKey(options.keyFile, KeyRequest::Encrypt, &exitCode);
     if (!key) return exitCode;
 
     MessagePipeline pipeline;
@@ -183,7 +169,7 @@ int RunDecrypt(const Options &options) {
     }
 
     int exitCode = kExitFailure;
-    const auto key = ObtainKey(options.keyFile, KeyPurpose::Use, &exitCode);
+    const auto key = ObtainKey(options.keyFile, KeyRequest::Decrypt, &exitCode);
     if (!key) return exitCode;
 
     MessagePipeline pipeline;
@@ -193,11 +179,11 @@ int RunDecrypt(const Options &options) {
     const DecryptOutcome outcome = pipeline.DecryptMessage(text, *key);
     if (!outcome.succeeded) {
         PrintError(noticeText(outcome.notice));
-        if (outcome.notice.textEntry == tessaline::entries::kNoMessageBlock && looksQuotedOrIndented(text)) {
+        if (outcome.looksQuotedOrIndented) {
             PrintHint(GetText(entries::kQuotedHint));
         } else if (outcome.textRead) {
             PrintHint(GetText(entries::kTextRecoveredHint));
-        } else if (outcome.notice.textEntry != tessaline::entries::kNoMessageBlock) {
+        } else if (outcome.reason != OutcomeReason::NoBlock) {
             PrintHint(GetText(entries::kShortKeyHint));
         }
         return kExitFailure;
@@ -215,14 +201,15 @@ int RunDecrypt(const Options &options) {
 
 int RunChecksum(const Options &options) {
     int exitCode = kExitFailure;
-    const auto key = ObtainKey(options.keyFile, KeyPurpose::Checksum, &exitCode);
+    const auto key = ObtainKey(options.keyFile, KeyRequest::Checksum, &exitCode);
     if (!key) return exitCode;
-    const bool admissible = KeyIsAdmissible(*key);
+    const KeyRefusalResult refusal = KeyRefusal(*key, KeyPurpose::Message);
+    const bool admissible = !refusal.refused();
     const QString line = QString::number(KeyChecksum(ReducedKey(*key))) + u' ' +
                          GetText(admissible ? entries::kKeyAdmissible : entries::kKeyNotAdmissible) + u'\n';
     if (!writeResult(QString(), line.toUtf8())) return kExitFailure;
     if (!admissible) {
-        PrintError(Text(entries::kKeyTooShort, ReducedKey(*key).size()));
+        PrintError(Text(entries::kKeyTooShort, refusal.length));
         return kExitFailure;
     }
     return kExitSuccess;
@@ -245,7 +232,7 @@ int RunSentences(const Options &options) {
         PrintError(noticeText(EngineStorageNotice(kEngineUnavailable)));
         return kExitFailure;
     }
-    char buffer[kSentenceBufferSize] = {};
+    char buffer[TSN_MT_BUFFER_SIZE] = {};
     const int32_t length = mt(static_cast<int32_t>(static_cast<uint32_t>(seed)), buffer);
     if (!writeResult(options.output, QByteArray(buffer, length))) return kExitFailure;
     return kExitSuccess;

@@ -6,6 +6,7 @@
 #include "Windows1252.h"
 
 #include <QChar>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -21,23 +22,13 @@ namespace {
 
 // Engine destinations are sized from the source, but never below this.
 constexpr qint64 kMinWorkSize = 6000;
-// cob writes its fill and pad trailer behind the source bytes.
-constexpr qint64 kCodecSourceReserve = 5;
 // A record this short cannot hold a text.
 constexpr qsizetype kMaxRefusedRecordSize = 3;
-// db's result when a deciphered block does not fit the destination.
-constexpr int kDestinationTooSmall = -7;
-// A cipher block carries at most this many plaintext bytes, and takes at
-// least kMinBlockCiphertext bytes of ciphertext (a 256-byte header and one
-// body byte), so a ciphertext of n bytes never deciphers to more than
-// ceil(n / kMinBlockCiphertext) * kMaxBlockBody bytes.
-constexpr qint64 kMaxBlockBody = 10232;
-constexpr qint64 kMinBlockCiphertext = 257;
 // The engine counts in 32 bits.
 constexpr qint64 kMaxEngineLength = std::numeric_limits<std::int32_t>::max();
 constexpr qint64 kMaxEngineCapacity = std::numeric_limits<std::uint32_t>::max();
-// dcob results with their own message.
-constexpr int kDecodeMinusOne = -1;
+// dcob's -2 is kept apart from its other results: the message for it has
+// always been a text of its own.
 constexpr int kDecodeMinusTwo = -2;
 // oi's second argument, which the engine ignores: 1 before eb and db, 0
 // before dcob, as the calling sequence has always passed it. Salt 0 leaves
@@ -82,6 +73,26 @@ MessageNotice Notice(int entry, int title, NoticeIcon icon = NoticeIcon::Exclama
     return {entry, title, icon, form, number, {}};
 }
 
+// The reason for a failed engine step: the wrapper's own results, or the
+// engine's, which in decryption always mean a wrong key or a damaged block.
+OutcomeReason EngineFailureReason(int r, bool encrypt = false) {
+    if (r == kEngineOutOfMemory)
+        return OutcomeReason::OutOfMemory;
+    if (r == kEngineUnavailable)
+        return OutcomeReason::EngineMissing;
+    return encrypt ? OutcomeReason::EngineFailed : OutcomeReason::WrongKeyOrDamage;
+}
+
+// A mail program that quotes or indents the message hides it from the search;
+// it would be found once the line starts are cleaned.
+bool LooksQuotedOrIndented(const QString &text) {
+    static const QRegularExpression linePrefix(QStringLiteral("(^|\\n)[ \\t>|]+"));
+    QString cleaned = NormaliseLineEnds(text);
+    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cleaned.replace(linePrefix, QStringLiteral("\\1"));
+    return !FindMessageBlock(cleaned).isEmpty();
+}
+
 MessageNotice EncryptEngineNotice(int r) {
     switch (r) {
     case kEngineOutOfMemory:
@@ -97,7 +108,7 @@ MessageNotice EncryptEngineNotice(int r) {
 }
 
 MessageNotice DecodeNotice(int r) {
-    if (r == kDecodeMinusOne)
+    if (r == TSN_DCOB_TOO_SMALL)
         return Notice(entries::kDecodeLengthMinusOne, entries::kErrorTitle);
     if (r == kDecodeMinusTwo)
         return Notice(entries::kDecodeLengthMinusTwo, entries::kErrorTitle);
@@ -222,10 +233,12 @@ int MessagePipeline::RunEngine(const QByteArray &text, QByteArray &output, const
             // fit twice the ciphertext. Only then, so that junk never claims
             // the large buffer, decipher once more into a destination that
             // any ciphertext of this length fits.
-            if (!encrypt && r == kDestinationTooSmall) {
-                const qint64 bound = std::min(
-                    (text.size() + kMinBlockCiphertext - 1) / kMinBlockCiphertext * kMaxBlockBody,
-                    kMaxEngineCapacity);
+            // A block carries at most TSN_MAX_BLOCK_BODY plaintext bytes and
+            // takes at least TSN_MIN_BLOCK_CIPHERTEXT ciphertext bytes.
+            if (!encrypt && r == TSN_DB_TOO_SMALL) {
+                const qint64 bound = std::min((text.size() + TSN_MIN_BLOCK_CIPHERTEXT - 1) /
+                                                  TSN_MIN_BLOCK_CIPHERTEXT * qint64{TSN_MAX_BLOCK_BODY},
+                                              kMaxEngineCapacity);
                 if (bound > capacity)
                     r = callEngine(text, key, encrypt, bound);
             }
@@ -251,15 +264,18 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
     // key before an over-long text.
     const MessageNotice refusal = EncryptTextRefusal(outcome.text);
     if (outcome.text.isEmpty()) {
+        outcome.reason = OutcomeReason::EmptyText;
         outcome.notice = refusal;
         return outcome;
     }
     const QByteArray key = EngineKey(strQuickKey);
     if (key.size() != kEngineKeyLength) {
+        outcome.reason = OutcomeReason::NoKey;
         outcome.notice = NoKeyNotice(true);
         return outcome;
     }
     if (!refusal.isEmpty()) {
+        outcome.reason = OutcomeReason::TextTooLong;
         outcome.notice = refusal;
         return outcome;
     }
@@ -267,10 +283,12 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
     const QByteArray textBytes = ToWindows1252(outcome.text, &outcome.unmappableCount);
     strMessageRecord = BuildMessageRecord(textBytes);
     if (strMessageRecord.size() <= kMaxRefusedRecordSize) {
+        outcome.reason = OutcomeReason::RecordTooShort;
         outcome.notice = Notice(entries::kRecordTooShort, entries::kMessageTitle);
         return outcome;
     }
     if (outcome.unmappableCount > 0 && confirm && !confirm(outcome.unmappableCount)) {
+        outcome.reason = OutcomeReason::Cancelled;
         outcome.cancelled = true;
         return outcome;
     }
@@ -278,6 +296,7 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
     strMessage.clear();
     int r = RunEngine(strMessageRecord, strMessage, key, true);
     if (r <= 0) {
+        outcome.reason = EngineFailureReason(r, true);
         outcome.result = r;
         outcome.notice = EncryptEngineNotice(r);
         return outcome;
@@ -292,7 +311,7 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
         } else if (!obtainWork(OneAndAHalf(std::max<qint64>(strMessage.size(), kMinWorkSize)))) {
             r = kEngineOutOfMemory;
         } else {
-            std::vector<unsigned char> source = SourceCopy(strMessage, kCodecSourceReserve);
+            std::vector<unsigned char> source = SourceCopy(strMessage, TSN_CODEC_SOURCE_RESERVE);
             r = engine.cob(source.data(), EngineLength(strMessage.size()), strWork.data(),
                            EngineLength(static_cast<qint64>(strWork.size())));
         }
@@ -300,6 +319,7 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
         r = kEngineOutOfMemory;
     }
     if (r == kEngineOutOfMemory || r == kEngineUnavailable || r == 0) {
+        outcome.reason = EngineFailureReason(r, true);
         outcome.result = r;
         outcome.notice = EncryptEngineNotice(r);
         return outcome;
@@ -307,6 +327,7 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
     if (r < 0) {
         // The destination was too small: no code is shown, as it is cob's
         // and not the cipher's.
+        outcome.reason = OutcomeReason::EngineFailed;
         outcome.result = r;
         outcome.notice = Notice(entries::kEngineFailed, entries::kErrorTitle);
         return outcome;
@@ -324,16 +345,20 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
 DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, const QString &strQuickKey) {
     DecryptOutcome outcome;
     outcome.notice = DecryptTextRefusal(clipboardText);
-    if (!outcome.notice.isEmpty())
+    if (!outcome.notice.isEmpty()) {
+        outcome.reason = clipboardText.isEmpty() ? OutcomeReason::ClipboardEmpty : OutcomeReason::ClipboardTooShort;
         return outcome;
+    }
     const QByteArray key = EngineKey(strQuickKey);
     if (key.size() != kEngineKeyLength) {
+        outcome.reason = OutcomeReason::NoKey;
         outcome.notice = NoKeyNotice(false);
         return outcome;
     }
 
     const EngineExports &engine = m_engine.exports();
     if (!engine.oi || !engine.dcob) {
+        outcome.reason = OutcomeReason::EngineMissing;
         outcome.engineCode = kEngineUnavailable;
         outcome.notice = DecodeNotice(kEngineUnavailable);
         return outcome;
@@ -344,6 +369,8 @@ DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, con
 
     const QString block = FindMessageBlock(clipboardText + kLineEnd);
     if (block.isEmpty()) {
+        outcome.reason = OutcomeReason::NoBlock;
+        outcome.looksQuotedOrIndented = LooksQuotedOrIndented(clipboardText);
         outcome.notice = Notice(entries::kNoMessageBlock, entries::kMessageTitle);
         return outcome;
     }
@@ -365,6 +392,7 @@ DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, con
         r = kEngineOutOfMemory;
     }
     if (r <= 0) {
+        outcome.reason = EngineFailureReason(r);
         outcome.engineCode = r;
         outcome.notice = DecodeNotice(r);
         return outcome;
@@ -374,6 +402,7 @@ DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, con
 
     r = RunEngine(strMessage, strReceivedRecord, key, false);
     if (r <= 0) {
+        outcome.reason = EngineFailureReason(r);
         outcome.engineCode = r;
         outcome.notice = DecipherNotice(r);
         return outcome;
@@ -386,6 +415,7 @@ DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, con
         outcome.text = FromWindows1252(record.text);
     outcome.files = std::move(record.files);
     if (record.error != 0) {
+        outcome.reason = OutcomeReason::RecordDamaged;
         outcome.notice = Notice(entries::kRecordError, entries::kErrorTitle, NoticeIcon::Exclamation,
                                 NoticeForm::WithNumber, record.error);
         return outcome;

@@ -1,8 +1,9 @@
 // What the message pipelines report. They show nothing themselves: each
-// outcome names the message box a window (or the command line) shows, by
-// text-table entry, title entry and icon, with whatever the text appends
-// (an engine code, a record error number, a size). NoticeText composes the
-// final texts.
+// outcome carries a reason, which callers decide by, and names the message box
+// a window (or the command line) shows, by text-table entry, title entry and
+// icon, with whatever the text appends (an engine code, a record error
+// number, a size). NoticeText composes the final texts; nobody else looks at
+// the entry numbers.
 #pragma once
 
 #include "MessageRecord.h"
@@ -66,6 +67,24 @@ inline constexpr int kStorageUnavailable = 173;
 
 }  // namespace entries
 
+// Why an encryption or decryption ended as it did.
+enum class OutcomeReason {
+    Succeeded,
+    Cancelled,          // the caller declined to encrypt characters that become "?"
+    EmptyText,          // nothing to encrypt
+    TextTooLong,        // more than kMaxMessageSize characters
+    RecordTooShort,     // the record could not hold the text
+    ClipboardEmpty,
+    ClipboardTooShort,  // fewer than kMinClipboardSize characters
+    NoKey,
+    NoBlock,            // no message block in the text
+    WrongKeyOrDamage,   // the block did not decode or decipher with this key
+    EngineMissing,      // the engine library or one of its exports is missing
+    OutOfMemory,
+    EngineFailed,       // the engine refused to encipher or to write the lines
+    RecordDamaged,      // deciphered, but the record is not well formed
+};
+
 enum class NoticeIcon { None, Information, Exclamation, Critical };
 
 // How a notice's text is made from its entry.
@@ -114,6 +133,7 @@ MessageNotice ClipboardWriteFailedNotice(qint64 size, const QString &description
 struct EncryptOutcome {
     // The message text is ready to go to the clipboard.
     bool succeeded = false;
+    OutcomeReason reason = OutcomeReason::Succeeded;
     // The caller declined to encrypt characters that would become "?".
     bool cancelled = false;
     // Greater than 0: the size of the message text. 0 or negative: nothing
@@ -136,6 +156,10 @@ struct EncryptOutcome {
 struct DecryptOutcome {
     // The text and every attachment record were read without error.
     bool succeeded = false;
+    OutcomeReason reason = OutcomeReason::Succeeded;
+    // With NoBlock: the text holds a message whose lines a mail program has
+    // quoted or indented; it would be found once the line starts are cleaned.
+    bool looksQuotedOrIndented = false;
     // When dcob or the engine wrapper failed, its result (which may itself be
     // 0: nothing decoded or deciphered); the notice tells which step failed.
     int engineCode = 0;

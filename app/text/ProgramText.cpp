@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 
 namespace tessaline {
 
@@ -87,7 +88,10 @@ int CurrentLanguage() {
 }
 
 void SetCurrentLanguage(int language) {
+    if (language == g_currentLanguage) return;
     g_currentLanguage = language;
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QCoreApplication::postEvent(application, new QEvent(QEvent::LanguageChange));
 }
 
 int ReadLanguageSetting() {
@@ -105,7 +109,7 @@ QString SaveLanguageSetting() {
 }
 
 int ToggleLanguage() {
-    g_currentLanguage = g_currentLanguage == kLanguageEnglish ? kLanguageGerman : kLanguageEnglish;
+    SetCurrentLanguage(g_currentLanguage == kLanguageEnglish ? kLanguageGerman : kLanguageEnglish);
     return g_currentLanguage;
 }
 

@@ -4,6 +4,15 @@
 // language is fetched by number with GetText, in the current language, from
 // the one text table that LoadProgramText has loaded at start-up. All of this
 // is application-wide state for the user-interface thread.
+//
+// Language changes. Whenever SetCurrentLanguage or ToggleLanguage changes the
+// current language, a QEvent::LanguageChange is posted to the application
+// object (when one exists). Qt hands it on to every top-level widget and
+// from there to its children, so a window applies its captions in one place,
+// its changeEvent() for QEvent::LanguageChange, and nothing needs to know
+// which windows are open. The event is delivered by the event loop; a test
+// without one calls QCoreApplication::sendPostedEvents(). Setting the
+// language it already has posts nothing.
 #pragma once
 
 #include <QList>
@@ -20,7 +29,9 @@ inline constexpr int kLanguageReserved3 = 3;
 inline constexpr int kLanguageReserved4 = 4;
 inline constexpr int kLanguageReserved5 = 5;
 
-// Before the language is read at start-up the current language is this.
+// A language index that names no language; GetText treats it like the
+// reserved languages. The current language is English from the start, until
+// start-up sets the saved one.
 inline constexpr int kLanguageNotChosen = -1;
 
 // The name of the text table file beside the executables.
@@ -68,6 +79,8 @@ QString LoadFailureMessage(int status, const QString &path, int line = 0);
 QString GetText(int number);
 
 int CurrentLanguage();
+// Makes language the current language, and tells the windows when that is a
+// change (see above).
 void SetCurrentLanguage(int language);
 
 // The language stored as value "Language" under the settings key of
@@ -83,7 +96,8 @@ int ReadLanguageSetting();
 QString SaveLanguageSetting();
 
 // English becomes German and anything else English; the result becomes the
-// current language and is returned. Nothing is saved.
+// current language, as SetCurrentLanguage makes it, and is returned. Nothing
+// is saved.
 int ToggleLanguage();
 
 // The items of the language combo box, in order: entry 200 with data

@@ -102,35 +102,32 @@ QString SmallVocabulary(qsizetype n) {
     return text + QLatin1Char('.');
 }
 
-bool IsDecryptionFailure(int entry) {
-    return entry == entries::kDecodeLengthMinusOne || entry == entries::kDecodeLengthMinusTwo ||
-           entry == entries::kDecodeNothing || entry == entries::kDecodeFailed ||
-           entry == entries::kDecipherNothing || entry == entries::kDecipherFailed;
-}
-
 TEST_F(PipelineTest, EncryptRefusesBeforeTheEngineRuns) {
     struct Case {
         const char *name;
         QString text;
         QString key;
+        OutcomeReason reason;
         int entry;
         int title;
         NoticeForm form;
         QString keptText;
     };
     const Case cases[] = {
-        {"empty", QString(), kKey, entries::kEmptyText, entries::kEncryptTitle, NoticeForm::Plain, QString()},
-        {"only spaces", QStringLiteral("     "), kKey, entries::kEmptyText, entries::kEncryptTitle,
+        {"empty", QString(), kKey, OutcomeReason::EmptyText, entries::kEmptyText, entries::kEncryptTitle,
          NoticeForm::Plain, QString()},
-        {"no key", QStringLiteral(" Hi "), QString(), entries::kNoKey, entries::kEncryptTitle,
+        {"only spaces", QStringLiteral("     "), kKey, OutcomeReason::EmptyText, entries::kEmptyText,
+         entries::kEncryptTitle, NoticeForm::Plain, QString()},
+        {"no key", QStringLiteral(" Hi "), QString(), OutcomeReason::NoKey, entries::kNoKey, entries::kEncryptTitle,
          NoticeForm::Exclaimed, QStringLiteral("Hi")},
-        {"too long", Prose(kMaxMessageSize + 1), kKey, entries::kTextTooLarge, entries::kTooLargeTitle,
-         NoticeForm::OverSize, Prose(kMaxMessageSize + 1)},
+        {"too long", Prose(kMaxMessageSize + 1), kKey, OutcomeReason::TextTooLong, entries::kTextTooLarge,
+         entries::kTooLargeTitle, NoticeForm::OverSize, Prose(kMaxMessageSize + 1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const EncryptOutcome outcome = pipeline().EncryptMessage(c.text, c.key);
         EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.reason, c.reason);
         EXPECT_EQ(outcome.result, 0);
         EXPECT_TRUE(outcome.messageText.isEmpty());
         EXPECT_EQ(outcome.text, c.keptText);
@@ -149,21 +146,32 @@ TEST_F(PipelineTest, DecryptRefusesBeforeTheEngineRuns) {
         const char *name;
         QString clipboard;
         QString key;
+        OutcomeReason reason;
         int entry;
         int title;
+        bool looksQuoted;
     };
+    QString quoted = QStringLiteral("> ") + message;
+    quoted.replace(kCrLf, QStringLiteral("\n> "));
     const Case cases[] = {
-        {"empty clipboard", QString(), kKey, entries::kClipboardEmpty, entries::kMessageTitle},
-        {"299 characters", Prose(299), kKey, entries::kClipboardTooShort, entries::kMessageTitle},
-        {"300 characters of prose", Prose(300), kKey, entries::kNoMessageBlock, entries::kMessageTitle},
-        {"no key", message, QString(), entries::kNoKey, entries::kDecryptTitle},
+        {"empty clipboard", QString(), kKey, OutcomeReason::ClipboardEmpty, entries::kClipboardEmpty,
+         entries::kMessageTitle, false},
+        {"299 characters", Prose(299), kKey, OutcomeReason::ClipboardTooShort, entries::kClipboardTooShort,
+         entries::kMessageTitle, false},
+        {"300 characters of prose", Prose(300), kKey, OutcomeReason::NoBlock, entries::kNoMessageBlock,
+         entries::kMessageTitle, false},
+        {"no key", message, QString(), OutcomeReason::NoKey, entries::kNoKey, entries::kDecryptTitle, false},
         {"every line indented", QStringLiteral("  ") + QString(message).replace(kCrLf, QStringLiteral("\r\n  ")),
-         kKey, entries::kNoMessageBlock, entries::kMessageTitle},
+         kKey, OutcomeReason::NoBlock, entries::kNoMessageBlock, entries::kMessageTitle, true},
+        {"quoted in a reply", quoted, kKey, OutcomeReason::NoBlock, entries::kNoMessageBlock,
+         entries::kMessageTitle, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const DecryptOutcome outcome = pipeline().DecryptMessage(c.clipboard, c.key);
         EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.reason, c.reason);
+        EXPECT_EQ(outcome.looksQuotedOrIndented, c.looksQuoted);
         EXPECT_FALSE(outcome.textRead);
         EXPECT_EQ(outcome.engineCode, 0);
         EXPECT_EQ(outcome.notice.textEntry, c.entry);
@@ -195,6 +203,7 @@ TEST_F(PipelineTest, TextsComeBackUnchanged) {
 
         const DecryptOutcome decrypted = pipeline().DecryptMessage(message, kKey);
         EXPECT_TRUE(decrypted.succeeded);
+        EXPECT_EQ(decrypted.reason, OutcomeReason::Succeeded);
         EXPECT_TRUE(decrypted.textRead);
         EXPECT_EQ(decrypted.text, text);
         EXPECT_TRUE(decrypted.files.isEmpty());
@@ -253,7 +262,7 @@ TEST_F(PipelineTest, WrongKeyOrDamagedTextNeverSucceeds) {
         EXPECT_FALSE(outcome.succeeded) << key.toStdString();
         EXPECT_FALSE(outcome.textRead);
         EXPECT_TRUE(outcome.text.isEmpty());
-        EXPECT_TRUE(IsDecryptionFailure(outcome.notice.textEntry)) << outcome.notice.textEntry;
+        EXPECT_EQ(outcome.reason, OutcomeReason::WrongKeyOrDamage) << outcome.notice.textEntry;
         EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
     }
 
@@ -267,7 +276,7 @@ TEST_F(PipelineTest, WrongKeyOrDamagedTextNeverSucceeds) {
         damaged[at] = original == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
         const DecryptOutcome outcome = pipeline().DecryptMessage(damaged, kKey);
         EXPECT_FALSE(outcome.succeeded) << at;
-        EXPECT_TRUE(IsDecryptionFailure(outcome.notice.textEntry)) << outcome.notice.textEntry;
+        EXPECT_EQ(outcome.reason, OutcomeReason::WrongKeyOrDamage) << outcome.notice.textEntry;
     }
 }
 
@@ -301,7 +310,8 @@ TEST_F(PipelineTest, MessageIsFoundInPastedMail) {
     // A signature of letters only directly above joins the block.
     const DecryptOutcome spoiled = pipeline().DecryptMessage(QStringLiteral("Regards\r\n") + message, kKey);
     EXPECT_FALSE(spoiled.succeeded);
-    EXPECT_TRUE(IsDecryptionFailure(spoiled.notice.textEntry)) << spoiled.notice.textEntry;
+    EXPECT_EQ(spoiled.reason, OutcomeReason::WrongKeyOrDamage) << spoiled.notice.textEntry;
+    EXPECT_FALSE(spoiled.looksQuotedOrIndented);
 }
 
 TEST_F(PipelineTest, RecordsFromOtherProgramsReachTheRows) {
@@ -329,6 +339,7 @@ TEST_F(PipelineTest, RecordsFromOtherProgramsReachTheRows) {
         SCOPED_TRACE(c.name);
         const DecryptOutcome outcome = pipeline().DecryptMessage(messageFromRecord(c.record), kKey);
         EXPECT_EQ(outcome.succeeded, c.succeeded);
+        EXPECT_EQ(outcome.reason, c.succeeded ? OutcomeReason::Succeeded : OutcomeReason::RecordDamaged);
         EXPECT_EQ(pipeline().strReceivedRecord, c.record);
         EXPECT_EQ(outcome.engineCode, 0);
         EXPECT_EQ(outcome.recordError, c.error);
@@ -384,6 +395,7 @@ TEST_F(PipelineTest, UnmappableCharactersAreCountedAndConfirmed) {
     });
     EXPECT_EQ(asked, 7);
     EXPECT_TRUE(declined.cancelled);
+    EXPECT_EQ(declined.reason, OutcomeReason::Cancelled);
     EXPECT_FALSE(declined.succeeded);
     EXPECT_TRUE(declined.messageText.isEmpty());
     EXPECT_TRUE(declined.notice.isEmpty());

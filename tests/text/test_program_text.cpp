@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -186,6 +188,39 @@ TEST_F(ShippedTable, LanguageListAndToggle) {
         SetCurrentLanguage(other);
         EXPECT_EQ(ToggleLanguage(), kLanguageEnglish) << other;
     }
+}
+
+// Counts the language changes that reach the application object.
+class LanguageChangeCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(ShippedTable, LanguageChangesReachTheApplicationOnce) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    LanguageChangeCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    const auto deliver = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const int n = counter.count;
+        counter.count = 0;
+        return n;
+    };
+
+    SetCurrentLanguage(kLanguageGerman);
+    EXPECT_EQ(deliver(), 1);
+    SetCurrentLanguage(kLanguageGerman);  // no change, nothing to redraw
+    EXPECT_EQ(deliver(), 0);
+    ToggleLanguage();
+    EXPECT_EQ(deliver(), 1);
+    QCoreApplication::instance()->removeEventFilter(&counter);
 }
 
 TEST_F(ShippedTable, FailedLoadReportsAndKeepsTheTable) {
