@@ -138,9 +138,13 @@ TSN_API int32_t TSN_CALL alb(void);
 
 TSN_API void TSN_CALL dalb(void);
 /*
-     Overwrites the work storage with zeros and releases it. Without storage
-   (no alb, a failed alb, or a second dalb) it does nothing. After dalb, eb
-   and db need a new alb. There is no result.
+     Overwrites the work storage with zeros and releases it, then erases
+   everything else the engine holds about the last key: the key, its
+   digest, the symbol order, the generator states, and the filler generator
+   of the calling thread (which starts again as it does in a new thread).
+   Without storage (no alb, a failed alb, or a second dalb) it releases
+   nothing but still erases. After dalb, eb and db need a new alb, and cci
+   has no symbol order until the next oi. There is no result.
 */
 
 TSN_API void TSN_CALL oi(const unsigned char *key, int32_t spare, int32_t salt);
@@ -271,7 +275,8 @@ TSN_API int32_t TSN_CALL cci(int32_t ch);
    symbol order. Returns its position 0 to 63, or
      -1  TSN_CCI_NOT_A_SYMBOL: it is not one of the 64 symbols (the NUL
          character, CR and LF included);
-     -2  TSN_CCI_NO_ORDER: no symbol order exists yet: no oi, cob or dcob has been called.
+     -2  TSN_CCI_NO_ORDER: no symbol order exists: no oi, cob or dcob has been
+         called since the start or since dalb.
 */
 
 TSN_API int32_t TSN_CALL mt(int32_t seed, char *destination);

@@ -11,6 +11,11 @@ namespace tsn {
 
 CipherState g_cipher;
 
+void erase_cipher_state() {
+    wipe(&g_cipher, sizeof g_cipher);
+    g_cipher = CipherState{};
+}
+
 namespace {
 
 constexpr uint32_t kSegmentBase = 200;

@@ -64,6 +64,10 @@ struct CipherState {
 
 extern CipherState g_cipher;
 
+// Overwrites the cipher's state, which holds key-stream material between
+// calls, and resets it.
+void erase_cipher_state();
+
 int32_t encipher(const uint8_t *source, uint32_t length, uint8_t *destination,
                  uint32_t capacity) noexcept;
 int32_t decipher(const uint8_t *source, uint32_t length, uint8_t *destination,

@@ -11,7 +11,10 @@ extern "C" {
 
 TSN_API int32_t TSN_CALL alb(void) { return tsn::allocate_storage() ? 1 : 0; }
 
-TSN_API void TSN_CALL dalb(void) { tsn::release_storage(); }
+TSN_API void TSN_CALL dalb(void) {
+    tsn::release_storage();
+    tsn::erase_cipher_state();
+}
 
 TSN_API void TSN_CALL oi(const unsigned char *key, int32_t /*spare*/, int32_t salt) {
     tsn::load_key(key, static_cast<uint32_t>(salt));

@@ -69,9 +69,13 @@ bool allocate_storage() {
 }
 
 void release_storage() {
-    if (g_engine.allocated == 0) return;
-    discard_all();
-    g_engine.allocated = 0;
+    if (g_engine.allocated != 0) discard_all();
+    // The key lingers in more than the key block: its digest, the symbol
+    // order and the generators are all drawn from it.
+    wipe(&g_engine, sizeof g_engine);
+    g_engine = EngineState{};
+    wipe(&t_crand_state, sizeof t_crand_state);
+    t_crand_state = 1;
 }
 
 uint8_t lcg_byte() {

@@ -41,7 +41,9 @@ extern EngineState g_engine;
 
 // Obtains the zero-filled work storage; false (and nothing kept) on failure.
 bool allocate_storage();
-// Overwrites the work storage with zeros and releases it; no-op when absent.
+// Overwrites the work storage with zeros and releases it (when there is
+// any), then overwrites the rest of the module state: the key, its digest,
+// the symbol order, the generators and this thread's filler generator.
 void release_storage();
 
 // Overwrites n bytes in a way the optimiser may not drop.
