@@ -21,15 +21,6 @@ constexpr int kChecksumModulus = kMaxKeyChecksum - kMinKeyChecksum + 1;  // 8999
 
 constexpr char kSpace = ' ';
 
-void appendCodePoint(QString &out, char32_t cp) {
-    if (QChar::requiresSurrogates(cp)) {
-        out.append(QChar(QChar::highSurrogate(cp)));
-        out.append(QChar(QChar::lowSurrogate(cp)));
-    } else {
-        out.append(QChar(static_cast<char16_t>(cp)));
-    }
-}
-
 // The upper-case form of one character, when that is exactly one character
 // Windows-1252 can hold; otherwise the character itself. Upper-casing the
 // whole string at once would turn "ß" into "SS" and "µ" into a Greek capital
@@ -56,23 +47,32 @@ QString ReducedKey(const QString &strKeyAsInput) {
     QString out;
     out.reserve(strKeyAsInput.size());
     for (char32_t cp : CodePoints(strKeyAsInput)) {
-        if (isSignificant(cp)) appendCodePoint(out, upperInCodePage(cp));
+        if (isSignificant(cp)) out += QChar::fromUcs4(upperInCodePage(cp));
     }
     return out;
 }
 
 QString ExtendedReducedKey(const QString &strKeyAsInput) {
-    const QList<char32_t> reduced = CodePoints(ReducedKey(strKeyAsInput));
+    QString reducedText = ReducedKey(strKeyAsInput);
+    QList<char32_t> reduced = CodePoints(reducedText);
+    EraseKeyCopy(reducedText);
     QString out;
     if (reduced.isEmpty()) return out;
+    // Room for surrogate pairs too, so that the string is never moved (and
+    // a copy of the key left behind) while it grows.
+    out.reserve(2 * kEngineKeyLength);
     // Doubling until there are 64 and cutting there is the same as repeating
     // the reduced key end to end.
-    for (int i = 0; i < kEngineKeyLength; ++i) appendCodePoint(out, reduced[i % reduced.size()]);
+    for (int i = 0; i < kEngineKeyLength; ++i) out += QChar::fromUcs4(reduced[i % reduced.size()]);
+    EraseKeyCopy(reduced.data(), static_cast<std::size_t>(reduced.size()) * sizeof(char32_t));
     return out;
 }
 
 QByteArray EngineKey(const QString &strKeyAsInput) {
-    return ToWindows1252(ExtendedReducedKey(strKeyAsInput));
+    QString extended = ExtendedReducedKey(strKeyAsInput);
+    QByteArray key = ToWindows1252(extended);
+    EraseKeyCopy(extended);
+    return key;
 }
 
 bool KeyIsAdmissible(const QString &strKey, int minLength) {
@@ -130,6 +130,24 @@ KeyRefusalResult KeyRefusal(const QString &key, KeyPurpose purpose) {
         result.length = significant;
     }
     return result;
+}
+
+void EraseKeyCopy(void *bytes, std::size_t size) {
+    volatile auto *p = static_cast<volatile unsigned char *>(bytes);
+    while (size-- > 0)
+        *p++ = 0;
+}
+
+void EraseKeyCopy(QByteArray &bytes) {
+    if (bytes.isDetached())
+        EraseKeyCopy(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    bytes.clear();
+}
+
+void EraseKeyCopy(QString &text) {
+    if (text.isDetached())
+        EraseKeyCopy(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    text.clear();
 }
 
 QString NormaliseQuickKey(const QString &typed) {

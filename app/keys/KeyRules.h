@@ -11,6 +11,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstddef>
+
 #include "tsn.h"
 
 namespace tessaline {
@@ -96,6 +98,14 @@ struct KeyRefusalResult {
 // characters Windows-1252 cannot hold, too long, too short (Message only).
 // key is the key as it will be kept (see NormaliseQuickKey).
 KeyRefusalResult KeyRefusal(const QString &key, KeyPurpose purpose);
+
+// Overwrites a copy of key material with zeros before its memory goes back,
+// in a way the optimiser may not drop; the string is left empty. A string
+// that shares its bytes with another is only emptied: the other copy is its
+// owner's to erase.
+void EraseKeyCopy(void *bytes, std::size_t size);
+void EraseKeyCopy(QByteArray &bytes);
+void EraseKeyCopy(QString &text);
 
 // The key as it is kept as the current key once confirmed: spaces removed at
 // both ends and every inner run of spaces reduced to one space. Only the space

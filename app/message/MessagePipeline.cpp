@@ -7,14 +7,15 @@
 
 #include <QChar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace tessaline {
 
@@ -27,9 +28,6 @@ constexpr qsizetype kMaxRefusedRecordSize = 3;
 // The engine counts in 32 bits.
 constexpr qint64 kMaxEngineLength = std::numeric_limits<std::int32_t>::max();
 constexpr qint64 kMaxEngineCapacity = std::numeric_limits<std::uint32_t>::max();
-// dcob's -2 is kept apart from its other results: the message for it has
-// always been a text of its own.
-constexpr int kDecodeMinusTwo = -2;
 // oi's second argument, which the engine ignores: 1 before eb and db, 0
 // before dcob, as the calling sequence has always passed it. Salt 0 leaves
 // the engine's random generator alone.
@@ -47,24 +45,39 @@ qint64 OneAndAHalf(qint64 n) {
     return half % 2 == 0 ? half : half + 1;
 }
 
-using KeyBlock = std::array<unsigned char, kEngineKeyLength>;
+// Bytes that are overwritten before their memory goes back: the engine key,
+// and the texts and records that cross to the engine.
+class WipedBuffer {
+public:
+    explicit WipedBuffer(std::size_t size) : m_bytes(size, 0) {}
+    WipedBuffer(QByteArrayView bytes, std::size_t reserve) : m_bytes(bytes.size() + reserve, 0) {
+        std::memcpy(m_bytes.data(), bytes.data(), static_cast<std::size_t>(bytes.size()));
+    }
+    ~WipedBuffer() { EraseKeyCopy(m_bytes.data(), m_bytes.size()); }
+    WipedBuffer(const WipedBuffer &) = delete;
+    WipedBuffer &operator=(const WipedBuffer &) = delete;
 
-// The engine reads exactly 64 key bytes; a shorter key (never passed by the
-// pipelines) is padded with zeros rather than read past its end.
-KeyBlock ToKeyBlock(const QByteArray &key) {
-    KeyBlock block{};
-    std::memcpy(block.data(), key.constData(),
-                static_cast<std::size_t>(std::min<qsizetype>(key.size(), kEngineKeyLength)));
-    return block;
-}
+    unsigned char *data() { return m_bytes.data(); }
+    std::size_t size() const { return m_bytes.size(); }
 
-// A writable copy with room behind the bytes: eb, db, cob and dcob all use
-// their source as working storage.
-std::vector<unsigned char> SourceCopy(const QByteArray &bytes, qint64 reserve = 0) {
-    std::vector<unsigned char> source(static_cast<std::size_t>(bytes.size() + reserve), 0);
-    std::memcpy(source.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return source;
-}
+private:
+    std::vector<unsigned char> m_bytes;
+};
+
+// The pipeline's copy of the engine key, overwritten when it goes.
+class EngineKeyCopy {
+public:
+    explicit EngineKeyCopy(const QString &strQuickKey) : m_key(EngineKey(strQuickKey)) {}
+    ~EngineKeyCopy() { EraseKeyCopy(m_key); }
+    EngineKeyCopy(const EngineKeyCopy &) = delete;
+    EngineKeyCopy &operator=(const EngineKeyCopy &) = delete;
+
+    bool isSet() const { return m_key.size() == kEngineKeyLength; }
+    const QByteArray &bytes() const { return m_key; }
+
+private:
+    QByteArray m_key;
+};
 
 std::uint32_t EngineLength(qint64 n) { return static_cast<std::uint32_t>(n); }
 
@@ -73,9 +86,16 @@ MessageNotice Notice(int entry, int title, NoticeIcon icon = NoticeIcon::Exclama
     return {entry, title, icon, form, number, {}};
 }
 
-// The reason for a failed engine step: the wrapper's own results, or the
-// engine's, which in decryption always mean a wrong key or a damaged block.
-OutcomeReason EngineFailureReason(int r, bool encrypt = false) {
+template <typename Outcome>
+Outcome Failed(Outcome outcome, OutcomeReason reason, const MessageNotice &notice) {
+    outcome.reason = reason;
+    outcome.notice = notice;
+    return outcome;
+}
+
+// The wrapper's own results, or else the engine refused: when decrypting,
+// that always means a wrong key or a damaged block.
+OutcomeReason EngineFailureReason(int r, bool encrypt) {
     if (r == kEngineOutOfMemory)
         return OutcomeReason::OutOfMemory;
     if (r == kEngineUnavailable)
@@ -83,24 +103,13 @@ OutcomeReason EngineFailureReason(int r, bool encrypt = false) {
     return encrypt ? OutcomeReason::EngineFailed : OutcomeReason::WrongKeyOrDamage;
 }
 
-// A mail program that quotes or indents the message hides it from the search;
-// it would be found once the line starts are cleaned.
-bool LooksQuotedOrIndented(const QString &text) {
-    static const QRegularExpression linePrefix(QStringLiteral("(^|\\n)[ \\t>|]+"));
-    QString cleaned = NormaliseLineEnds(text);
-    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    cleaned.replace(linePrefix, QStringLiteral("\\1"));
-    return !FindMessageBlock(cleaned).isEmpty();
-}
-
+// eb and cob alike.
 MessageNotice EncryptEngineNotice(int r) {
     switch (r) {
     case kEngineOutOfMemory:
         return Notice(entries::kEngineOutOfMemory, entries::kErrorTitle);
     case kEngineUnavailable:
         return Notice(entries::kEngineUnavailable, entries::kErrorTitle);
-    case 0:
-        return Notice(entries::kEngineGaveNothing, entries::kErrorTitle);
     default:
         return Notice(entries::kEngineFailed, entries::kErrorTitle, NoticeIcon::Exclamation,
                       NoticeForm::WithCode, r);
@@ -108,15 +117,16 @@ MessageNotice EncryptEngineNotice(int r) {
 }
 
 MessageNotice DecodeNotice(int r) {
-    if (r == TSN_DCOB_TOO_SMALL)
+    switch (r) {
+    case TSN_DCOB_TOO_SMALL:
         return Notice(entries::kDecodeLengthMinusOne, entries::kErrorTitle);
-    if (r == kDecodeMinusTwo)
-        return Notice(entries::kDecodeLengthMinusTwo, entries::kErrorTitle);
-    if (r == 0)
+    case TSN_DCOB_NOTHING:
         return Notice(entries::kDecodeNothing, entries::kErrorTitle);
-    if (r == kEngineOutOfMemory)
+    case kEngineOutOfMemory:
         return Notice(entries::kDecryptOutOfMemory, entries::kErrorTitle);
-    return Notice(entries::kDecodeFailed, entries::kErrorTitle);
+    default:  // a missing library
+        return Notice(entries::kDecodeFailed, entries::kErrorTitle);
+    }
 }
 
 MessageNotice DecipherNotice(int r) {
@@ -130,6 +140,16 @@ MessageNotice DecipherNotice(int r) {
     default:
         return Notice(entries::kDecipherFailed, entries::kErrorTitle);
     }
+}
+
+// A mail program that quotes or indents the message hides it from the search;
+// it would be found once the line starts are cleaned.
+bool LooksQuotedOrIndented(const QString &text) {
+    static const QRegularExpression linePrefix(QStringLiteral("(^|\\n)[ \\t>|]+"));
+    QString cleaned = NormaliseLineEnds(text);
+    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cleaned.replace(linePrefix, QStringLiteral("\\1"));
+    return !FindMessageBlock(cleaned).isEmpty();
 }
 
 }  // namespace
@@ -185,75 +205,80 @@ void MessagePipeline::ReleaseEngineStorage() {
         engine.dalb();
 }
 
-bool MessagePipeline::obtainWork(qint64 size) {
-    if (size > m_bufferLimit || size > kMaxEngineCapacity)
-        return false;
-    // Release the old buffer first, so that two large ones are never held
-    // at once.
-    strWork = {};
-    try {
-        strWork.assign(static_cast<std::size_t>(size), 0);
-    } catch (const std::bad_alloc &) {
-        return false;
-    } catch (const std::length_error &) {
-        return false;
-    }
-    return true;
-}
-
-int MessagePipeline::callEngine(const QByteArray &text, const QByteArray &key, bool encrypt,
-                                qint64 capacity) {
-    const EngineExports &engine = m_engine.exports();
-    if (!obtainWork(capacity))
+int MessagePipeline::runStep(EngineStep step, QByteArrayView source, qint64 reserve, qint64 capacity,
+                             QByteArray &output, const std::function<void()> &beforeStep) {
+    output.clear();
+    if (!step)
+        return kEngineUnavailable;
+    if (source.size() > kMaxEngineLength || capacity > m_bufferLimit || capacity > kMaxEngineCapacity)
         return kEngineOutOfMemory;
-    std::vector<unsigned char> source = SourceCopy(text);
-    const KeyBlock keyBlock = ToKeyBlock(key);
-    // The salt is the text's length, so that the same text and key always
-    // give the same message.
-    engine.oi(keyBlock.data(), kSpareBeforeCipher, static_cast<std::int32_t>(text.size()));
-    const auto run = encrypt ? engine.eb : engine.db;
-    return run(source.data(), EngineLength(text.size()), strWork.data(), EngineLength(capacity));
+    try {
+        WipedBuffer destination(static_cast<std::size_t>(capacity));
+        // eb, db, cob and dcob all use their source as working storage.
+        WipedBuffer work(source, static_cast<std::size_t>(reserve));
+        if (beforeStep)
+            beforeStep();
+        const int r = step(work.data(), EngineLength(source.size()), destination.data(), EngineLength(capacity));
+        if (r > 0) {
+            const qsizetype written = std::min<qsizetype>(r, static_cast<qsizetype>(destination.size()));
+            output = QByteArray(reinterpret_cast<const char *>(destination.data()), written);
+        }
+        return r;
+    } catch (const std::bad_alloc &) {
+        output.clear();
+        return kEngineOutOfMemory;
+    } catch (const std::length_error &) {
+        output.clear();
+        return kEngineOutOfMemory;
+    }
 }
 
-int MessagePipeline::RunEngine(const QByteArray &text, QByteArray &output, const QByteArray &key,
-                               bool encrypt) {
+int MessagePipeline::cipherStep(EngineStep step, const QByteArray &text, const QByteArray &key, qint64 capacity,
+                                QByteArray &output) {
+    const auto oi = m_engine.exports().oi;
+    return runStep(step, text, 0, capacity, output, [&] {
+        // The engine reads exactly 64 key bytes; a shorter key (never passed
+        // by the pipelines) is padded with zeros rather than read past its end.
+        std::array<unsigned char, kEngineKeyLength> keyBlock{};
+        std::memcpy(keyBlock.data(), key.constData(),
+                    static_cast<std::size_t>(std::min<qsizetype>(key.size(), kEngineKeyLength)));
+        // The salt is the text's length, so that the same text and key always
+        // give the same message.
+        oi(keyBlock.data(), kSpareBeforeCipher, static_cast<std::int32_t>(text.size()));
+        EraseKeyCopy(keyBlock.data(), keyBlock.size());
+    });
+}
+
+int MessagePipeline::RunEngine(const QByteArray &text, QByteArray &output, const QByteArray &key, bool encrypt) {
     const EngineExports &engine = m_engine.exports();
-    int r = 0;
+    const EngineStep step = encrypt ? engine.eb : engine.db;
     QByteArray result;
-    if (!engine.oi || !(encrypt ? engine.eb : engine.db)) {
-        r = kEngineUnavailable;
-    } else if (text.size() > kMaxEngineLength) {
-        r = kEngineOutOfMemory;
-    } else {
-        try {
-            const qint64 workSize = std::max<qint64>(text.size(), kMinWorkSize);
-            const qint64 capacity = encrypt ? OneAndAHalf(workSize) : 2 * workSize;
-            r = callEngine(text, key, encrypt, capacity);
-            // A record that compressed to less than half its size does not
-            // fit twice the ciphertext. Only then, so that junk never claims
-            // the large buffer, decipher once more into a destination that
-            // any ciphertext of this length fits.
-            // A block carries at most TSN_MAX_BLOCK_BODY plaintext bytes and
-            // takes at least TSN_MIN_BLOCK_CIPHERTEXT ciphertext bytes.
-            if (!encrypt && r == TSN_DB_TOO_SMALL) {
-                const qint64 bound = std::min((text.size() + TSN_MIN_BLOCK_CIPHERTEXT - 1) /
-                                                  TSN_MIN_BLOCK_CIPHERTEXT * qint64{TSN_MAX_BLOCK_BODY},
-                                              kMaxEngineCapacity);
-                if (bound > capacity)
-                    r = callEngine(text, key, encrypt, bound);
-            }
-            if (r > 0) {
-                const qsizetype written = std::min<qsizetype>(r, static_cast<qsizetype>(strWork.size()));
-                result = QByteArray(reinterpret_cast<const char *>(strWork.data()), written);
-            }
-        } catch (const std::bad_alloc &) {
-            r = kEngineOutOfMemory;
-            result.clear();
+    int r = kEngineUnavailable;
+    if (engine.oi && step) {
+        const qint64 workSize = std::max<qint64>(text.size(), kMinWorkSize);
+        const qint64 capacity = encrypt ? OneAndAHalf(workSize) : 2 * workSize;
+        r = cipherStep(step, text, key, capacity, result);
+        // A record that compressed to less than half its size does not fit
+        // twice the ciphertext. Only then, so that junk never claims the large
+        // buffer, decipher once more into a destination that any ciphertext of
+        // this length fits: a block carries at most TSN_MAX_BLOCK_BODY
+        // plaintext bytes and takes at least TSN_MIN_BLOCK_CIPHERTEXT bytes.
+        if (!encrypt && r == TSN_DB_TOO_SMALL) {
+            const qint64 blocks = (text.size() + TSN_MIN_BLOCK_CIPHERTEXT - 1) / TSN_MIN_BLOCK_CIPHERTEXT;
+            const qint64 bound = std::min(blocks * TSN_MAX_BLOCK_BODY, kMaxEngineCapacity);
+            if (bound > capacity)
+                r = cipherStep(step, text, key, bound, result);
         }
     }
     // Assigned last: output may be the very string that holds text.
     output = result;
     return r;
+}
+
+void MessagePipeline::forgetKey() {
+    static const std::array<unsigned char, kEngineKeyLength> zeroKey{};
+    if (const auto oi = m_engine.exports().oi)
+        oi(zeroKey.data(), kSpareBeforeDecode, kNoSalt);
 }
 
 EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QString &strQuickKey,
@@ -263,149 +288,97 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
     // The button tells an empty text before a missing key, and the missing
     // key before an over-long text.
     const MessageNotice refusal = EncryptTextRefusal(outcome.text);
-    if (outcome.text.isEmpty()) {
-        outcome.reason = OutcomeReason::EmptyText;
-        outcome.notice = refusal;
-        return outcome;
-    }
-    const QByteArray key = EngineKey(strQuickKey);
-    if (key.size() != kEngineKeyLength) {
-        outcome.reason = OutcomeReason::NoKey;
-        outcome.notice = NoKeyNotice(true);
-        return outcome;
-    }
-    if (!refusal.isEmpty()) {
-        outcome.reason = OutcomeReason::TextTooLong;
-        outcome.notice = refusal;
-        return outcome;
-    }
+    if (outcome.text.isEmpty())
+        return Failed(outcome, OutcomeReason::EmptyText, refusal);
+    const EngineKeyCopy key(strQuickKey);
+    if (!key.isSet())
+        return Failed(outcome, OutcomeReason::NoKey, NoKeyNotice(true));
+    if (!refusal.isEmpty())
+        return Failed(outcome, OutcomeReason::TextTooLong, refusal);
 
     const QByteArray textBytes = ToWindows1252(outcome.text, &outcome.unmappableCount);
-    strMessageRecord = BuildMessageRecord(textBytes);
-    if (strMessageRecord.size() <= kMaxRefusedRecordSize) {
-        outcome.reason = OutcomeReason::RecordTooShort;
-        outcome.notice = Notice(entries::kRecordTooShort, entries::kMessageTitle);
-        return outcome;
-    }
+    const QByteArray strMessageRecord = BuildMessageRecord(textBytes);
+    if (strMessageRecord.size() <= kMaxRefusedRecordSize)
+        return Failed(outcome, OutcomeReason::RecordTooShort,
+                      Notice(entries::kRecordTooShort, entries::kMessageTitle));
     if (outcome.unmappableCount > 0 && confirm && !confirm(outcome.unmappableCount)) {
-        outcome.reason = OutcomeReason::Cancelled;
         outcome.cancelled = true;
-        return outcome;
+        return Failed(outcome, OutcomeReason::Cancelled, {});
     }
+    const auto forget = qScopeGuard([this] { forgetKey(); });
+    return encryptRecord(std::move(outcome), strMessageRecord, key.bytes());
+}
 
-    strMessage.clear();
-    int r = RunEngine(strMessageRecord, strMessage, key, true);
+EncryptOutcome MessagePipeline::encryptRecord(EncryptOutcome outcome, const QByteArray &record,
+                                              const QByteArray &key) {
+    QByteArray ciphertext;
+    int r = RunEngine(record, ciphertext, key, true);
+    if (r > 0) {
+        // cob continues the key and the random sequence that eb left, so no
+        // oi comes between them.
+        const QByteArray enciphered = std::exchange(ciphertext, {});
+        r = runStep(m_engine.exports().cob, enciphered, TSN_CODEC_SOURCE_RESERVE,
+                    OneAndAHalf(std::max<qint64>(enciphered.size(), kMinWorkSize)), ciphertext);
+    }
     if (r <= 0) {
-        outcome.reason = EngineFailureReason(r, true);
         outcome.result = r;
-        outcome.notice = EncryptEngineNotice(r);
-        return outcome;
+        return Failed(outcome, EngineFailureReason(r, true), EncryptEngineNotice(r));
     }
-
-    // cob continues the key and the random sequence that eb left, so no oi
-    // comes between them.
-    const EngineExports &engine = m_engine.exports();
-    try {
-        if (!engine.cob) {
-            r = kEngineUnavailable;
-        } else if (!obtainWork(OneAndAHalf(std::max<qint64>(strMessage.size(), kMinWorkSize)))) {
-            r = kEngineOutOfMemory;
-        } else {
-            std::vector<unsigned char> source = SourceCopy(strMessage, TSN_CODEC_SOURCE_RESERVE);
-            r = engine.cob(source.data(), EngineLength(strMessage.size()), strWork.data(),
-                           EngineLength(static_cast<qint64>(strWork.size())));
-        }
-    } catch (const std::bad_alloc &) {
-        r = kEngineOutOfMemory;
-    }
-    if (r == kEngineOutOfMemory || r == kEngineUnavailable || r == 0) {
-        outcome.reason = EngineFailureReason(r, true);
-        outcome.result = r;
-        outcome.notice = EncryptEngineNotice(r);
-        return outcome;
-    }
-    if (r < 0) {
-        // The destination was too small: no code is shown, as it is cob's
-        // and not the cipher's.
-        outcome.reason = OutcomeReason::EngineFailed;
-        outcome.result = r;
-        outcome.notice = Notice(entries::kEngineFailed, entries::kErrorTitle);
-        return outcome;
-    }
-
-    const qsizetype written = std::min<qsizetype>(r, static_cast<qsizetype>(strWork.size()));
-    strMessage = QByteArray(reinterpret_cast<const char *>(strWork.data()), written);
     outcome.succeeded = true;
-    outcome.result = static_cast<int>(written);
-    outcome.messageText = strMessage;
+    outcome.reason = OutcomeReason::Succeeded;
+    outcome.result = static_cast<int>(ciphertext.size());
+    outcome.messageText = ciphertext;
     outcome.notice = Notice(entries::kEncrypted, entries::kEncryptTitle, NoticeIcon::None);
     return outcome;
 }
 
 DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, const QString &strQuickKey) {
     DecryptOutcome outcome;
-    outcome.notice = DecryptTextRefusal(clipboardText);
-    if (!outcome.notice.isEmpty()) {
-        outcome.reason = clipboardText.isEmpty() ? OutcomeReason::ClipboardEmpty : OutcomeReason::ClipboardTooShort;
-        return outcome;
+    if (const MessageNotice refusal = DecryptTextRefusal(clipboardText); !refusal.isEmpty()) {
+        return Failed(outcome, clipboardText.isEmpty() ? OutcomeReason::ClipboardEmpty
+                                                       : OutcomeReason::ClipboardTooShort,
+                      refusal);
     }
-    const QByteArray key = EngineKey(strQuickKey);
-    if (key.size() != kEngineKeyLength) {
-        outcome.reason = OutcomeReason::NoKey;
-        outcome.notice = NoKeyNotice(false);
-        return outcome;
-    }
-
+    const EngineKeyCopy key(strQuickKey);
+    if (!key.isSet())
+        return Failed(outcome, OutcomeReason::NoKey, NoKeyNotice(false));
     const EngineExports &engine = m_engine.exports();
     if (!engine.oi || !engine.dcob) {
-        outcome.reason = OutcomeReason::EngineMissing;
         outcome.engineCode = kEngineUnavailable;
-        outcome.notice = DecodeNotice(kEngineUnavailable);
-        return outcome;
+        return Failed(outcome, OutcomeReason::EngineMissing, DecodeNotice(kEngineUnavailable));
     }
-    // dcob needs only this key's symbol alphabet.
-    const KeyBlock keyBlock = ToKeyBlock(key);
-    engine.oi(keyBlock.data(), kSpareBeforeDecode, kNoSalt);
 
+    const auto forget = qScopeGuard([this] { forgetKey(); });
     const QString block = FindMessageBlock(clipboardText + kLineEnd);
     if (block.isEmpty()) {
-        outcome.reason = OutcomeReason::NoBlock;
         outcome.looksQuotedOrIndented = LooksQuotedOrIndented(clipboardText);
-        outcome.notice = Notice(entries::kNoMessageBlock, entries::kMessageTitle);
-        return outcome;
+        return Failed(outcome, OutcomeReason::NoBlock, Notice(entries::kNoMessageBlock, entries::kMessageTitle));
+    }
+    return decryptBlock(std::move(outcome), block, key.bytes());
+}
+
+DecryptOutcome MessagePipeline::decryptBlock(DecryptOutcome outcome, const QString &block, const QByteArray &key) {
+    // The block holds only symbols and line ends, all ASCII.
+    const QByteArray blockBytes = block.toLatin1();
+    QByteArray ciphertext;
+    // dcob needs only this key's symbol order; it stays within the
+    // destination's size, given as its fourth argument.
+    int r = runStep(m_engine.exports().dcob, blockBytes, 0, OneAndAHalf(blockBytes.size()), ciphertext, [&] {
+        std::array<unsigned char, kEngineKeyLength> keyBlock{};
+        std::memcpy(keyBlock.data(), key.constData(), keyBlock.size());
+        m_engine.exports().oi(keyBlock.data(), kSpareBeforeDecode, kNoSalt);
+        EraseKeyCopy(keyBlock.data(), keyBlock.size());
+    });
+    if (r <= 0) {
+        outcome.engineCode = r;
+        return Failed(outcome, EngineFailureReason(r, false), DecodeNotice(r));
     }
 
-    int r = 0;
-    try {
-        // The block holds only symbols and line ends, all ASCII.
-        const QByteArray blockBytes = block.toLatin1();
-        if (blockBytes.size() > kMaxEngineLength || !obtainWork(OneAndAHalf(blockBytes.size()))) {
-            r = kEngineOutOfMemory;
-        } else {
-            std::vector<unsigned char> source = SourceCopy(blockBytes);
-            // dcob takes the destination's size as its fourth argument and
-            // stays within it.
-            r = engine.dcob(source.data(), EngineLength(blockBytes.size()), strWork.data(),
-                            EngineLength(static_cast<qint64>(strWork.size())));
-        }
-    } catch (const std::bad_alloc &) {
-        r = kEngineOutOfMemory;
-    }
+    QByteArray strReceivedRecord;
+    r = RunEngine(ciphertext, strReceivedRecord, key, false);
     if (r <= 0) {
-        outcome.reason = EngineFailureReason(r);
         outcome.engineCode = r;
-        outcome.notice = DecodeNotice(r);
-        return outcome;
-    }
-    const qsizetype decoded = std::min<qsizetype>(r, static_cast<qsizetype>(strWork.size()));
-    strMessage = QByteArray(reinterpret_cast<const char *>(strWork.data()), decoded);
-
-    r = RunEngine(strMessage, strReceivedRecord, key, false);
-    if (r <= 0) {
-        outcome.reason = EngineFailureReason(r);
-        outcome.engineCode = r;
-        outcome.notice = DecipherNotice(r);
-        return outcome;
+        return Failed(outcome, EngineFailureReason(r, false), DecipherNotice(r));
     }
 
     ReceivedRecord record = ReadMessageRecord(strReceivedRecord);
@@ -415,12 +388,12 @@ DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, con
         outcome.text = FromWindows1252(record.text);
     outcome.files = std::move(record.files);
     if (record.error != 0) {
-        outcome.reason = OutcomeReason::RecordDamaged;
-        outcome.notice = Notice(entries::kRecordError, entries::kErrorTitle, NoticeIcon::Exclamation,
-                                NoticeForm::WithNumber, record.error);
-        return outcome;
+        return Failed(outcome, OutcomeReason::RecordDamaged,
+                      Notice(entries::kRecordError, entries::kErrorTitle, NoticeIcon::Exclamation,
+                             NoticeForm::WithNumber, record.error));
     }
     outcome.succeeded = true;
+    outcome.reason = OutcomeReason::Succeeded;
     outcome.notice = Notice(entries::kDecrypted, entries::kDecryptTitle, NoticeIcon::None);
     return outcome;
 }

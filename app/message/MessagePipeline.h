@@ -4,19 +4,22 @@
 // line to show.
 //
 // One encryption calls the engine as oi, eb, cob; one decryption as oi, dcob,
-// oi, db. The engine keeps one module-level state, so the application owns
-// one pipeline and runs one operation at a time, on one thread.
+// oi, db. Each ends by loading an all-zero key, so that whatever the outcome
+// no key stays in the engine after it. The engine keeps one module-level
+// state, so the application owns one pipeline and runs one operation at a
+// time, on one thread.
 #pragma once
 
 #include "EngineLibrary.h"
 #include "Outcome.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <limits>
-#include <vector>
 
 namespace tessaline {
 
@@ -50,7 +53,8 @@ public:
     // engine could not obtain it, kEngineUnavailable when the library or the
     // export is missing. EngineStorageNotice tells what to show.
     int AllocateEngineStorage();
-    // Releases it when the application quits.
+    // Releases it when the application quits; this also erases every trace
+    // of the last key from the engine.
     void ReleaseEngineStorage();
 
     // Calls the engine for one text: oi(key, 1, length), then eb (encrypt)
@@ -58,7 +62,8 @@ public:
     // engine's result (bytes written, or its negative code), or
     // kEngineOutOfMemory / kEngineUnavailable. output receives the bytes
     // written, or nothing when the result is not positive. key is the
-    // 64-byte engine key.
+    // 64-byte engine key. A step of the sequences below: it leaves the rest
+    // of the sequence (and the key's erasure) to its caller.
     int RunEngine(const QByteArray &text, QByteArray &output, const QByteArray &key, bool encrypt);
 
     // The Encrypt button: text is the text box's content, strQuickKey the
@@ -78,16 +83,29 @@ public:
 
     EngineLibrary &engineLibrary() { return m_engine; }
 
-    // The application-wide strings of the message routines, one byte per
-    // character as they cross to the engine.
-    QByteArray strMessage;        // message text after encryption; ciphertext after decryption
-    QByteArray strMessageRecord;  // the record last encrypted
-    QByteArray strReceivedRecord; // the record last deciphered
-    std::vector<unsigned char> strWork;  // engine destination, zeroed before each use
-
 private:
-    bool obtainWork(qint64 size);
-    int callEngine(const QByteArray &text, const QByteArray &key, bool encrypt, qint64 capacity);
+    // eb, db, cob and dcob share one signature.
+    using EngineStep = decltype(&::eb);
+
+    // The one place that calls eb, db, cob or dcob: step runs on a copy of
+    // source with reserve bytes of room behind it, into a zero-filled
+    // destination of capacity bytes; beforeStep, when given, runs once both
+    // buffers are there. Returns step's result, kEngineUnavailable when step
+    // is missing, or kEngineOutOfMemory when the buffers cannot be had.
+    // output receives the bytes written when the result is positive and is
+    // empty otherwise. Both buffers are overwritten before they are released.
+    int runStep(EngineStep step, QByteArrayView source, qint64 reserve, qint64 capacity, QByteArray &output,
+                const std::function<void()> &beforeStep = {});
+
+    // oi(key, 1, text length) just before step, as eb and db need.
+    int cipherStep(EngineStep step, const QByteArray &text, const QByteArray &key, qint64 capacity,
+                   QByteArray &output);
+
+    // Loads the all-zero key, which replaces the last key in the engine.
+    void forgetKey();
+
+    EncryptOutcome encryptRecord(EncryptOutcome outcome, const QByteArray &record, const QByteArray &key);
+    DecryptOutcome decryptBlock(DecryptOutcome outcome, const QString &block, const QByteArray &key);
 
     EngineLibrary m_engine;
     qint64 m_bufferLimit = std::numeric_limits<qint64>::max();

@@ -38,6 +38,7 @@ QString PastedMessage() {
 void ExpectEncryptUnavailable(MessagePipeline &pipeline) {
     const EncryptOutcome outcome = pipeline.EncryptMessage(kText, kKey);
     EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.reason, OutcomeReason::EngineMissing);
     EXPECT_EQ(outcome.result, kEngineUnavailable);
     EXPECT_TRUE(outcome.messageText.isEmpty());
     EXPECT_EQ(outcome.notice.textEntry, entries::kEngineUnavailable);
@@ -50,6 +51,7 @@ void ExpectDecryptUnavailable(MessagePipeline &pipeline) {
     const DecryptOutcome outcome = pipeline.DecryptMessage(PastedMessage(), kKey);
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_FALSE(outcome.textRead);
+    EXPECT_EQ(outcome.reason, OutcomeReason::EngineMissing);
     EXPECT_EQ(outcome.engineCode, kEngineUnavailable);
     EXPECT_EQ(outcome.notice.textEntry, entries::kDecodeFailed);
     EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
@@ -146,6 +148,7 @@ TEST(EngineLibraryTest, BuffersThatCannotBeObtainedReportOutOfMemory) {
     pipeline.setBufferLimit(8999);
     const EncryptOutcome encrypted = pipeline.EncryptMessage(kText, kKey);
     EXPECT_EQ(encrypted.result, kEngineOutOfMemory);
+    EXPECT_EQ(encrypted.reason, OutcomeReason::OutOfMemory);
     EXPECT_EQ(encrypted.notice.textEntry, entries::kEngineOutOfMemory);
     EXPECT_EQ(encrypted.notice.titleEntry, entries::kErrorTitle);
 
@@ -156,6 +159,7 @@ TEST(EngineLibraryTest, BuffersThatCannotBeObtainedReportOutOfMemory) {
         const DecryptOutcome decrypted = pipeline.DecryptMessage(pasted, kKey);
         EXPECT_FALSE(decrypted.succeeded);
         EXPECT_EQ(decrypted.engineCode, kEngineOutOfMemory) << limit;
+        EXPECT_EQ(decrypted.reason, OutcomeReason::OutOfMemory);
         EXPECT_EQ(decrypted.notice.textEntry, entries::kDecryptOutOfMemory);
     }
 

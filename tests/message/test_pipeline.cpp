@@ -4,6 +4,7 @@
 #include "BlockFinder.h"
 #include "KeyRules.h"
 #include "MessagePipeline.h"
+#include "MessageRecord.h"
 
 #include <QStringList>
 
@@ -55,6 +56,26 @@ protected:
             static_cast<std::uint32_t>(lines.size()));
         EXPECT_GT(n, 0);
         return QString::fromLatin1(reinterpret_cast<const char *>(lines.data()), n);
+    }
+
+    // The record inside a message, read with the engine directly.
+    static QByteArray recordOf(const QString &message, const QString &key = kKey) {
+        const EngineExports &engine = pipeline().engineLibrary().exports();
+        const QByteArray engineKey = EngineKey(key);
+        const auto *keyBytes = reinterpret_cast<const unsigned char *>(engineKey.constData());
+        QByteArray lines = message.toLatin1();
+        std::vector<unsigned char> ciphertext(static_cast<std::size_t>(lines.size()));
+        engine.oi(keyBytes, 0, 0);
+        const int c = engine.dcob(reinterpret_cast<unsigned char *>(lines.data()),
+                                  static_cast<std::uint32_t>(lines.size()), ciphertext.data(),
+                                  static_cast<std::uint32_t>(ciphertext.size()));
+        EXPECT_GT(c, 0);
+        std::vector<unsigned char> record(static_cast<std::size_t>(kMaxMessageSize) * 2);
+        engine.oi(keyBytes, 1, c);
+        const int n = engine.db(ciphertext.data(), static_cast<std::uint32_t>(std::max(c, 0)), record.data(),
+                                static_cast<std::uint32_t>(record.size()));
+        EXPECT_GT(n, 0);
+        return QByteArray(reinterpret_cast<const char *>(record.data()), std::max(n, 0));
     }
 
 private:
@@ -197,7 +218,6 @@ TEST_F(PipelineTest, TextsComeBackUnchanged) {
         EXPECT_EQ(encrypted.notice.textEntry, entries::kEncrypted);
         EXPECT_EQ(encrypted.notice.titleEntry, entries::kEncryptTitle);
         EXPECT_EQ(encrypted.notice.icon, NoticeIcon::None);
-        EXPECT_EQ(pipeline().strMessage, encrypted.messageText);
         const QString message = QString::fromLatin1(encrypted.messageText);
         ExpectMessageShape(message);
 
@@ -218,7 +238,7 @@ TEST_F(PipelineTest, SpacesAreTrimmedButTabsStay) {
     const EncryptOutcome outcome = pipeline().EncryptMessage(QStringLiteral("  \tHi\t  "), kKey);
     ASSERT_TRUE(outcome.succeeded);
     EXPECT_EQ(outcome.text, QStringLiteral("\tHi\t"));
-    EXPECT_EQ(pipeline().strMessageRecord, QByteArray("4\t\tHi\t\t"));
+    EXPECT_EQ(recordOf(QString::fromLatin1(outcome.messageText)), QByteArray("4\t\tHi\t\t"));
     EXPECT_EQ(pipeline().DecryptMessage(QString::fromLatin1(outcome.messageText), kKey).text,
               QStringLiteral("\tHi\t"));
 }
@@ -226,7 +246,7 @@ TEST_F(PipelineTest, SpacesAreTrimmedButTabsStay) {
 TEST_F(PipelineTest, OneCharacterGivesMoreThan300Characters) {
     const QString message = encrypt(QStringLiteral("x"));
     EXPECT_GT(message.size(), 300);
-    EXPECT_EQ(pipeline().strMessageRecord, QByteArray("1\tx\t"));
+    EXPECT_EQ(recordOf(message), QByteArray("1\tx\t"));
 }
 
 TEST_F(PipelineTest, SameTextAndKeyGiveTheSameMessage) {
@@ -340,7 +360,6 @@ TEST_F(PipelineTest, RecordsFromOtherProgramsReachTheRows) {
         const DecryptOutcome outcome = pipeline().DecryptMessage(messageFromRecord(c.record), kKey);
         EXPECT_EQ(outcome.succeeded, c.succeeded);
         EXPECT_EQ(outcome.reason, c.succeeded ? OutcomeReason::Succeeded : OutcomeReason::RecordDamaged);
-        EXPECT_EQ(pipeline().strReceivedRecord, c.record);
         EXPECT_EQ(outcome.engineCode, 0);
         EXPECT_EQ(outcome.recordError, c.error);
         EXPECT_EQ(outcome.textRead, c.textRead);
@@ -364,7 +383,6 @@ TEST_F(PipelineTest, RecordsFromOtherProgramsReachTheRows) {
     EXPECT_EQ(twoFiles.files[0].contents, QByteArray("abc"));
     EXPECT_EQ(twoFiles.files[1].contents, blob);
     EXPECT_EQ(twoFiles.files[1].size, 2048);
-    EXPECT_EQ(pipeline().strReceivedRecord, cases[0].record);
 }
 
 TEST_F(PipelineTest, TextsThatCompressWellDecrypt) {
@@ -376,7 +394,7 @@ TEST_F(PipelineTest, TextsThatCompressWellDecrypt) {
         // The ciphertext is so short that twice its length, or 12,000 bytes,
         // cannot hold the record.
         const qsizetype ciphertext = encrypted.messageText.size() * 3 / 4;
-        ASSERT_GT(pipeline().strMessageRecord.size(), 2 * std::max<qsizetype>(ciphertext, 6000));
+        ASSERT_GT(BuildMessageRecord(text.toLatin1()).size(), 2 * std::max<qsizetype>(ciphertext, 6000));
 
         const DecryptOutcome decrypted = pipeline().DecryptMessage(QString::fromLatin1(encrypted.messageText), kKey);
         EXPECT_TRUE(decrypted.succeeded) << decrypted.notice.textEntry << " " << decrypted.engineCode;
