@@ -1,6 +1,7 @@
 #include "CliKey.h"
 
 #include "CliTexts.h"
+#include "Commands.h"
 #include "Console.h"
 #include "KeyPrompt.h"
 #include "KeyRules.h"
@@ -10,14 +11,12 @@ namespace tessaline::cli {
 
 namespace {
 
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 constexpr int kPromptEntry = 378;      // "Enter the encryption key"
 constexpr int kKeyRuleEntry = 124;     // the rule in brackets after it
 constexpr int kChecksumEntry = 136;    // "Checksum:"
 
 QString keyPrompt() {
-    return GetText(kPromptEntry) + QStringLiteral(" (") + GetText(kKeyRuleEntry) + QStringLiteral("): ");
+    return QStringLiteral("%1 (%2): ").arg(GetText(kPromptEntry), GetText(kKeyRuleEntry));
 }
 
 QString checksumLine(const QString &key) {

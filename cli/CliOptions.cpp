@@ -6,39 +6,91 @@ namespace tessaline::cli {
 
 namespace {
 
-std::optional<Command> commandNamed(const QString &name) {
-    if (name == u"encrypt") return Command::Encrypt;
-    if (name == u"decrypt") return Command::Decrypt;
-    if (name == u"checksum") return Command::Checksum;
-    if (name == u"sentences") return Command::Sentences;
-    return std::nullopt;
+constexpr unsigned bit(Command c) { return 1u << static_cast<unsigned>(c); }
+constexpr unsigned kEveryCommand = bit(Command::Encrypt) | bit(Command::Decrypt) | bit(Command::Checksum) |
+                                   bit(Command::Sentences);
+
+struct CommandSpec {
+    const char16_t *name;
+    Command command;
+};
+
+const CommandSpec kCommands[] = {
+    {u"encrypt", Command::Encrypt},
+    {u"decrypt", Command::Decrypt},
+    {u"checksum", Command::Checksum},
+    {u"sentences", Command::Sentences},
+};
+
+// Every option once: its name, where its value or its switch goes, and the
+// commands that take it; the others refuse it rather than ignore it.
+struct OptionSpec {
+    const char16_t *name;
+    const char16_t *shortName;  // or nullptr
+    QString Options::*value;    // for an option with a value
+    bool Options::*flag;        // for a switch
+    unsigned commands;
+};
+
+const char16_t kLanguageOption[] = u"--language";
+
+const OptionSpec kOptions[] = {
+    {u"--key-file", nullptr, &Options::keyFile, nullptr,
+     bit(Command::Encrypt) | bit(Command::Decrypt) | bit(Command::Checksum)},
+    {u"-o", nullptr, &Options::output, nullptr, bit(Command::Encrypt) | bit(Command::Decrypt) | bit(Command::Sentences)},
+    {u"--clipboard", nullptr, nullptr, &Options::clipboard, bit(Command::Encrypt) | bit(Command::Decrypt)},
+    {u"--strict", nullptr, nullptr, &Options::strict, bit(Command::Encrypt)},
+    {u"--save-attachments", nullptr, &Options::saveAttachmentsDir, nullptr, bit(Command::Decrypt)},
+    {kLanguageOption, nullptr, &Options::language, nullptr, kEveryCommand},
+    {u"--help", u"-h", nullptr, &Options::help, kEveryCommand},
+    {u"--version", nullptr, nullptr, &Options::version, kEveryCommand},
+};
+
+const OptionSpec *optionNamed(QStringView name) {
+    for (const OptionSpec &spec : kOptions) {
+        if (name == QStringView(spec.name) || (spec.shortName && name == QStringView(spec.shortName)))
+            return &spec;
+    }
+    return nullptr;
+}
+
+const CommandSpec *commandNamed(QStringView name) {
+    for (const CommandSpec &spec : kCommands) {
+        if (name == QStringView(spec.name)) return &spec;
+    }
+    return nullptr;
 }
 
 QString commandName(Command c) {
-    switch (c) {
-    case Command::Encrypt: return QStringLiteral("encrypt");
-    case Command::Decrypt: return QStringLiteral("decrypt");
-    case Command::Checksum: return QStringLiteral("checksum");
-    case Command::Sentences: return QStringLiteral("sentences");
-    case Command::None: break;
+    for (const CommandSpec &spec : kCommands) {
+        if (spec.command == c) return QString::fromUtf16(spec.name);
     }
     return {};
 }
 
-// Which options each command takes; the rest are refused rather than ignored.
-bool allowed(Command c, const QString &option) {
-    if (option == u"--language") return true;
-    switch (c) {
-    case Command::Encrypt:
-        return option == u"--key-file" || option == u"-o" || option == u"--clipboard" || option == u"--strict";
-    case Command::Decrypt:
-        return option == u"--key-file" || option == u"-o" || option == u"--clipboard" ||
-               option == u"--save-attachments";
-    case Command::Checksum: return option == u"--key-file";
-    case Command::Sentences: return option == u"-o";
-    case Command::None: break;
+QString optionName(bool Options::*flag) {
+    for (const OptionSpec &spec : kOptions) {
+        if (spec.flag == flag) return QString::fromUtf16(spec.name);
     }
-    return false;
+    return {};
+}
+
+QString optionName(QString Options::*value) {
+    for (const OptionSpec &spec : kOptions) {
+        if (spec.value == value) return QString::fromUtf16(spec.name);
+    }
+    return {};
+}
+
+bool isOption(const QString &arg) { return arg.startsWith(u'-') && arg != u"-"; }
+
+// "--name=value" gives the name and the value; anything else is a name.
+QStringView nameOf(const QString &arg, QString *value, bool *hasValue) {
+    const qsizetype eq = arg.indexOf(u'=');
+    *hasValue = arg.startsWith(u"--") && eq > 0;
+    if (!*hasValue) return arg;
+    *value = arg.mid(eq + 1);
+    return QStringView(arg).left(eq);
 }
 
 }  // namespace
@@ -46,11 +98,11 @@ bool allowed(Command c, const QString &option) {
 std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *error) {
     Options o;
     QStringList positional;
-    QStringList seen;
+    QList<const OptionSpec *> seen;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
-        if (optionsEnded || !arg.startsWith(u'-') || arg == u"-") {
+        if (optionsEnded || !isOption(arg)) {
             positional << arg;
             continue;
         }
@@ -58,66 +110,51 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
             optionsEnded = true;
             continue;
         }
-        if (arg == u"--help" || arg == u"-h") {
-            o.help = true;
-            continue;
-        }
-        if (arg == u"--version") {
-            o.version = true;
-            continue;
-        }
-        QString name = arg;
         QString value;
         bool hasValue = false;
-        const qsizetype eq = arg.indexOf(u'=');
-        if (arg.startsWith(u"--") && eq > 0) {
-            name = arg.left(eq);
-            value = arg.mid(eq + 1);
-            hasValue = true;
-        }
-        const bool takesValue = name == u"-o" || name == u"--key-file" || name == u"--save-attachments" ||
-                                name == u"--language";
-        const bool isFlag = name == u"--clipboard" || name == u"--strict";
-        if (!takesValue && !isFlag) {
-            *error = {entries::kUnknownOption, arg, {}};
+        const QStringView name = nameOf(arg, &value, &hasValue);
+        const OptionSpec *spec = optionNamed(name);
+        // A switch takes no value: "--strict=no" is not "--strict".
+        if (!spec || (spec->flag && hasValue)) {
+            *error = {entries::kUnknownOption, {arg}};
             return std::nullopt;
         }
-        if (takesValue && !hasValue) {
-            if (i + 1 >= arguments.size()) {
-                *error = {entries::kMissingValue, name, {}};
-                return std::nullopt;
+        if (spec->flag) {
+            o.*(spec->flag) = true;
+        } else {
+            if (!hasValue) {
+                if (i + 1 >= arguments.size()) {
+                    *error = {entries::kMissingValue, {name.toString()}};
+                    return std::nullopt;
+                }
+                value = arguments[++i];
             }
-            value = arguments[++i];
+            o.*(spec->value) = value;
         }
-        seen << name;
-        if (name == u"-o") o.output = value;
-        else if (name == u"--key-file") o.keyFile = value;
-        else if (name == u"--save-attachments") o.saveAttachmentsDir = value;
-        else if (name == u"--language") o.language = value.toLower();
-        else if (name == u"--clipboard") o.clipboard = true;
-        else if (name == u"--strict") o.strict = true;
+        seen << spec;
     }
     if (o.help || o.version) return o;
 
     if (positional.isEmpty()) {
-        *error = {entries::kSeeHelp, {}, {}};
+        *error = {entries::kSeeHelp, {}};
         return std::nullopt;
     }
     const QString word = positional.takeFirst();
-    const auto command = commandNamed(word);
+    const CommandSpec *command = commandNamed(word);
     if (!command) {
-        *error = {entries::kUnknownCommand, word, {}};
+        *error = {entries::kUnknownCommand, {word}};
         return std::nullopt;
     }
-    o.command = *command;
-    for (const QString &name : seen) {
-        if (!allowed(o.command, name)) {
-            *error = {entries::kOptionNotHere, name, commandName(o.command)};
+    o.command = command->command;
+    for (const OptionSpec *spec : seen) {
+        if ((spec->commands & bit(o.command)) == 0) {
+            *error = {entries::kOptionNotHere, {QString::fromUtf16(spec->name), commandName(o.command)}};
             return std::nullopt;
         }
     }
+    o.language = o.language.toLower();
     if (!o.language.isEmpty() && o.language != u"en" && o.language != u"de") {
-        *error = {entries::kUnknownLanguage, o.language, {}};
+        *error = {entries::kUnknownLanguage, {o.language}};
         return std::nullopt;
     }
 
@@ -127,19 +164,36 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
         (takesSeed ? o.seed : o.input) = positional.takeFirst();
     }
     if (!positional.isEmpty()) {
-        *error = {entries::kTooManyArguments, positional.first(), {}};
+        *error = {entries::kTooManyArguments, {positional.first()}};
         return std::nullopt;
     }
     // The clipboard replaces the output of encrypt and the input of decrypt.
     if (o.clipboard && o.command == Command::Encrypt && !o.output.isEmpty()) {
-        *error = {entries::kConflictingOptions, QStringLiteral("--clipboard"), QStringLiteral("-o")};
+        *error = {entries::kConflictingOptions, {optionName(&Options::clipboard), optionName(&Options::output)}};
         return std::nullopt;
     }
     if (o.clipboard && o.command == Command::Decrypt && !o.input.isEmpty()) {
-        *error = {entries::kConflictingOptions, QStringLiteral("--clipboard"), o.input};
+        *error = {entries::kConflictingOptions, {optionName(&Options::clipboard), o.input}};
         return std::nullopt;
     }
     return o;
+}
+
+QString RequestedLanguage(const QStringList &arguments) {
+    QString language;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (arg == u"--") break;
+        QString value;
+        bool hasValue = false;
+        if (!isOption(arg) || nameOf(arg, &value, &hasValue) != QStringView(kLanguageOption)) continue;
+        if (!hasValue) {
+            if (i + 1 >= arguments.size()) break;
+            value = arguments[++i];
+        }
+        language = value.toLower();
+    }
+    return language;
 }
 
 }  // namespace tessaline::cli

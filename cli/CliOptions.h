@@ -24,15 +24,19 @@ struct Options {
     bool version = false;
 };
 
-// A usage error: a text-table entry with up to two values for its %1 and %2.
+// A usage error: a text-table entry with the values for its %1 and %2, as
+// many as it has.
 struct UsageError {
     int entry = 0;
-    QString first;
-    QString second;
+    QStringList values;
 };
 
 // Parses the arguments after the program name. On a usage error returns no
 // options and fills *error.
 std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *error);
+
+// The value of the last --language among the arguments, lower-cased (empty
+// for none), so that a usage error can be told in the language asked for.
+QString RequestedLanguage(const QStringList &arguments);
 
 }  // namespace tessaline::cli

@@ -30,19 +30,13 @@ void PrintHint(const QString &text) { printLine("hint: ", text); }
 void PrintWarning(const QString &text) { printLine("warning: ", text); }
 void PrintNote(const QString &text) { printLine("", text); }
 
-QString Text(int entry, const QString &first, const QString &second) {
-    QString text = GetText(entry);
-    // Filled in one pass, so that a value holding "%2" is not filled again.
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%' && i + 1 < text.size() && (text[i + 1] == u'1' || text[i + 1] == u'2')) {
-            out += text[i + 1] == u'1' ? first : second;
-            ++i;
-        } else {
-            out += text[i];
-        }
+QString Text(int entry, const QStringList &values) {
+    const QString text = GetText(entry);
+    switch (values.size()) {
+    case 0: return text;
+    case 1: return text.arg(values[0]);
+    default: return text.arg(values[0], values[1]);
     }
-    return out;
 }
 
 std::optional<QByteArray> ReadInput(const QString &path, QString *error) {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace tessaline::cli {
 
@@ -17,9 +18,14 @@ void PrintHint(const QString &text);     // "tessaline-cli: hint: text"
 void PrintWarning(const QString &text);  // "tessaline-cli: warning: text"
 void PrintNote(const QString &text);     // "tessaline-cli: text"
 
-// Text-table entry with %1 and %2 filled in (entries without them stay as
-// they are).
-QString Text(int entry, const QString &first = QString(), const QString &second = QString());
+// Text-table entry with its %1 and %2 filled in, in one pass (a value that
+// holds "%2" stays as it is). Pass exactly as many values as the entry has
+// places for.
+QString Text(int entry, const QStringList &values);
+inline QString Text(int entry, const QString &first) { return Text(entry, QStringList{first}); }
+inline QString Text(int entry, const QString &first, const QString &second) {
+    return Text(entry, QStringList{first, second});
+}
 inline QString Text(int entry, qint64 number) { return Text(entry, QString::number(number)); }
 
 // The whole of a file, or of standard input for an empty name or "-".

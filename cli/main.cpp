@@ -101,12 +101,9 @@ int main(int argc, char **argv) {
     UsageError usage;
     const auto options = ParseOptions(arguments, &usage);
     // The language is needed before a usage error can be told.
-    const qsizetype languageAt = arguments.indexOf(QStringLiteral("--language"));
-    chooseLanguage(options ? options->language
-                           : (languageAt >= 0 && languageAt + 1 < arguments.size() ? arguments[languageAt + 1]
-                                                                                     : QString()));
+    chooseLanguage(options ? options->language : RequestedLanguage(arguments));
     if (!options) {
-        PrintError(Text(usage.entry, usage.first, usage.second));
+        PrintError(Text(usage.entry, usage.values));
         if (usage.entry != entries::kSeeHelp) PrintHint(GetText(entries::kSeeHelp));
         return kExitUsage;
     }
