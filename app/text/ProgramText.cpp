@@ -39,8 +39,10 @@ ProgramTextLoad LoadProgramTextFile(const QString &path) {
 
 QString ProgramTextPath(const QString &directory, const QString &fileName) {
     if (directory.isEmpty()) return fileName;
-    if (directory.endsWith(u'/') || directory.endsWith(u'\\')) return directory + fileName;
-    return directory + u'/' + fileName;
+    // QDir knows only "/" as a separator here; a folder written with a
+    // trailing backslash (a Windows root) is joined as written.
+    if (directory.endsWith(u'\\')) return directory + fileName;
+    return QDir(directory).filePath(fileName);
 }
 
 QString LoadFailureMessage(int status, const QString &path, int line) {

@@ -72,7 +72,7 @@ QString UnmappableCharacters(QStringView text) {
     for (char32_t cp : CodePoints(text)) {
         if (Windows1252Code(cp) < 0 && !seen.contains(cp)) {
             seen.insert(cp);
-            out.append(QString::fromUcs4(&cp, 1));
+            out += QChar::fromUcs4(cp);
         }
     }
     return out;
