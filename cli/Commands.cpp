@@ -29,13 +29,13 @@ public:
         m_result = m_pipeline.AllocateEngineStorage();
     }
     ~EngineSession() {
-        if (m_result == 1) m_pipeline.ReleaseEngineStorage();
+        if (m_result == TSN_STORAGE_READY) m_pipeline.ReleaseEngineStorage();
     }
     EngineSession(const EngineSession &) = delete;
     EngineSession &operator=(const EngineSession &) = delete;
 
     bool ready() const {
-        if (m_result == 1) return true;
+        if (m_result == TSN_STORAGE_READY) return true;
         PrintError(noticeText(EngineStorageNotice(m_result)));
         return false;
     }

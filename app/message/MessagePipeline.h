@@ -49,9 +49,10 @@ public:
     explicit MessagePipeline(QString engineFileName = QString());
     explicit MessagePipeline(const EngineExports &exports);
 
-    // The engine's work storage, obtained once at start-up: 1 ready, 0 the
-    // engine could not obtain it, kEngineUnavailable when the library or the
-    // export is missing. EngineStorageNotice tells what to show.
+    // The engine's work storage, obtained once at start-up: alb's result
+    // (TSN_STORAGE_READY or TSN_STORAGE_UNAVAILABLE), or kEngineUnavailable
+    // when the library or the export is missing. EngineStorageNotice tells
+    // what to show.
     int AllocateEngineStorage();
     // Releases it when the application quits; this also erases every trace
     // of the last key from the engine.

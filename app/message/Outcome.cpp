@@ -4,12 +4,6 @@
 
 namespace tessaline {
 
-namespace {
-
-constexpr int kStorageReady = 1;
-
-}  // namespace
-
 MessageNotice NoKeyNotice(bool encryptMode) {
     return {entries::kNoKey, encryptMode ? entries::kEncryptTitle : entries::kDecryptTitle,
             NoticeIcon::None, NoticeForm::Exclaimed, 0, {}};
@@ -20,7 +14,7 @@ MessageNotice TooLargeNotice(int textEntry, qint64 maxSize) {
 }
 
 MessageNotice EngineStorageNotice(int result) {
-    if (result == kStorageReady)
+    if (result == TSN_STORAGE_READY)
         return {};
     // A missing library says so rather than blaming the memory.
     const int entry = result == kEngineUnavailable ? entries::kEngineUnavailable
