@@ -1,0 +1,79 @@
+// The modal dialog in which the user types a key. While the key is too short
+// it shows how many characters count and offers only Cancel; once the key is
+// admissible it shows the key's checksum and asks whether to use it. The
+// dialog never keeps or uses the key: its caller reads the field after Yes.
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+#include "KeyRules.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tessaline {
+
+class Dialogs;
+
+class frmKeyboardWithDisplay : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Set by the caller around KeyboardWithDisplay while the quick key is
+    // asked for.
+    bool blnGettingQuickKey = false;
+    // True when the user left the dialog with Yes; cleared whenever it opens.
+    bool blnUseThisKey = false;
+    // The checksum of the key in the field, kept current while it is
+    // admissible, and the digest it was folded from.
+    int intKeyChecksum = 0;
+    QByteArray strKeyDigest;
+    // A key is admissible from this many significant characters; the field
+    // takes at most intMaxKeyLength characters as typed.
+    int intMinKeyLength = ::tessaline::intMinKeyLength;
+    int intMaxKeyLength = ::tessaline::intMaxKeyLength;
+
+    // Places the dialog across the width of mainWindow, below its top, and
+    // shows it modally; returns once the user has left it.
+    void KeyboardWithDisplay(QWidget *mainWindow);
+
+    // Captions in the current language.
+    void SetLanguageDependentText();
+
+    // The key field's text: after Yes, trimmed and with single spaces.
+    QString keyText() const;
+    void setKeyText(const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void activate();
+    void keyChanged();
+    void SetKeyPrompt(bool raise);
+    bool refuseTyped(const QString &typed);
+    void concealClicked();
+    void yesClicked();
+
+    Dialogs &m_dialogs;
+    QLabel *m_lblEntertheKey;
+    QLabel *m_lblChecksumIs;
+    QLineEdit *m_txbKey;
+    QCheckBox *m_chkConcealChars;
+    QLabel *m_lblKeyRefused;
+    QFrame *m_fraAddThisKey;
+    QLabel *m_lblUseThisKey;
+    QPushButton *m_cmdYes;
+    QPushButton *m_cmdNo;
+    QPushButton *m_cmdCancel;
+};
+
+}  // namespace tessaline
