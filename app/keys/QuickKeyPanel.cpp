@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -64,19 +65,22 @@ QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, frmKeyboardWithDisplay &keyDialog
     // The no-key label takes the place of Hide/Show and Clear, which keep
     // their room while hidden so that the key field does not change width
     // when a key is set or cleared.
+    auto *buttons = new QWidget(this);
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *button : {m_cmdHideShowQuickKey, m_cmdClearQuickKey}) {
         QSizePolicy policy = button->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         button->setSizePolicy(policy);
+        buttonRow->addWidget(button);
     }
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_cmdQuickKey, 0, 0);
     layout->addWidget(m_txbQuickKey, 0, 1);
-    layout->addWidget(m_cmdHideShowQuickKey, 0, 2);
-    layout->addWidget(m_cmdClearQuickKey, 0, 3);
-    layout->addWidget(m_lblNoKeySpecified, 0, 2, 1, 2);
+    layout->addWidget(buttons, 0, 2);
+    layout->addWidget(m_lblNoKeySpecified, 0, 2);
     layout->setColumnStretch(1, 1);
 
     connect(m_cmdQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::keyClicked);

@@ -44,9 +44,9 @@ constexpr int kCharacters = 651;
 }  // namespace entries
 
 // Where the dialog sits below the main window's top edge, and the margin the
-// key field and the question keep from the dialog's right edge.
+// key field and the question keep from the dialog's edges.
 constexpr int kTopBelowMainWindowTwips = 4340;
-constexpr int kRightMarginTwips = 250;
+constexpr int kMarginTwips = 250;
 constexpr int kTopMarginTwips = 90;
 constexpr int kKeyFieldHeightTwips = 360;
 
@@ -169,8 +169,8 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     row->addWidget(m_cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(kRightMarginTwips);
-    layout->setContentsMargins(margin, TwipsToPixels(kTopMarginTwips), margin, TwipsToPixels(kTopMarginTwips));
+    const int margin = TwipsToPixels(kMarginTwips);
+    layout->setContentsMargins(margin, TwipsToPixels(kTopMarginTwips), margin, margin);
     layout->addLayout(promptLine);
     layout->addWidget(m_txbKey);
     layout->addLayout(row);

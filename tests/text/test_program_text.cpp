@@ -26,7 +26,9 @@ const QList<int> kUsedEntries = {
     358, 359, 372, 375, 376, 378, 379, 380, 382, 386, 395, 396, 397, 407, 408, 409,
     // The command-line companion's own messages.
     500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515,
-    516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528, 530, 531};
+    516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528, 530, 531,
+    // The key dialog's count of characters.
+    650, 651};
 
 // The texts fetched below come from the table shipped beside the executable,
 // in a known language; tests that load other tables or switch the language
