@@ -103,6 +103,11 @@ void QuickKeyPanel::SetLanguageDependentText() {
     m_lblNoKeySpecified->setText(GetText(entries::kNoKeySpecified));
 }
 
+void QuickKeyPanel::changeEvent(QEvent *event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) SetLanguageDependentText();
+}
+
 bool QuickKeyPanel::eventFilter(QObject *watched, QEvent *event) {
     // A click into the empty field means the user wants a key there: with
     // none set, or one hidden, it opens the key dialog rather than doing

@@ -30,8 +30,8 @@ public:
     // Puts the controls into the no-key state without asking.
     void ClearAtStartup();
 
-    // Captions in the current language; Hide/Show keeps offering what it
-    // offered before.
+    // Captions in the current language, Hide/Show still offering what it
+    // offered before; also run on every language change.
     void SetLanguageDependentText();
 
     QPushButton *keyButton() const { return m_cmdQuickKey; }
@@ -41,6 +41,7 @@ signals:
     void focusRequested();
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -213,6 +213,11 @@ void frmKeyboardWithDisplay::setKeyText(const QString &text) {
     m_txbKey->setText(text);
 }
 
+void frmKeyboardWithDisplay::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) SetLanguageDependentText();
+}
+
 void frmKeyboardWithDisplay::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // A window system showing the dialog again (after minimising) is not a
@@ -234,11 +239,13 @@ void frmKeyboardWithDisplay::activate() {
 void frmKeyboardWithDisplay::keyChanged() {
     const QString text = m_txbKey->text();
     const QString reduced = ReducedKey(text);
-    const QString unusable = KeyUnmappableCharacters(text);
     // A key with characters the engine cannot receive would reach it as "?"
     // and so be a weaker, different key than the one typed: it is never
-    // offered for use, whatever its length.
-    const bool offer = unusable.isEmpty() && KeyIsAdmissible(text, intMinKeyLength);
+    // offered for use, whatever its length. Its shortness is the count's
+    // business, so only the other refusals are asked for here.
+    const KeyRefusalResult refusal = KeyRefusal(NormaliseQuickKey(text), KeyPurpose::Checksum);
+    const QString unusable = refusal.reason == KeyRefusalReason::Unmappable ? refusal.characters : QString();
+    const bool offer = !refusal.refused() && KeyIsAdmissible(text, intMinKeyLength);
 
     m_fraAddThisKey->setVisible(offer);
     m_lblUseThisKey->setVisible(offer);

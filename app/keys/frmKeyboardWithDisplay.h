@@ -44,7 +44,7 @@ public:
     // shows it modally; returns once the user has left it.
     void KeyboardWithDisplay(QWidget *mainWindow);
 
-    // Captions in the current language.
+    // Captions in the current language; also run on every language change.
     void SetLanguageDependentText();
 
     // The key field's text: after Yes, trimmed and with single spaces.
@@ -52,6 +52,7 @@ public:
     void setKeyText(const QString &text);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -273,7 +273,9 @@ private slots:
         open();
         test::typeText(field(), QStringLiteral("a"));
         SetCurrentLanguage(kLanguageGerman);
-        m_dlg->SetLanguageDependentText();
+        // The application hands the change on to every window.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(label(), QStringLiteral("1 ") + GetText(650));
         const std::pair<const char *, int> captions[] = {
             {"chkConcealChars", 37}, {"cmdYes", 97}, {"cmdNo", 98}, {"cmdCancel", 184}};

@@ -99,7 +99,9 @@ class QuickKeyPanelTest : public QObject {
             QTest::mouseClick(control<QPushButton>("cmdClearQuickKey"), Qt::LeftButton);
         } else if (what == QLatin1String("german")) {
             SetCurrentLanguage(kLanguageGerman);
-            m_panel->SetLanguageDependentText();
+            // The application hands the change on to every window.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents();
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + command));
         }
