@@ -1,0 +1,214 @@
+// Runs the engine's known-answer vectors through tsn.dll the way a Windows
+// caller does: the library loaded by name, each export bound by its decorated
+// name. Prints one line per vector and exits 0 only when every vector passed.
+//   run_vectors FILE.vec...
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tsn.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Engine {
+    decltype(&alb) alb_ = nullptr;
+    decltype(&dalb) dalb_ = nullptr;
+    decltype(&oi) oi_ = nullptr;
+    decltype(&eb) eb_ = nullptr;
+    decltype(&db) db_ = nullptr;
+    decltype(&cob) cob_ = nullptr;
+    decltype(&dcob) dcob_ = nullptr;
+    decltype(&cci) cci_ = nullptr;
+    decltype(&mt) mt_ = nullptr;
+};
+
+template <typename F>
+bool bind(HMODULE library, const char *name, F &function) {
+    // GetProcAddress hands back a generic pointer; the decorated name is the
+    // promise that the function behind it has this stdcall signature.
+    function = reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(library, name)));
+    if (function == nullptr) std::printf("missing export %s\n", name);
+    return function != nullptr;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<Bytes> fromHex(const std::string &s) {
+    if (s.size() % 2 != 0) return std::nullopt;
+    Bytes b;
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        const int hi = hexDigit(s[i]);
+        const int lo = hexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        b.push_back(static_cast<unsigned char>(hi * 16 + lo));
+    }
+    return b;
+}
+
+std::optional<Bytes> fromText(const std::string &s) {
+    Bytes b;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            b.push_back(static_cast<unsigned char>(s[i]));
+            continue;
+        }
+        if (++i == s.size()) return std::nullopt;
+        switch (s[i]) {
+            case '\\':
+                b.push_back('\\');
+                break;
+            case 'r':
+                b.push_back('\r');
+                break;
+            case 'n':
+                b.push_back('\n');
+                break;
+            case 't':
+                b.push_back('\t');
+                break;
+            case 'x': {
+                const auto byte = i + 2 < s.size() ? fromHex(s.substr(i + 1, 2)) : std::nullopt;
+                if (!byte) return std::nullopt;
+                b.push_back((*byte)[0]);
+                i += 2;
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    return b;
+}
+
+// "name: value" lines with continuation lines; the full reader with its
+// refusals is tested on the host, this one only has to get the values out.
+std::map<std::string, std::string> readVector(const char *path) {
+    std::map<std::string, std::string> values;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::string *last = nullptr;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            last = nullptr;
+        } else if (line[0] == ' ' && last != nullptr) {
+            *last += line.substr(1);
+        } else if (const auto colon = line.find(": "); colon != std::string::npos) {
+            last = &(values[line.substr(0, colon)] = line.substr(colon + 2));
+        }
+    }
+    return values;
+}
+
+std::optional<Bytes> valueOf(const std::map<std::string, std::string> &v, const std::string &name) {
+    if (const auto t = v.find(name); t != v.end()) return fromText(t->second);
+    if (const auto h = v.find(name + "_hex"); h != v.end()) return fromHex(h->second);
+    return std::nullopt;
+}
+
+// The application's sequences: oi, eb, cob to write; oi, dcob, oi, db to read.
+std::string runVector(const Engine &e, const char *path) {
+    const auto v = readVector(path);
+    const auto key = valueOf(v, "key");
+    const auto plaintext = valueOf(v, "plaintext");
+    const auto ciphertext = valueOf(v, "ciphertext");
+    const auto printable = valueOf(v, "printable");
+    if (!key || key->size() != 64 || !plaintext || !ciphertext || v.count("salt") == 0) {
+        return "unreadable vector";
+    }
+    const int32_t salt = std::stoi(v.at("salt"));
+
+    e.oi_(key->data(), 1, salt);
+    Bytes source = *plaintext;
+    Bytes cipher(std::max<std::size_t>(source.size() * 3 / 2, 9000) + 5);
+    const int32_t n = e.eb_(source.data(), static_cast<uint32_t>(source.size()), cipher.data(),
+                            static_cast<uint32_t>(cipher.size()));
+    if (n != static_cast<int32_t>(ciphertext->size()) ||
+        !std::equal(ciphertext->begin(), ciphertext->end(), cipher.begin())) {
+        return "eb gave " + std::to_string(n) + " bytes, not the recorded ciphertext";
+    }
+    if (printable) {
+        Bytes lines(cipher.size() * 2 + 64);
+        const int32_t c = e.cob_(cipher.data(), static_cast<uint32_t>(n), lines.data(),
+                                 static_cast<uint32_t>(lines.size()));
+        if (c != static_cast<int32_t>(printable->size()) ||
+            !std::equal(printable->begin(), printable->end(), lines.begin())) {
+            return "cob did not write the recorded lines";
+        }
+        Bytes text = *printable;
+        Bytes decoded(text.size());
+        e.oi_(key->data(), 0, 0);
+        const int32_t d = e.dcob_(text.data(), static_cast<uint32_t>(text.size()), decoded.data(),
+                                  static_cast<uint32_t>(decoded.size()));
+        if (d != n || !std::equal(ciphertext->begin(), ciphertext->end(), decoded.begin())) {
+            return "dcob did not give the ciphertext back";
+        }
+        if (e.cci_(static_cast<int32_t>((*printable)[0])) < 0)
+            return "cci does not know the first symbol";
+    }
+    Bytes stored = *ciphertext;
+    Bytes plain(plaintext->size() + 1);
+    e.oi_(key->data(), 1, n);
+    const int32_t p = e.db_(stored.data(), static_cast<uint32_t>(stored.size()), plain.data(),
+                            static_cast<uint32_t>(plain.size()));
+    if (p != static_cast<int32_t>(plaintext->size()) ||
+        !std::equal(plaintext->begin(), plaintext->end(), plain.begin())) {
+        return "db gave " + std::to_string(p) + ", not the plaintext";
+    }
+    return "";
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // By name, as callers do: the search finds the DLL beside this program.
+    HMODULE library = LoadLibraryA("tsn.dll");
+    if (library == nullptr) {
+        std::printf("LoadLibrary(\"tsn.dll\") failed: error %lu\n", GetLastError());
+        return 1;
+    }
+    Engine e;
+    bool bound = bind(library, "_alb@0", e.alb_);
+    bound &= bind(library, "_dalb@0", e.dalb_);
+    bound &= bind(library, "_oi@12", e.oi_);
+    bound &= bind(library, "_eb@16", e.eb_);
+    bound &= bind(library, "_db@16", e.db_);
+    bound &= bind(library, "_cob@16", e.cob_);
+    bound &= bind(library, "_dcob@16", e.dcob_);
+    bound &= bind(library, "_cci@4", e.cci_);
+    bound &= bind(library, "_mt@8", e.mt_);
+    if (!bound) return 1;
+    std::printf("tsn.dll loaded, nine exports bound\n");
+
+    if (e.alb_() != 1) {
+        std::printf("alb failed\n");
+        return 1;
+    }
+    int passed = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string problem = runVector(e, argv[i]);
+        std::printf("%s %s%s%s\n", problem.empty() ? "ok  " : "FAIL", argv[i],
+                    problem.empty() ? "" : ": ", problem.c_str());
+        passed += problem.empty() ? 1 : 0;
+    }
+    // mt is the one export that writes a NUL-terminated text.
+    char sentences[1024];
+    const int32_t length = e.mt_(1, sentences);
+    const bool sentencesOk = length >= 112 && length <= 410 && sentences[length] == '\0';
+    std::printf("%s mt: %d characters\n", sentencesOk ? "ok  " : "FAIL", static_cast<int>(length));
+    e.dalb_();
+    FreeLibrary(library);
+    std::printf("%d of %d vectors passed\n", passed, argc - 1);
+    return argc > 1 && passed == argc - 1 && sentencesOk ? 0 : 1;
+}
