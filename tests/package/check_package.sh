@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the built tree, checks its exact contents
+# and its computed dependencies, unpacks it into a temporary root and runs the
+# command-line companion from there: the programs must find their library and
+# text table in the package's own folder, not in the build tree.
+#   check_package.sh BUILD-DIR INSTALL-DIR WITH-APP VECTOR
+#     INSTALL-DIR  the program folder below /usr (lib/tessaline)
+#     WITH-APP     1 when the tree builds the desktop application
+#     VECTOR       a message vector (key, text, message) to decrypt and encrypt
+set -euo pipefail
+build=$1 dir=$2 with_app=$3 vector=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log" >&2; echo "cpack failed" >&2; exit 1; }
+debs=("$work"/out/tessaline_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one tessaline_*.deb, found: ${debs[*]}" >&2; exit 1; }
+deb=${debs[0]}
+status=0
+
+# Files and links with their modes; folders follow from them.
+found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $2 = $3 = $4 = $5 = ""; print }' | tr -s ' ' | sort)
+{
+  echo "-rw-r--r-- ./usr/$dir/tsn_e.dat"
+  echo "-rw-r--r-- ./usr/$dir/libtsn.so"
+  echo "-rwxr-xr-x ./usr/$dir/tessaline-cli"
+  echo "lrwxrwxrwx ./usr/bin/tessaline-cli -> ../$dir/tessaline-cli"
+  echo "-rw-r--r-- ./usr/share/doc/tessaline/copyright"
+  echo "-rw-r--r-- ./usr/share/doc/tessaline/changelog.gz"
+  echo "-rw-r--r-- ./usr/share/man/man1/tessaline-cli.1.gz"
+  if [ "$with_app" = 1 ]; then
+    echo "-rwxr-xr-x ./usr/$dir/tessaline"
+    echo "lrwxrwxrwx ./usr/bin/tessaline -> ../$dir/tessaline"
+    echo "-rw-r--r-- ./usr/share/applications/org.tessaline.Tessaline.desktop"
+    echo "-rw-r--r-- ./usr/share/metainfo/org.tessaline.Tessaline.metainfo.xml"
+    echo "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/org.tessaline.Tessaline.svg"
+    echo "-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/org.tessaline.Tessaline.png"
+  fi
+} | sort >"$work/expected"
+if ! diff -u "$work/expected" <(echo "$found") >"$work/list.diff"; then
+  echo "the package's files differ (- expected, + packaged):" >&2
+  cat "$work/list.diff" >&2
+  status=1
+fi
+
+# Computed from the binaries, so a program that links Qt must pull it in.
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libc6 libqt6core6; do
+  grep -q "\b$needed\b" <<<"$depends" || { echo "Depends lacks $needed: $depends" >&2; status=1; }
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+cli=$root/usr/bin/tessaline-cli
+mkdir "$work/home" "$work/run"
+cd "$work/run"
+# Nothing of the user's settings or of the build tree's libraries may help.
+run_cli() { env -u LD_LIBRARY_PATH HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$cli" "$@"; }
+
+printf 'correct horse battery staple\n' >key.txt
+printf 'Meet me at the north gate.\n\tBring the charts; Grüße an Ann.' >letter.txt
+if run_cli encrypt --key-file key.txt -o message.txt letter.txt &&
+   run_cli decrypt --key-file key.txt -o decrypted.txt message.txt; then
+  cmp -s letter.txt decrypted.txt || { echo "round trip through the unpacked program changed the text" >&2; status=1; }
+else
+  echo "the unpacked tessaline-cli failed to encrypt and decrypt" >&2
+  status=1
+fi
+
+# The vector's values, unfolded, with their escapes applied.
+value() {
+  awk -v name="$1" '
+    index($0, name ": ") == 1 { v = substr($0, length(name) + 3); on = 1; next }
+    on && /^ / { v = v substr($0, 2); next }
+    { on = 0 }
+    END { printf "%s", v }' "$vector"
+}
+printf '%b\n' "$(value key)" >vector-key.txt
+printf '%b' "$(value text)" >vector-text.txt
+printf '%b' "$(value message)" >vector-message.txt
+if run_cli decrypt --key-file vector-key.txt -o vector-decrypted.txt vector-message.txt; then
+  cmp -s vector-text.txt vector-decrypted.txt || { echo "$(basename "$vector"): decrypted text differs" >&2; status=1; }
+else
+  echo "$(basename "$vector"): the unpacked tessaline-cli could not decrypt the recorded message" >&2
+  status=1
+fi
+run_cli encrypt --key-file vector-key.txt -o vector-encrypted.txt vector-text.txt &&
+  cmp -s vector-message.txt vector-encrypted.txt ||
+  { echo "$(basename "$vector"): encrypting the text did not give the recorded message" >&2; status=1; }
+
+[ $status -eq 0 ] && echo "package $(basename "$deb") checked: $(wc -l <"$work/expected") files, CLI runs from the unpacked root"
+exit $status
