@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -109,11 +108,10 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     setAutoFillBackground(true);
 
     m_lblEntertheKey = whiteLabel(QStringLiteral("lblEntertheKey"), this);
-    // The prompt gives way to the count or checksum, which covers its end
-    // when the dialog is narrow: that figure is what the user watches.
-    m_lblEntertheKey->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A prompt longer than the dialog is wide (German, a narrow main window)
+    // takes a second line rather than disappearing under the count.
+    m_lblEntertheKey->setWordWrap(true);
     m_lblChecksumIs = whiteLabel(QStringLiteral("lblChecksumIs"), this);
-    m_lblChecksumIs->setAutoFillBackground(true);
 
     m_txbKey = new QLineEdit(this);
     m_txbKey->setObjectName(QStringLiteral("txbKey"));
@@ -154,12 +152,12 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     frameRow->addWidget(m_cmdYes);
     frameRow->addWidget(m_cmdNo);
 
-    // The count or checksum shares the prompt's line and lies over its right
-    // end; the question and Cancel share the place under the field's right
-    // end, only one of them being shown at a time.
-    auto *promptLine = new QGridLayout;
-    promptLine->addWidget(m_lblEntertheKey, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    promptLine->addWidget(m_lblChecksumIs, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    // The count or checksum ends the prompt's line; the question and Cancel
+    // share the place under the field's right end, only one of them being
+    // shown at a time.
+    auto *promptLine = new QHBoxLayout;
+    promptLine->addWidget(m_lblEntertheKey, 1);
+    promptLine->addWidget(m_lblChecksumIs, 0, Qt::AlignRight | Qt::AlignTop);
 
     auto *row = new QHBoxLayout;
     row->addWidget(m_chkConcealChars);
@@ -189,7 +187,8 @@ void frmKeyboardWithDisplay::KeyboardWithDisplay(QWidget *mainWindow) {
         // Client area over client area: both windows carry the same frame, so
         // their outer edges line up as well.
         const QRect main = mainWindow->geometry();
-        const int height = std::max(sizeHint().height(), minimumSizeHint().height());
+        const int wrapped = heightForWidth(main.width());
+        const int height = std::max(wrapped > 0 ? wrapped : sizeHint().height(), minimumSizeHint().height());
         setGeometry(main.x(), main.y() + TwipsToPixels(kTopBelowMainWindowTwips), main.width(), height);
     }
     exec();
@@ -264,13 +263,12 @@ void frmKeyboardWithDisplay::keyChanged() {
     } else {
         m_lblChecksumIs->setText(countText(CodePoints(reduced).size()));
     }
-    SetKeyPrompt(m_lblChecksumIs->isVisibleTo(this));
+    SetKeyPrompt();
 }
 
-void frmKeyboardWithDisplay::SetKeyPrompt(bool raise) {
+void frmKeyboardWithDisplay::SetKeyPrompt() {
     m_lblEntertheKey->setText(GetText(entries::kEnterTheKey) + QStringLiteral(" (") + GetText(entries::kKeyRule) +
                               QStringLiteral("):"));
-    if (raise) m_lblChecksumIs->raise();
 }
 
 bool frmKeyboardWithDisplay::eventFilter(QObject *watched, QEvent *event) {

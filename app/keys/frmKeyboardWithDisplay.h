@@ -59,7 +59,7 @@ protected:
 private:
     void activate();
     void keyChanged();
-    void SetKeyPrompt(bool raise);
+    void SetKeyPrompt();
     bool refuseTyped(const QString &typed);
     void concealClicked();
     void yesClicked();
