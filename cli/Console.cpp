@@ -70,7 +70,12 @@ bool WriteOutput(const QString &path, const QByteArray &bytes, QString *error) {
 QString DecodeText(const QByteArray &bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError()) return FromWindows1252(bytes);
+    if (utf8.hasError()) {
+        // Released first: inputs run to many megabytes, and two decodings of
+        // one would double the memory the command needs.
+        text = QString();
+        return FromWindows1252(bytes);
+    }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     return text;
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <string_view>
 
 namespace tessaline {
@@ -44,7 +45,15 @@ QString NormaliseLineEnds(const QString &s);
 
 // The first message block in strMessage, with characters of code 32 or less
 // removed at its two ends and CR LF line ends; empty when there is none.
-// Runs in time linear in the length of strMessage.
+// Runs in time linear in the length of strMessage and needs no memory beyond
+// the block it returns.
 QString FindMessageBlock(const QString &strMessage);
+
+// Whether FindMessageBlock would find a block in text once every line is
+// cleaned of the quote marks and indentation ("> ", "| ", spaces, TABs) that
+// mail programs put in front of lines: a message that was quoted or indented
+// as a whole is hidden from the search, and a caller can say why. Linear in
+// time, and reads text in place.
+bool ContainsQuotedMessageBlock(QStringView text);
 
 }  // namespace tessaline

@@ -1,11 +1,14 @@
 // Clipboard text is whatever the user copied. The search must never crash or
 // read outside the text, must return only a run of symbol lines, and must
-// agree with a plain step-by-step reading of the search rule that copies the
-// remaining text at every step (kept only for short inputs, as it is slow).
+// agree with a plain step-by-step reading of the search rule that makes every
+// intermediate text. The same holds for the search in the text cleaned of
+// quote marks and indentation, against the cleaning written out with a
+// regular expression.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include <QRegularExpression>
 #include <QString>
 
 #include "BlockFinder.h"
@@ -13,15 +16,17 @@
 
 namespace {
 
-constexpr qsizetype kMaxReferenceLength = 2048;
 constexpr int kCR = 13;
 constexpr int kLF = 10;
 
 int codeAt(const QString &s, qsizetype i) { return tessaline::Windows1252Code(s[i].unicode()); }
 
 void trimLowCodes(QString &s) {
-    while (!s.isEmpty() && s.front().unicode() <= 32) s.remove(0, 1);
-    while (!s.isEmpty() && s.back().unicode() <= 32) s.chop(1);
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin].unicode() <= 32) ++begin;
+    while (end > begin && s[end - 1].unicode() <= 32) --end;
+    s = s.mid(begin, end - begin);
 }
 
 QString addMissingCR(const QString &s) {
@@ -42,17 +47,21 @@ QString addMissingLF(const QString &s) {
     return out;
 }
 
-// Positions are 1-based, as the rule is written.
+// Positions are 1-based, as the rule is written. "s = the characters of s
+// after position k" moves `base` on by k instead of copying, so that inputs
+// of any length can be checked.
 QString referenceSearch(const QString &message) {
     QString m = message;
     trimLowCodes(m);
-    QString s = addMissingLF(addMissingCR(m));
+    const QString s = addMissingLF(addMissingCR(m));
+    qsizetype base = 0;
+    const auto length = [&] { return s.size() - base; };
     for (;;) {
         int run = 0;
         qsizetype i = 1;
         bool stoppedAtLF = false;
-        while (i <= s.size()) {
-            const int ch = codeAt(s, i - 1);
+        while (i <= length()) {
+            const int ch = codeAt(s, base + i - 1);
             if (ch == kCR) {
             } else if (ch == kLF) {
                 ++run;
@@ -68,22 +77,30 @@ QString referenceSearch(const QString &message) {
             ++i;
         }
         if (i > tessaline::kMinMessageBlockLength) {
-            QString block = s.left(i - 1);
+            QString block = s.mid(base, i - 1);
             trimLowCodes(block);
             return block;
         }
         if (i == 1 || stoppedAtLF) {
-            s = s.mid(i);
+            base += i;
         } else {
             qsizetype j = 0;
-            for (qsizetype k = i + 1; k <= s.size() && j == 0; ++k) {
-                if (s[k - 1] == u'\n') j = k;
+            for (qsizetype k = i + 1; k <= length() && j == 0; ++k) {
+                if (s[base + k - 1] == u'\n') j = k;
             }
             if (j == 0) return QString();
-            s = s.mid(j);
+            base += j;
         }
-        if (s.isEmpty()) return QString();
+        if (length() <= 0) return QString();
     }
+}
+
+bool referenceQuotedSearch(const QString &text) {
+    static const QRegularExpression linePrefix(QStringLiteral("(^|\\n)[ \\t>|]+"));
+    QString cleaned = addMissingLF(addMissingCR(text));
+    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cleaned.replace(linePrefix, QStringLiteral("\\1"));
+    return !referenceSearch(cleaned).isEmpty();
 }
 
 void checkShape(const QString &block) {
@@ -104,8 +121,9 @@ void checkShape(const QString &block) {
 
 // Blocks only count from 300 characters on, which short random inputs seldom
 // reach; so a byte below 0x40 stands for a whole line of symbols (4 to 64 of
-// them, ended by CR LF, LF or CR), a byte from 0x40 to 0x7F for the character
-// of code 0 to 63 (controls, space, punctuation, digits), and a byte from 0x80
+// them, ended by CR LF, LF or CR), a byte from 0x40 to 0x7E for the character
+// of code 0 to 62 (controls, space, punctuation, digits, the quote mark >),
+// 0x7F for the bar | that mail programs quote with too, and a byte from 0x80
 // on for its Windows-1252 character (the euro sign, curly quotes, letters
 // with accents).
 QString expand(const std::uint8_t *data, std::size_t size) {
@@ -121,6 +139,8 @@ QString expand(const std::uint8_t *data, std::size_t size) {
             }
             static constexpr QStringView kLineEnds[] = {u"\r\n", u"\n", u"\r", u""};
             text.append(kLineEnds[(b >> 4) & 0x03]);
+        } else if (b == 0x7F) {
+            text.append(u'|');
         } else if (b < 0x80) {
             text.append(QChar(b - 0x40));
         } else {
@@ -136,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = expand(data, size);
     const QString block = tessaline::FindMessageBlock(text);
     checkShape(block);
-    if (text.size() <= kMaxReferenceLength && block != referenceSearch(text)) std::abort();
+    if (block != referenceSearch(text)) std::abort();
+    if (tessaline::ContainsQuotedMessageBlock(text) != referenceQuotedSearch(text)) std::abort();
     return 0;
 }

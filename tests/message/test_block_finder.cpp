@@ -228,3 +228,33 @@ TEST(BlockFinderHelpers, TheSixtyFourSymbols) {
         EXPECT_FALSE(IsMessageSymbol(ch)) << ch;
     }
 }
+
+TEST(ContainsQuotedMessageBlock, SeesThroughQuoteMarksAndIndentation) {
+    const QString lead = u"Tom wrote:\r\n"_s;
+    const QString exact300 = symbolLines({56, 56, 56, 56, 56, 10}, 3);
+    const QString just299 = symbolLines({56, 56, 56, 56, 56, 9}, 3);
+    struct Case {
+        const char *name;
+        QString clipboard;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"every line quoted", lead + prefixEveryLine(kBlock, u"> "_s), true},
+        {"quoted twice, line feeds only", lfOnly(lead + prefixEveryLine(kBlock, u"> > "_s)), true},
+        {"bars and tabs, carriage returns only", crOnly(lead + prefixEveryLine(kBlock, u"|\t"_s)), true},
+        {"every line indented", lead + prefixEveryLine(kBlock, u"    "_s), true},
+        {"not quoted at all", lead + kBlock, true},
+        {"quoted prose only", prefixEveryLine(kProse, u"> "_s), false},
+        // Quote marks behind the block are cleaned away before the block is
+        // counted, so they cannot lengthen a block that is too short.
+        {"300 quoted, quote marks behind", lead + prefixEveryLine(exact300, u"> "_s) + u">\r\n> \r\n|"_s, true},
+        {"299 quoted, quote marks behind", lead + prefixEveryLine(just299, u"> "_s) + u">\r\n> \r\n|"_s, false},
+        // A quote mark inside a line is not cleaned away.
+        {"quote mark after the first symbol", lead + prefixEveryLine(kBlock, u"A>"_s), false},
+        {"nothing but quote marks", u"> > >\r\n|\r\n \t"_s, false},
+        {"empty", QString(), false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ContainsQuotedMessageBlock(c.clipboard), c.expected) << c.name;
+    }
+}
