@@ -217,15 +217,43 @@ ScanResult<Reader> scanForBlock(Reader reader) {
     return {false, reader, 0};
 }
 
-template <class Reader>
-QString blockText(ScanResult<Reader> result) {
-    if (!result.found) return QString();
-    QString block(result.length, Qt::Uninitialized);
-    QChar *to = block.data();
-    for (qsizetype i = 0; i < result.length; ++i) *to++ = QChar(result.start.get());
-    TrimControlChars(block);
+char16_t codeOf(QChar c) { return c.unicode(); }
+char16_t codeOf(char c) { return static_cast<unsigned char>(c); }
+void put(QChar *to, char16_t c) { *to = QChar(c); }
+void put(char *to, char16_t c) { *to = static_cast<char>(c); }
+
+// The block the search found, characters of code 32 or less removed at its
+// two ends, as a QString or as the one byte per character that the engine
+// reads (every character of a block is ASCII).
+template <class Text, class Reader>
+Text blockText(ScanResult<Reader> result) {
+    if (!result.found) return Text();
+    Reader reader = result.start;
+    qsizetype length = result.length;
+    while (length > 0) {
+        Reader next = reader;
+        if (next.get() > kHighestControlCode) break;
+        reader = next;
+        --length;
+    }
+    Text block(length, Qt::Uninitialized);
+    auto *to = block.data();
+    for (qsizetype i = 0; i < length; ++i) put(to++, reader.get());
+    qsizetype end = length;
+    while (end > 0 && codeOf(block[end - 1]) <= kHighestControlCode) --end;
+    block.truncate(end);
     return block;
 }
+
+template <class Text>
+Text findBlock(QStringView text) {
+    const QStringView s = trimmedView(text);
+    // Clipboard texts run to many megabytes: the line ends are mended as the
+    // search reads them, never in a copy of the text.
+    if (missingLineEndChars(s) == 0) return blockText<Text>(scanForBlock(ViewReader(s)));
+    return blockText<Text>(scanForBlock(NormalisingReader(s)));
+}
+
 }  // namespace
 
 bool IsMessageSymbol(int ch) {
@@ -248,13 +276,9 @@ QString NormaliseLineEnds(const QString &s) {
     return missing == 0 ? s : normalisedLineEnds(s, missing);
 }
 
-QString FindMessageBlock(const QString &strMessage) {
-    const QStringView s = trimmedView(strMessage);
-    // Clipboard texts run to many megabytes: the line ends are mended as the
-    // search reads them, never in a copy of the text.
-    if (missingLineEndChars(s) == 0) return blockText(scanForBlock(ViewReader(s)));
-    return blockText(scanForBlock(NormalisingReader(s)));
-}
+QString FindMessageBlock(const QString &strMessage) { return findBlock<QString>(strMessage); }
+
+QByteArray FindMessageBlockLatin1(QStringView text) { return findBlock<QByteArray>(text); }
 
 bool ContainsQuotedMessageBlock(QStringView text) {
     const qsizetype end = endOfUnquotedText(text);

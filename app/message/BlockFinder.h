@@ -17,6 +17,7 @@
 //   non-symbol.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <string_view>
@@ -48,6 +49,11 @@ QString NormaliseLineEnds(const QString &s);
 // Runs in time linear in the length of strMessage and needs no memory beyond
 // the block it returns.
 QString FindMessageBlock(const QString &strMessage);
+
+// The same block, one byte per character, as the engine reads it: the block
+// holds only ASCII, and a block that is most of a huge text is then not held
+// twice.
+QByteArray FindMessageBlockLatin1(QStringView text);
 
 // Whether FindMessageBlock would find a block in text once every line is
 // cleaned of the quote marks and indentation ("> ", "| ", spaces, TABs) that

@@ -93,8 +93,56 @@ void BM_AllSymbols(benchmark::State &state) {
     run(state, clipboard, true);
 }
 
+// 50 MB texts as the command line reads them from a file: random bytes read
+// as Windows-1252, and symbol lines with line feeds only, so that every line
+// end is mended while the search reads it.
+constexpr qsizetype kHugeSize = 50 * 1024 * 1024;
+
+void BM_HugeRandomText(benchmark::State &state) {
+    static const QString clipboard = [] {
+        QString text(kHugeSize, Qt::Uninitialized);
+        std::uint32_t s = 5;
+        for (QChar &c : text) {
+            s = s * 1664525u + 1013904223u;
+            c = QChar(static_cast<char16_t>((s >> 24) & 0xFF));
+        }
+        return text;
+    }();
+    run(state, clipboard, false);
+}
+
+void BM_HugeSymbolLinesLineFeedsOnly(benchmark::State &state) {
+    static const QString clipboard = symbolLines(kHugeSize / 51, 6).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    run(state, clipboard, true);
+}
+
+void BM_HugeSymbolLinesAsBytes(benchmark::State &state) {
+    static const QString clipboard = symbolLines(kHugeSize / 52, 7);
+    for (auto _ : state) {
+        QByteArray block = tessaline::FindMessageBlockLatin1(clipboard);
+        if (block.isEmpty()) state.SkipWithError("unexpected search result");
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * clipboard.size());
+}
+
+// The hint search after a failed one: the whole thread cleaned of quote marks.
+void BM_QuotedSearchInThreadWithoutMessage(benchmark::State &state) {
+    static const QString clipboard = mailThread(QString(), QStringLiteral("\r\n"));
+    for (auto _ : state) {
+        const bool found = tessaline::ContainsQuotedMessageBlock(clipboard);
+        if (found) state.SkipWithError("unexpected search result");
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * clipboard.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_HugeRandomText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeSymbolLinesLineFeedsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeSymbolLinesAsBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuotedSearchInThreadWithoutMessage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreadWithMessageInTheMiddle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreadWithMessageLineFeedsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreadWithoutMessage)->Unit(benchmark::kMillisecond);

@@ -157,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString block = tessaline::FindMessageBlock(text);
     checkShape(block);
     if (block != referenceSearch(text)) std::abort();
+    if (tessaline::FindMessageBlockLatin1(text) != block.toLatin1()) std::abort();
     if (tessaline::ContainsQuotedMessageBlock(text) != referenceQuotedSearch(text)) std::abort();
     return 0;
 }

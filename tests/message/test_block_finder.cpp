@@ -84,6 +84,7 @@ TEST(FindMessageBlock, FindsTheBlockInMailText) {
     };
     for (const Case &c : cases) {
         EXPECT_EQ(find(c.clipboard).toStdString(), c.expected.toStdString()) << c.name;
+        EXPECT_EQ(FindMessageBlockLatin1(c.clipboard).toStdString(), c.expected.toStdString()) << c.name;
     }
 }
 
