@@ -52,7 +52,7 @@ bool openInPlace(QFile &file, const QString &path, QString *error) {
     return false;
 }
 
-bool writeAll(QFile &file, const QByteArray &bytes, QString *error) {
+bool writeAll(QFileDevice &file, const QByteArray &bytes, QString *error) {
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         return false;
@@ -79,7 +79,18 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    // commit() flushes the write buffer but does not look at the outcome: a
+    // write that fails there (disk full, file size limit) would replace the
+    // old file with the part that was written. Flushing first finds it.
+    if (!writeAll(file, bytes, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         *error = file.errorString();
         return false;
     }
