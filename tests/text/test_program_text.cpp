@@ -28,7 +28,9 @@ const QList<int> kUsedEntries = {
     500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515,
     516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528, 530, 531,
     // The key dialog's count of characters.
-    650, 651};
+    650, 651,
+    // The help window's paragraphs.
+    801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811};
 
 // The texts fetched below come from the table shipped beside the executable,
 // in a known language; tests that load other tables or switch the language

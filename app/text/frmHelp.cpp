@@ -1,0 +1,77 @@
+#include "frmHelp.h"
+
+#include "HelpText.h"
+#include "Identity.h"
+#include "ProgramText.h"
+#include "Twips.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessaline {
+
+namespace {
+
+constexpr int kHelpForEntry = 100;
+constexpr int kCloseEntry = 101;
+
+// The first placement, inside the main window's frame, and the smallest size.
+constexpr int kLeftOffsetTwips = 200;
+constexpr int kTopOffsetTwips = 480;
+constexpr int kNarrowerThanMainTwips = 400;
+constexpr int kShorterThanMainTwips = 680;
+constexpr int kMinSizeTwips = 3000;
+constexpr int kMarginTwips = 105;
+
+}  // namespace
+
+frmHelp::frmHelp(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window), m_mainWindow(mainWindow) {
+    setObjectName(QStringLiteral("frmHelp"));
+    setMinimumSize(TwipsToPixels(kMinSizeTwips), TwipsToPixels(kMinSizeTwips));
+
+    txbHelpScreen = new QPlainTextEdit(this);
+    txbHelpScreen->setObjectName(QStringLiteral("txbHelpScreen"));
+    txbHelpScreen->setReadOnly(true);
+    cmdClose = new QPushButton(this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto *layout = new QVBoxLayout(this);
+    const int margin = TwipsToPixels(kMarginTwips);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(txbHelpScreen, 1);
+    layout->addWidget(cmdClose, 0, Qt::AlignHCenter);
+
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
+
+    SetLanguageDependentText();
+}
+
+void frmHelp::Open() {
+    if (isMinimized()) {
+        showNormal();
+        return;
+    }
+    if (!m_placed && m_mainWindow) {
+        move(m_mainWindow->x() + TwipsToPixels(kLeftOffsetTwips), m_mainWindow->y() + TwipsToPixels(kTopOffsetTwips));
+        resize(m_mainWindow->width() - TwipsToPixels(kNarrowerThanMainTwips),
+               m_mainWindow->height() - TwipsToPixels(kShorterThanMainTwips));
+    }
+    m_placed = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmHelp::SetHelpScreen() {
+    const QString text = HelpText();
+    if (!text.isEmpty()) txbHelpScreen->setPlainText(text);
+}
+
+void frmHelp::SetLanguageDependentText() {
+    setWindowTitle(GetText(kHelpForEntry) + u' ' + ApplicationIdentity().displayName);
+    cmdClose->setText(GetText(kCloseEntry));
+    SetHelpScreen();
+}
+
+}  // namespace tessaline
