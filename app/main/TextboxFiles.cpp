@@ -1,0 +1,47 @@
+#include "TextboxFiles.h"
+
+#include "Dialogs.h"
+#include "ProgramText.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+
+namespace tessaline {
+
+bool LoadFileIntoTextbox(QWidget *window, Dialogs &dialogs, QPlainTextEdit *textBox, const QString &title,
+                         const TooLargeMessage &tooLarge) {
+    const QString fileName = dialogs.openFileName(window, GetText(entries::kOpenFileTitle), QDir::homePath());
+    if (fileName.isEmpty()) return true;
+
+    const TextFileLoad load = LoadTextFile(fileName);
+    if (load.result == TextFileLoadResult::Loaded) {
+        textBox->setPlainText(load.text);
+        return true;
+    }
+    // A read that failed after the checks leaves the text box empty.
+    if (load.result == TextFileLoadResult::ReadError) textBox->clear();
+    const TextFileLoadMessage message = LoadMessage(load, fileName);
+    if (message.overSize) {
+        tooLarge(message.text);
+    } else {
+        dialogs.messageBox(window, message.text, message.titleEntry ? GetText(message.titleEntry) : title,
+                           DialogIcon::Exclamation);
+    }
+    return load.result == TextFileLoadResult::ReadError;
+}
+
+bool SaveTextboxToFile(QWidget *window, Dialogs &dialogs, const QPlainTextEdit *textBox) {
+    if (textBox->document()->isEmpty()) {
+        dialogs.messageBox(window, GetText(entries::kTextboxEmpty), QString(), DialogIcon::Exclamation);
+        return false;
+    }
+    const QString fileName = dialogs.saveFileName(window, GetText(entries::kSaveFileTitle), QDir::homePath());
+    if (fileName.isEmpty()) return true;
+    const QString error = WriteTextFile(textBox->toPlainText(), fileName);
+    if (!error.isEmpty())
+        dialogs.messageBox(window, error, GetText(entries::kErrorTitle), DialogIcon::Exclamation);
+    return true;
+}
+
+}  // namespace tessaline
