@@ -52,6 +52,11 @@ done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# The software-centre data must find its menu entry and icon where they landed.
+if [ "$with_app" = 1 ] && ! appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1; then
+  cat "$work/tree.log" >&2
+  status=1
+fi
 cli=$root/usr/bin/tessaline-cli
 mkdir "$work/home" "$work/run"
 cd "$work/run"
