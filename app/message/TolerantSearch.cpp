@@ -1,0 +1,544 @@
+#include "TolerantSearch.h"
+
+#include "BlockFinder.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace tessaline {
+
+namespace {
+
+constexpr char16_t kCR = u'\r';
+constexpr char16_t kLF = u'\n';
+
+// The codec writes every line but the last with one of these symbol counts,
+// and the last with a multiple of 4 between kMinLastLine and kMaxLastLine.
+constexpr std::array<qsizetype, 4> kFullLineSymbols = {44, 48, 52, 56};
+constexpr qsizetype kMinLastLine = 8;
+constexpr qsizetype kMaxLastLine = 60;
+// Four symbols carry three bytes; the codec fills up to whole groups.
+constexpr qsizetype kSymbolsPerGroup = 4;
+
+// A prose word glued to the block when line ends were lost: how many
+// characters may be cut from the front (the last word above, sometimes with a
+// few short lines) and from the back (a signature below), and how many cuts
+// of one run are tried at most.
+constexpr qsizetype kMaxGluedPrefix = 32;
+constexpr qsizetype kMaxGluedSuffix = 16;
+constexpr int kMaxCutsPerRun = 64;
+
+bool isFullLine(qsizetype n) {
+    return std::find(kFullLineSymbols.begin(), kFullLineSymbols.end(), n) != kFullLineSymbols.end();
+}
+
+bool isLastLine(qsizetype n) { return n >= kMinLastLine && n <= kMaxLastLine && n % kSymbolsPerGroup == 0; }
+
+bool isSymbol(char16_t c) { return IsMessageSymbol(c); }
+
+// Characters that HTML mail and word processors put into text without
+// showing them: soft hyphen, zero-width and joiner characters, direction
+// marks, the byte-order mark.
+bool isInvisible(char16_t c) {
+    return c == 0x00AD || c == 0x034F || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
+// Blanks of any width, the non-breaking ones included, and control
+// characters other than the line ends.
+bool isBlank(char16_t c) {
+    return c <= 0x20 || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// What lies between two runs of symbols.
+enum class Gap : std::uint8_t {
+    Space,      // blanks only: line breaks that became spaces, or words of a line
+    Line,       // one line end (blanks and quote marks around it)
+    EmptyLine,  // two line ends: one empty line
+    Wide,       // more line ends, the start of the text, or anything else
+};
+
+struct Run {
+    qsizetype begin = 0;   // in Layout::symbols
+    qsizetype length = 0;
+    Gap before = Gap::Wide;
+    bool dotStuffed = false;  // starts its line, unquoted, with two full stops
+};
+
+// The symbols of a text as maximal runs, with what separates them.
+struct Layout {
+    QByteArray symbols;
+    std::vector<Run> runs;
+    bool anyDotStuffed = false;
+};
+
+// One pass over the text. Quote marks and blanks at a line's start, blanks at
+// its end and invisible characters anywhere only separate runs (or not even
+// that); any other character that is not a symbol is a hard break.
+Layout layOut(QStringView text) {
+    Layout layout;
+    layout.symbols.reserve(text.size());
+    const qsizetype n = text.size();
+    int lineEnds = 0;
+    bool wide = true;  // the start of the text parts like a wide gap
+    bool hard = false;
+    bool atLineStart = true;
+    bool lineHadPrefix = false;
+    bool inRun = false;
+
+    auto endRun = [&] {
+        if (!inRun) return;
+        inRun = false;
+        Run &run = layout.runs.back();
+        run.length = layout.symbols.size() - run.begin;
+        if (run.dotStuffed) {
+            run.dotStuffed = run.length >= 2 && layout.symbols[run.begin] == '.' &&
+                             layout.symbols[run.begin + 1] == '.';
+            layout.anyDotStuffed = layout.anyDotStuffed || run.dotStuffed;
+        }
+    };
+
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == kCR || c == kLF) {
+            // CR LF, LF CR and CR CR LF are one line end each; so are a
+            // lone CR and a lone LF.
+            if (c == kCR && i + 1 < n && text[i + 1] == kLF) {
+                ++i;
+            } else if (c == kCR && i + 2 < n && text[i + 1] == kCR && text[i + 2] == kLF) {
+                i += 2;
+            } else if (c == kLF && i + 1 < n && text[i + 1] == kCR) {
+                ++i;
+            }
+            endRun();
+            ++lineEnds;
+            atLineStart = true;
+            lineHadPrefix = false;
+        } else if (isSymbol(c)) {
+            if (!inRun) {
+                Run run;
+                run.begin = layout.symbols.size();
+                if (wide || hard || lineEnds > 2)
+                    run.before = Gap::Wide;
+                else if (lineEnds == 2)
+                    run.before = Gap::EmptyLine;
+                else if (lineEnds == 1)
+                    run.before = Gap::Line;
+                else
+                    run.before = Gap::Space;
+                run.dotStuffed = atLineStart && !lineHadPrefix;
+                layout.runs.push_back(run);
+                inRun = true;
+                lineEnds = 0;
+                wide = false;
+                hard = false;
+            }
+            layout.symbols.append(static_cast<char>(c));
+            atLineStart = false;
+        } else if (isInvisible(c)) {
+            // Neither a symbol nor a separator: the run goes on across it.
+        } else if (isBlank(c)) {
+            endRun();
+            lineHadPrefix = lineHadPrefix || atLineStart;
+        } else if (atLineStart && (c == u'>' || c == u'|')) {
+            lineHadPrefix = true;
+        } else {
+            endRun();
+            hard = true;
+            atLineStart = false;
+        }
+    }
+    endRun();
+    return layout;
+}
+
+// 64-bit FNV-1a over the symbols of a candidate, so that the same symbols
+// reached two ways are deciphered once.
+class SymbolHash {
+public:
+    void add(const char *data, qsizetype n) {
+        for (qsizetype i = 0; i < n; ++i) {
+            m_value ^= static_cast<unsigned char>(data[i]);
+            m_value *= 0x100000001B3ULL;
+        }
+    }
+    std::uint64_t value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 0xCBF29CE484222325ULL;
+};
+
+struct Piece {
+    qsizetype begin;
+    qsizetype length;
+};
+
+// Hands candidates to the caller, each once, within the bounds.
+class Offerer {
+public:
+    Offerer(const TryCandidate &tryBlock, const QByteArray &alreadyTried) : m_try(tryBlock) {
+        if (alreadyTried.isEmpty()) return;
+        SymbolHash hash;
+        for (const char c : alreadyTried)
+            if (IsMessageSymbol(static_cast<unsigned char>(c))) hash.add(&c, 1);
+        m_seen.insert(hash.value());
+    }
+
+    // True once the caller accepted a candidate or the bounds are reached.
+    bool done() const {
+        return m_accepted || m_count >= kMaxTolerantCandidates || m_totalSymbols >= kMaxTolerantSymbols;
+    }
+    bool accepted() const { return m_accepted; }
+
+    // Offers the pieces of `symbols` as one candidate, one line each.
+    void offer(const QByteArray &symbols, const std::vector<Piece> &pieces) {
+        if (done()) return;
+        qsizetype total = 0;
+        for (const Piece &p : pieces) total += p.length;
+        if (total < kMinMessageSymbols || total > kMaxCandidateSymbols || total % kSymbolsPerGroup != 0 ||
+            total > kMaxTolerantSymbols - m_totalSymbols)
+            return;
+        SymbolHash hash;
+        for (const Piece &p : pieces) hash.add(symbols.constData() + p.begin, p.length);
+        if (!m_seen.insert(hash.value()).second) return;
+
+        QByteArray block;
+        block.reserve(total + 2 * static_cast<qsizetype>(pieces.size()));
+        for (const Piece &p : pieces) {
+            block.append(symbols.constData() + p.begin, p.length);
+            block.append("\r\n", 2);
+        }
+        ++m_count;
+        m_totalSymbols += total;
+        m_accepted = m_try(block);
+    }
+
+private:
+    const TryCandidate &m_try;
+    std::unordered_set<std::uint64_t> m_seen;
+    int m_count = 0;
+    qsizetype m_totalSymbols = 0;
+    bool m_accepted = false;
+};
+
+// Whether the gap before a run keeps it in the same stretch as the run above.
+bool joins(Gap gap, bool acrossEmptyLines) {
+    return gap == Gap::Space || gap == Gap::Line || (acrossEmptyLines && gap == Gap::EmptyLine);
+}
+
+Piece pieceOf(const Run &run, bool undoDotStuffing) {
+    const qsizetype skip = undoDotStuffing && run.dotStuffed ? 1 : 0;
+    return {run.begin + skip, run.length - skip};
+}
+
+// Families 1 to 3: message lines, found by their lengths. Within a stretch,
+// every maximal series of full lines is one block, with the line below it
+// when that can be a last line, and without it.
+void offerWholeLines(const Layout &layout, bool acrossEmptyLines, bool undoDotStuffing, Offerer &offerer) {
+    const std::vector<Run> &runs = layout.runs;
+    std::vector<Piece> pieces;
+    std::size_t i = 0;
+    while (i < runs.size() && !offerer.done()) {
+        if (!isFullLine(pieceOf(runs[i], undoDotStuffing).length)) {
+            ++i;
+            continue;
+        }
+        pieces.clear();
+        std::size_t j = i;
+        do {
+            pieces.push_back(pieceOf(runs[j], undoDotStuffing));
+            ++j;
+        } while (j < runs.size() && joins(runs[j].before, acrossEmptyLines) &&
+                 isFullLine(pieceOf(runs[j], undoDotStuffing).length));
+        if (j < runs.size() && joins(runs[j].before, acrossEmptyLines) &&
+            isLastLine(pieceOf(runs[j], undoDotStuffing).length)) {
+            pieces.push_back(pieceOf(runs[j], undoDotStuffing));
+            offerer.offer(layout.symbols, pieces);
+            pieces.pop_back();
+        }
+        offerer.offer(layout.symbols, pieces);
+        i = j;
+    }
+}
+
+// Family 4: a run long enough to be a whole message on its own. The first
+// cut is none; then ever more characters of a glued word are cut from the
+// front, and after those, combined with some from the back.
+void offerLongRuns(const Layout &layout, Offerer &offerer) {
+    for (const Run &run : layout.runs) {
+        if (offerer.done()) return;
+        if (run.length < kMinMessageSymbols || run.length > kMaxCandidateSymbols) continue;
+        const qsizetype excess = run.length % kSymbolsPerGroup;
+        int cuts = 0;
+        auto cut = [&](qsizetype front, qsizetype back) {
+            if (run.length - front - back < kMinMessageSymbols) return;
+            ++cuts;
+            offerer.offer(layout.symbols, {{run.begin + front, run.length - front - back}});
+        };
+        for (qsizetype front = excess; front <= kMaxGluedPrefix && cuts < kMaxCutsPerRun; front += kSymbolsPerGroup)
+            cut(front, 0);
+        for (qsizetype sum = 1; sum <= kMaxGluedPrefix + kMaxGluedSuffix && cuts < kMaxCutsPerRun; ++sum) {
+            if (sum % kSymbolsPerGroup != excess) continue;
+            for (qsizetype back = 1; back <= std::min(sum, kMaxGluedSuffix) && cuts < kMaxCutsPerRun; ++back) {
+                const qsizetype front = sum - back;
+                if (front <= kMaxGluedPrefix) cut(front, back);
+            }
+        }
+    }
+}
+
+// Family 5: every stretch as a whole, and from its first run of a full
+// line's length on, for lines that were rewrapped to other lengths.
+void offerStretches(const Layout &layout, Offerer &offerer) {
+    const std::vector<Run> &runs = layout.runs;
+    std::vector<Piece> pieces;
+    std::size_t i = 0;
+    while (i < runs.size() && !offerer.done()) {
+        std::size_t j = i + 1;
+        while (j < runs.size() && joins(runs[j].before, false)) ++j;
+        pieces.clear();
+        std::size_t firstLong = j;
+        for (std::size_t k = i; k < j; ++k) {
+            pieces.push_back(pieceOf(runs[k], false));
+            if (firstLong == j && runs[k].length >= kFullLineSymbols.front()) firstLong = k;
+        }
+        offerer.offer(layout.symbols, pieces);
+        if (firstLong > i && firstLong < j) {
+            pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(firstLong - i));
+            offerer.offer(layout.symbols, pieces);
+        }
+        i = j;
+    }
+}
+
+void offerAll(const Layout &layout, Offerer &offerer) {
+    offerWholeLines(layout, false, false, offerer);
+    offerWholeLines(layout, true, false, offerer);
+    if (layout.anyDotStuffed) {
+        offerWholeLines(layout, false, true, offerer);
+        offerWholeLines(layout, true, true, offerer);
+    }
+    offerLongRuns(layout, offerer);
+    offerStretches(layout, offerer);
+}
+
+// ---- Mail sources ----
+
+enum class TransferEncoding { None, Base64, QuotedPrintable };
+
+struct LineSpan {
+    qsizetype begin;  // first character of the line
+    qsizetype end;    // its line end (or the end of the text)
+    qsizetype next;   // first character of the next line
+};
+
+LineSpan lineAt(QStringView text, qsizetype begin) {
+    const qsizetype n = text.size();
+    qsizetype end = begin;
+    while (end < n && text[end] != kCR && text[end] != kLF) ++end;
+    qsizetype next = end;
+    if (next < n && text[next] == kCR) ++next;
+    if (next < n && text[next] == kLF) ++next;
+    return {begin, end, next};
+}
+
+bool startsWithField(QStringView line, QLatin1StringView name) {
+    return line.startsWith(name, Qt::CaseInsensitive);
+}
+
+bool isBase64Line(QStringView line) {
+    if (line.isEmpty()) return false;
+    for (const QChar ch : line) {
+        const char16_t c = ch.unicode();
+        const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                        c == u'+' || c == u'/' || c == u'=';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+int hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+// Bytes of a decoded part as text: UTF-8 unless the part names a single-byte
+// charset or the bytes are not valid UTF-8.
+QString partText(const QByteArray &bytes, const QString &charset) {
+    const bool singleByte = charset.startsWith(QLatin1StringView("iso-8859"), Qt::CaseInsensitive) ||
+                            charset.startsWith(QLatin1StringView("windows-125"), Qt::CaseInsensitive) ||
+                            charset.compare(QLatin1StringView("us-ascii"), Qt::CaseInsensitive) == 0;
+    if (!singleByte) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// The body from `begin` up to `end`, quoted-printable decoded.
+QByteArray decodeQuotedPrintable(QStringView body) {
+    QByteArray out;
+    out.reserve(body.size());
+    const qsizetype n = body.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = body[i].unicode();
+        if (c == u'=') {
+            // A soft line break: "=" and blanks before the line end.
+            qsizetype j = i + 1;
+            while (j < n && (body[j] == u' ' || body[j] == u'\t')) ++j;
+            if (j == n || body[j] == kCR || body[j] == kLF) {
+                if (j < n && body[j] == kCR) ++j;
+                if (j < n && body[j] == kLF) ++j;
+                i = j - 1;
+                continue;
+            }
+            if (i + 2 < n) {
+                const int high = hexValue(body[i + 1].unicode());
+                const int low = hexValue(body[i + 2].unicode());
+                if (high >= 0 && low >= 0) {
+                    out.append(static_cast<char>(high * 16 + low));
+                    i += 2;
+                    continue;
+                }
+            }
+            out.append('=');
+        } else if (c < 0x80) {
+            out.append(static_cast<char>(c));
+        } else {
+            out.append(QString(QChar(c)).toUtf8());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString DecodeMailSource(const QString &text) {
+    // Cheap refusal for the usual clipboard, which is no mail source.
+    if (!text.contains(QLatin1StringView("content-transfer-encoding"), Qt::CaseInsensitive)) return text;
+
+    static const QRegularExpression boundaryPattern(
+        QStringLiteral("boundary\\s*=\\s*\"?([^\";\\s]+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression charsetPattern(
+        QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList boundaries;
+    for (auto it = boundaryPattern.globalMatch(text); it.hasNext();)
+        boundaries.append(QStringLiteral("--") + it.next().captured(1));
+    auto isBoundary = [&](QStringView line) {
+        for (const QString &b : boundaries)
+            if (line.startsWith(b)) return true;
+        return false;
+    };
+
+    const QStringView view(text);
+    QString out;
+    bool changed = false;
+    qsizetype copied = 0;  // text before this is in `out` already
+
+    TransferEncoding encoding = TransferEncoding::None;
+    bool textPart = true;
+    QString charset;
+    qsizetype pos = 0;
+    while (pos < view.size()) {
+        const LineSpan line = lineAt(view, pos);
+        const QStringView content = view.sliced(line.begin, line.end - line.begin).trimmed();
+        pos = line.next;
+        if (!content.isEmpty()) {
+            if (startsWithField(content, QLatin1StringView("content-transfer-encoding:"))) {
+                const QStringView value = content.sliced(26).trimmed();
+                if (value.compare(QLatin1StringView("base64"), Qt::CaseInsensitive) == 0)
+                    encoding = TransferEncoding::Base64;
+                else if (value.compare(QLatin1StringView("quoted-printable"), Qt::CaseInsensitive) == 0)
+                    encoding = TransferEncoding::QuotedPrintable;
+            } else if (startsWithField(content, QLatin1StringView("content-type:"))) {
+                const QStringView value = content.sliced(13).trimmed();
+                textPart = value.startsWith(QLatin1StringView("text/"), Qt::CaseInsensitive);
+                const QRegularExpressionMatch m = charsetPattern.match(value.toString());
+                charset = m.hasMatch() ? m.captured(1) : QString();
+            }
+            continue;
+        }
+        // An empty line ends a header block; an encoded text body follows.
+        const TransferEncoding bodyEncoding = textPart ? encoding : TransferEncoding::None;
+        encoding = TransferEncoding::None;
+        textPart = true;
+        const QString bodyCharset = std::exchange(charset, QString());
+        if (bodyEncoding == TransferEncoding::None) continue;
+
+        const qsizetype bodyBegin = pos;
+        qsizetype bodyEnd = pos;
+        while (bodyEnd < view.size()) {
+            const LineSpan bodyLine = lineAt(view, bodyEnd);
+            const QStringView lineText = view.sliced(bodyLine.begin, bodyLine.end - bodyLine.begin);
+            if (isBoundary(lineText)) break;
+            if (bodyEncoding == TransferEncoding::Base64 && !isBase64Line(lineText.trimmed())) break;
+            bodyEnd = bodyLine.next;
+        }
+        if (bodyEnd == bodyBegin) continue;
+
+        const QStringView body = view.sliced(bodyBegin, bodyEnd - bodyBegin);
+        QByteArray bytes;
+        if (bodyEncoding == TransferEncoding::Base64) {
+            QByteArray encoded;
+            encoded.reserve(body.size());
+            for (const QChar ch : body)
+                if (ch.unicode() > u' ') encoded.append(static_cast<char>(ch.unicode()));
+            const auto decoded =
+                QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded) {
+                pos = bodyEnd;
+                continue;
+            }
+            bytes = *decoded;
+            // The part's text ends where the next line of the source begins.
+            bytes.append("\r\n", 2);
+        } else {
+            bytes = decodeQuotedPrintable(body);
+        }
+        out.append(view.sliced(copied, bodyBegin - copied));
+        out.append(partText(bytes, bodyCharset));
+        copied = bodyEnd;
+        changed = true;
+        pos = bodyEnd;
+    }
+    if (!changed) return text;
+    out.append(view.sliced(copied));
+    return out;
+}
+
+TolerantSearch::TolerantSearch(const QString &clipboardText) : m_text(clipboardText) {}
+
+bool TolerantSearch::Propose(const TryCandidate &tryBlock, const QByteArray &alreadyTried) const {
+    Offerer offerer(tryBlock, alreadyTried);
+    // A mail source is read with its parts decoded first; the text as it
+    // stands comes after, in case the decoding took prose for a part.
+    const QString decoded = DecodeMailSource(m_text);
+    if (decoded.size() != m_text.size() || decoded != m_text) {
+        offerAll(layOut(decoded), offerer);
+        if (offerer.done()) return offerer.accepted();
+    }
+    offerAll(layOut(m_text), offerer);
+    return offerer.accepted();
+}
+
+QList<QByteArray> TolerantSearch::Candidates() const {
+    QList<QByteArray> all;
+    Propose([&](const QByteArray &block) {
+        all.append(block);
+        return false;
+    });
+    return all;
+}
+
+}  // namespace tessaline

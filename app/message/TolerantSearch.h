@@ -1,0 +1,84 @@
+// Candidate message blocks for clipboard text that the block search could not
+// use as it stands.
+//
+// Mail programs rarely pass a message on exactly as it was pasted: replies
+// quote every line, composers indent or pad lines, HTML mail shown as text
+// adds non-breaking spaces, soft hyphens and zero-width characters or drops
+// the line breaks, webmail double-spaces lines, a signature sits directly
+// under the block, a copied mail source still holds its transfer encoding,
+// SMTP doubles a leading full stop. In all of these the symbols survive in
+// their order, so the message can still be read once the right stretch of
+// symbols is cut out of the text.
+//
+// TolerantSearch proposes such stretches, most likely first. Every one is only
+// a guess: the caller deciphers it and accepts it only when the cipher's
+// digest and the record check agree, so a wrong guess costs time and never
+// yields a wrong text. The work is bounded: at most kMaxTolerantCandidates
+// candidates, each built in one pass over its symbols, after a few linear
+// passes over the text.
+//
+// In order, for the text with its quoted-printable and base64 mail parts
+// decoded (when it has any) and then for the text as it stands:
+//  1. Blocks of whole message lines. Line starts lose their quote marks and
+//     indentation (nested too), line ends their blanks; invisible characters
+//     go everywhere; odd line ends (LF CR, CR CR LF, lone CR) count once.
+//     Lines or space-separated pieces of exactly a message line's length
+//     are collected, so prose words and short lines right above or below
+//     drop out; a line of prose made only of symbols ("Regards") cannot be
+//     told apart from the block by its characters, but by its length.
+//  2. The same across single empty lines, for double-spaced mail.
+//  3. Both again with SMTP's doubled leading full stops undone, when a line
+//     starts with two of them.
+//  4. Long runs of symbols whose line breaks were lost, also with a few
+//     characters cut from either end for a prose word glued to the block.
+//  5. Whole stretches of symbols joined by line ends and blanks, for blocks
+//     whose lines were rewrapped.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace tessaline {
+
+// Never more than this many candidates for one clipboard text.
+inline constexpr int kMaxTolerantCandidates = 256;
+// A candidate holds at most this many symbols (3 MiB of ciphertext), and all
+// candidates of one text together at most kMaxTolerantSymbols, so that a
+// clipboard of many megabytes of symbols costs a bounded amount of work.
+inline constexpr qsizetype kMaxCandidateSymbols = qsizetype{1} << 22;
+inline constexpr qsizetype kMaxTolerantSymbols = qsizetype{1} << 25;
+// The fewest symbols a message has: the shortest ciphertext (a 256-byte block
+// header, one body byte, the 16-byte digest) with the codec's 3-byte trailer,
+// four symbols for every three bytes.
+inline constexpr qsizetype kMinMessageSymbols = (256 + 1 + 16 + 3) / 3 * 4;
+
+// Asked with each candidate in turn: lines of symbols, each ended by CR LF.
+// Returning true accepts it and ends the search.
+using TryCandidate = std::function<bool(const QByteArray &block)>;
+
+class TolerantSearch {
+public:
+    explicit TolerantSearch(const QString &clipboardText);
+
+    // Offers the candidates in order of likelihood until tryBlock accepts
+    // one; returns whether one was accepted. A candidate with the same
+    // symbols as alreadyTried (the block the plain search found) is skipped.
+    bool Propose(const TryCandidate &tryBlock, const QByteArray &alreadyTried = {}) const;
+
+    // Every candidate, in the order Propose offers them.
+    QList<QByteArray> Candidates() const;
+
+private:
+    QString m_text;
+};
+
+// The text with the body of every quoted-printable or base64 part of a mail
+// source decoded in place (soft line breaks removed, =XX and base64 turned
+// back into characters of the part's charset); the text unchanged when it has
+// no such part. Non-text parts are left encoded.
+QString DecodeMailSource(const QString &text);
+
+}  // namespace tessaline
