@@ -3,6 +3,7 @@
 #include "BlockFinder.h"
 #include "KeyRules.h"
 #include "MessageRecord.h"
+#include "TolerantSearch.h"
 #include "Windows1252.h"
 
 #include <QChar>
@@ -350,11 +351,41 @@ DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, con
 
     const auto forget = qScopeGuard([this] { forgetKey(); });
     const QString block = FindMessageBlock(clipboardText + kLineEnd);
-    if (block.isEmpty()) {
-        outcome.looksQuotedOrIndented = LooksQuotedOrIndented(clipboardText);
-        return Failed(outcome, OutcomeReason::NoBlock, Notice(entries::kNoMessageBlock, entries::kMessageTitle));
+    outcome = block.isEmpty()
+                  ? Failed(outcome, OutcomeReason::NoBlock, Notice(entries::kNoMessageBlock, entries::kMessageTitle))
+                  : decryptBlock(std::move(outcome), block, key.bytes());
+
+    // Only a text that yielded no message for this key is searched again: a
+    // record that deciphered stands as it is, and a missing engine or memory
+    // would fail every candidate alike.
+    if (m_tolerantSearch &&
+        (outcome.reason == OutcomeReason::NoBlock || outcome.reason == OutcomeReason::WrongKeyOrDamage)) {
+        DecryptOutcome recovered = decryptTolerantly(clipboardText, block, key.bytes());
+        if (recovered.succeeded)
+            return recovered;
     }
-    return decryptBlock(std::move(outcome), block, key.bytes());
+    // Diagnosed only now: the tolerant search usually makes it moot.
+    if (outcome.reason == OutcomeReason::NoBlock)
+        outcome.looksQuotedOrIndented = LooksQuotedOrIndented(clipboardText);
+    return outcome;
+}
+
+DecryptOutcome MessagePipeline::decryptTolerantly(const QString &clipboardText, const QString &triedBlock,
+                                                  const QByteArray &key) {
+    DecryptOutcome recovered;
+    TolerantSearch(clipboardText)
+        .Propose(
+            [&](const QByteArray &candidate) {
+                recovered = decryptBlock(DecryptOutcome(), QString::fromLatin1(candidate), key);
+                return recovered.succeeded;
+            },
+            triedBlock.toLatin1());
+    if (!recovered.succeeded)
+        return {};
+    recovered.recoveredTolerantly = true;
+    recovered.recoveryNotice =
+        Notice(entries::kRecoveredTolerantly, entries::kDecryptTitle, NoticeIcon::Information);
+    return recovered;
 }
 
 DecryptOutcome MessagePipeline::decryptBlock(DecryptOutcome outcome, const QString &block, const QByteArray &key) {

@@ -75,8 +75,15 @@ public:
                                   const ConfirmUnmappable &confirm = {});
 
     // The Decrypt button: finds the message in clipboardText and deciphers it
-    // with strQuickKey.
+    // with strQuickKey. When the block search finds nothing, or its block does
+    // not decode or decipher, the tolerant search's candidates are tried in
+    // turn; when none of them decrypts either, the outcome is the block
+    // search's.
     DecryptOutcome DecryptMessage(const QString &clipboardText, const QString &strQuickKey);
+
+    // Whether DecryptMessage falls back on the tolerant search (it does
+    // unless turned off).
+    void setTolerantSearch(bool on) { m_tolerantSearch = on; }
 
     // The largest buffer the pipeline obtains for the engine; a larger one
     // fails as running out of memory would. Unlimited unless set.
@@ -107,9 +114,14 @@ private:
 
     EncryptOutcome encryptRecord(EncryptOutcome outcome, const QByteArray &record, const QByteArray &key);
     DecryptOutcome decryptBlock(DecryptOutcome outcome, const QString &block, const QByteArray &key);
+    // The first candidate of the tolerant search that decrypts without
+    // error; an outcome that did not succeed when there is none.
+    DecryptOutcome decryptTolerantly(const QString &clipboardText, const QString &triedBlock,
+                                     const QByteArray &key);
 
     EngineLibrary m_engine;
     qint64 m_bufferLimit = std::numeric_limits<qint64>::max();
+    bool m_tolerantSearch = true;
 };
 
 }  // namespace tessaline

@@ -58,6 +58,7 @@ inline constexpr int kDecipherNothing = 157;
 inline constexpr int kDecipherFailed = 158;
 inline constexpr int kRecordError = 160;
 inline constexpr int kDecrypted = 53;
+inline constexpr int kRecoveredTolerantly = 560;  // shown beside kDecrypted
 
 // Both directions and start-up.
 inline constexpr int kNoKey = 382;
@@ -172,6 +173,12 @@ struct DecryptOutcome {
     QList<AttachedFile> files;
     // The success confirmation or the failure.
     MessageNotice notice;
+    // The block search's own block would not decrypt, and the message was
+    // found by the tolerant search (TolerantSearch.h) instead; the text is
+    // still exactly the text that was sent. recoveryNotice, empty otherwise,
+    // tells the user so beside the success confirmation.
+    bool recoveredTolerantly = false;
+    MessageNotice recoveryNotice;
 };
 
 }  // namespace tessaline

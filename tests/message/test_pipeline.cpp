@@ -187,6 +187,8 @@ TEST_F(PipelineTest, DecryptRefusesBeforeTheEngineRuns) {
         {"quoted in a reply", quoted, kKey, OutcomeReason::NoBlock, entries::kNoMessageBlock,
          entries::kMessageTitle, true},
     };
+    // The block search on its own: the tolerant search reads past indentation.
+    pipeline().setTolerantSearch(false);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const DecryptOutcome outcome = pipeline().DecryptMessage(c.clipboard, c.key);
@@ -198,6 +200,7 @@ TEST_F(PipelineTest, DecryptRefusesBeforeTheEngineRuns) {
         EXPECT_EQ(outcome.notice.textEntry, c.entry);
         EXPECT_EQ(outcome.notice.titleEntry, c.title);
     }
+    pipeline().setTolerantSearch(true);
 }
 
 TEST_F(PipelineTest, TextsComeBackUnchanged) {
@@ -327,8 +330,11 @@ TEST_F(PipelineTest, MessageIsFoundInPastedMail) {
         EXPECT_EQ(outcome.text, text);
     }
 
-    // A signature of letters only directly above joins the block.
+    // A signature of letters only directly above joins the block, which the
+    // block search on its own then cannot decrypt.
+    pipeline().setTolerantSearch(false);
     const DecryptOutcome spoiled = pipeline().DecryptMessage(QStringLiteral("Regards\r\n") + message, kKey);
+    pipeline().setTolerantSearch(true);
     EXPECT_FALSE(spoiled.succeeded);
     EXPECT_EQ(spoiled.reason, OutcomeReason::WrongKeyOrDamage) << spoiled.notice.textEntry;
     EXPECT_FALSE(spoiled.looksQuotedOrIndented);
