@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -34,14 +35,14 @@ constexpr qsizetype kSymbolsPerGroup = 4;
 constexpr qsizetype kMaxGluedPrefix = 32;
 constexpr qsizetype kMaxGluedSuffix = 16;
 constexpr int kMaxCutsPerRun = 64;
+// Runs count in 32 bits; no clipboard comes near this many characters.
+constexpr qsizetype kMaxLaidOutText = std::numeric_limits<std::int32_t>::max();
 
 bool isFullLine(qsizetype n) {
     return std::find(kFullLineSymbols.begin(), kFullLineSymbols.end(), n) != kFullLineSymbols.end();
 }
 
 bool isLastLine(qsizetype n) { return n >= kMinLastLine && n <= kMaxLastLine && n % kSymbolsPerGroup == 0; }
-
-bool isSymbol(char16_t c) { return IsMessageSymbol(c); }
 
 // Characters that HTML mail and word processors put into text without
 // showing them: soft hyphen, zero-width and joiner characters, direction
@@ -58,6 +59,32 @@ bool isBlank(char16_t c) {
            c == 0x3000;
 }
 
+// What a character is to the layout.
+enum class CharClass : std::uint8_t { Symbol, LineEnd, Blank, Quote, Invisible, Other };
+
+constexpr std::size_t kAsciiSize = 128;
+
+constexpr std::array<CharClass, kAsciiSize> makeAsciiClasses() {
+    std::array<CharClass, kAsciiSize> table{};
+    for (std::size_t c = 0; c < kAsciiSize; ++c)
+        table[c] = c <= 0x20 ? CharClass::Blank : CharClass::Other;
+    for (const char c : strSymbols) table[static_cast<unsigned char>(c)] = CharClass::Symbol;
+    table[static_cast<std::size_t>(kCR)] = CharClass::LineEnd;
+    table[static_cast<std::size_t>(kLF)] = CharClass::LineEnd;
+    table['>'] = CharClass::Quote;
+    table['|'] = CharClass::Quote;
+    return table;
+}
+
+// Looked up once for every character of clipboard texts of many megabytes.
+constexpr std::array<CharClass, kAsciiSize> kAsciiClasses = makeAsciiClasses();
+
+CharClass classOf(char16_t c) {
+    if (c < kAsciiSize) return kAsciiClasses[c];
+    if (isInvisible(c)) return CharClass::Invisible;
+    return isBlank(c) ? CharClass::Blank : CharClass::Other;
+}
+
 // What lies between two runs of symbols.
 enum class Gap : std::uint8_t {
     Space,      // blanks only: line breaks that became spaces, or words of a line
@@ -66,9 +93,10 @@ enum class Gap : std::uint8_t {
     Wide,       // more line ends, the start of the text, or anything else
 };
 
+// Compact, as a mail thread holds millions of words.
 struct Run {
-    qsizetype begin = 0;   // in Layout::symbols
-    qsizetype length = 0;
+    std::uint32_t begin = 0;  // in Layout::symbols
+    std::uint32_t length = 0;
     Gap before = Gap::Wide;
     bool dotStuffed = false;  // starts its line, unquoted, with two full stops
 };
@@ -80,35 +108,91 @@ struct Layout {
     bool anyDotStuffed = false;
 };
 
+// Whether a run can be a line of a message: a whole number of symbol groups
+// between a last line's least and a full line's most, one more when a
+// doubled full stop may have to go.
+bool mayBeMessageLine(const Run &run) {
+    return run.length >= kMinLastLine && run.length <= kMaxLastLine + 1 &&
+           (run.length % kSymbolsPerGroup == 0 || run.dotStuffed);
+}
+
 // One pass over the text. Quote marks and blanks at a line's start, blanks at
 // its end and invisible characters anywhere only separate runs (or not even
 // that); any other character that is not a symbol is a hard break.
+//
+// A stretch of runs that no candidate can use (too few symbols for a message,
+// and no run that can be a message line) is dropped as soon as it ends, and
+// the gap after it counts as wide: prose words would otherwise make up most
+// of the runs of a long thread.
 Layout layOut(QStringView text) {
     Layout layout;
-    layout.symbols.reserve(text.size());
     const qsizetype n = text.size();
+    if (n > kMaxLaidOutText) return layout;
+    // Written through a pointer: a clipboard text runs to megabytes.
+    layout.symbols = QByteArray(n, Qt::Uninitialized);
+    char *const symbols = layout.symbols.data();
+    std::vector<Run> &runs = layout.runs;
+    std::uint32_t count = 0;
     int lineEnds = 0;
     bool wide = true;  // the start of the text parts like a wide gap
     bool hard = false;
     bool atLineStart = true;
     bool lineHadPrefix = false;
     bool inRun = false;
+    // The stretch being read: where it starts, its symbols, whether it is kept.
+    std::size_t stretchRun = 0;
+    std::uint32_t stretchSymbols = 0;
+    bool stretchUseful = false;
 
     auto endRun = [&] {
         if (!inRun) return;
         inRun = false;
-        Run &run = layout.runs.back();
-        run.length = layout.symbols.size() - run.begin;
+        Run &run = runs.back();
+        run.length = count - run.begin;
         if (run.dotStuffed) {
-            run.dotStuffed = run.length >= 2 && layout.symbols[run.begin] == '.' &&
-                             layout.symbols[run.begin + 1] == '.';
+            run.dotStuffed = run.length >= 2 && symbols[run.begin] == '.' && symbols[run.begin + 1] == '.';
             layout.anyDotStuffed = layout.anyDotStuffed || run.dotStuffed;
         }
+        stretchUseful = stretchUseful || mayBeMessageLine(run);
+    };
+    auto endStretch = [&] {
+        if (stretchUseful || count - stretchSymbols >= kMinMessageSymbols || stretchRun == runs.size()) {
+            stretchRun = runs.size();
+            stretchSymbols = count;
+        } else {
+            runs.resize(stretchRun);
+            count = stretchSymbols;
+            wide = true;
+        }
+        stretchUseful = false;
     };
 
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        if (c == kCR || c == kLF) {
+        switch (classOf(c)) {
+        case CharClass::Symbol:
+            if (!inRun) {
+                Gap gap = Gap::Space;
+                if (wide || hard || lineEnds > 2)
+                    gap = Gap::Wide;
+                else if (lineEnds == 2)
+                    gap = Gap::EmptyLine;
+                else if (lineEnds == 1)
+                    gap = Gap::Line;
+                if (gap == Gap::Wide || gap == Gap::EmptyLine) {
+                    endStretch();
+                    if (wide) gap = Gap::Wide;
+                }
+                runs.push_back({count, 0, gap, atLineStart && !lineHadPrefix});
+                inRun = true;
+                lineEnds = 0;
+                wide = false;
+                hard = false;
+            }
+            symbols[count++] = static_cast<char>(c);
+            atLineStart = false;
+            break;
+        case CharClass::LineEnd:
             // CR LF, LF CR and CR CR LF are one line end each; so are a
             // lone CR and a lone LF.
             if (c == kCR && i + 1 < n && text[i + 1] == kLF) {
@@ -122,41 +206,30 @@ Layout layOut(QStringView text) {
             ++lineEnds;
             atLineStart = true;
             lineHadPrefix = false;
-        } else if (isSymbol(c)) {
-            if (!inRun) {
-                Run run;
-                run.begin = layout.symbols.size();
-                if (wide || hard || lineEnds > 2)
-                    run.before = Gap::Wide;
-                else if (lineEnds == 2)
-                    run.before = Gap::EmptyLine;
-                else if (lineEnds == 1)
-                    run.before = Gap::Line;
-                else
-                    run.before = Gap::Space;
-                run.dotStuffed = atLineStart && !lineHadPrefix;
-                layout.runs.push_back(run);
-                inRun = true;
-                lineEnds = 0;
-                wide = false;
-                hard = false;
-            }
-            layout.symbols.append(static_cast<char>(c));
-            atLineStart = false;
-        } else if (isInvisible(c)) {
+            break;
+        case CharClass::Invisible:
             // Neither a symbol nor a separator: the run goes on across it.
-        } else if (isBlank(c)) {
+            break;
+        case CharClass::Blank:
             endRun();
             lineHadPrefix = lineHadPrefix || atLineStart;
-        } else if (atLineStart && (c == u'>' || c == u'|')) {
-            lineHadPrefix = true;
-        } else {
+            break;
+        case CharClass::Quote:
+            if (atLineStart) {
+                lineHadPrefix = true;
+                break;
+            }
+            [[fallthrough]];
+        case CharClass::Other:
             endRun();
             hard = true;
             atLineStart = false;
+            break;
         }
     }
     endRun();
+    endStretch();
+    layout.symbols.truncate(count);
     return layout;
 }
 
@@ -303,7 +376,12 @@ void offerStretches(const Layout &layout, Offerer &offerer) {
     std::size_t i = 0;
     while (i < runs.size() && !offerer.done()) {
         std::size_t j = i + 1;
-        while (j < runs.size() && joins(runs[j].before, false)) ++j;
+        qsizetype total = runs[i].length;
+        while (j < runs.size() && joins(runs[j].before, false)) total += runs[j++].length;
+        if (total < kMinMessageSymbols) {
+            i = j;
+            continue;
+        }
         pieces.clear();
         std::size_t firstLong = j;
         for (std::size_t k = i; k < j; ++k) {
