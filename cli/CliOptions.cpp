@@ -41,6 +41,7 @@ const OptionSpec kOptions[] = {
     {u"--clipboard", nullptr, nullptr, &Options::clipboard, bit(Command::Encrypt) | bit(Command::Decrypt)},
     {u"--strict", nullptr, nullptr, &Options::strict, bit(Command::Encrypt)},
     {u"--save-attachments", nullptr, &Options::saveAttachmentsDir, nullptr, bit(Command::Decrypt)},
+    {u"--no-tolerant", nullptr, nullptr, &Options::noTolerant, bit(Command::Decrypt)},
     {kLanguageOption, nullptr, &Options::language, nullptr, kEveryCommand},
     {u"--help", u"-h", nullptr, &Options::help, kEveryCommand},
     {u"--version", nullptr, nullptr, &Options::version, kEveryCommand},

@@ -20,6 +20,7 @@ struct Options {
     QString seed;         // sentences only
     bool clipboard = false;
     bool strict = false;
+    bool noTolerant = false;  // decrypt: the block search alone
     bool help = false;
     bool version = false;
 };

@@ -176,19 +176,23 @@ int RunDecrypt(const Options &options) {
     const EngineSession session(pipeline);
     if (!session.ready()) return kExitFailure;
 
+    pipeline.setTolerantSearch(!options.noTolerant);
     const DecryptOutcome outcome = pipeline.DecryptMessage(text, *key);
     if (!outcome.succeeded) {
         PrintError(noticeText(outcome.notice));
-        if (outcome.looksQuotedOrIndented) {
+        if (outcome.looksQuotedOrIndented && options.noTolerant) {
             PrintHint(GetText(entries::kQuotedHint));
         } else if (outcome.textRead) {
             PrintHint(GetText(entries::kTextRecoveredHint));
-        } else if (outcome.reason != OutcomeReason::NoBlock) {
+        } else if (outcome.reason != OutcomeReason::NoBlock || outcome.looksQuotedOrIndented) {
+            // There was a block, quoted perhaps, which the tolerant search
+            // reads past: the key is the likely cause.
             PrintHint(GetText(entries::kShortKeyHint));
         }
         return kExitFailure;
     }
 
+    if (outcome.recoveredTolerantly) PrintRemark(noticeText(outcome.recoveryNotice));
     for (const AttachedFile &file : outcome.files) {
         PrintNote(Text(entries::kAttachedFile, file.name, FormatKilobytes(file.size)));
     }

@@ -29,6 +29,7 @@ void PrintError(const QString &text) { printLine("error: ", text); }
 void PrintHint(const QString &text) { printLine("hint: ", text); }
 void PrintWarning(const QString &text) { printLine("warning: ", text); }
 void PrintNote(const QString &text) { printLine("", text); }
+void PrintRemark(const QString &text) { printLine("note: ", text); }
 
 QString Text(int entry, const QStringList &values) {
     const QString text = GetText(entry);

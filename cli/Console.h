@@ -17,6 +17,7 @@ void PrintError(const QString &text);    // "tessaline-cli: error: text"
 void PrintHint(const QString &text);     // "tessaline-cli: hint: text"
 void PrintWarning(const QString &text);  // "tessaline-cli: warning: text"
 void PrintNote(const QString &text);     // "tessaline-cli: text"
+void PrintRemark(const QString &text);   // "tessaline-cli: note: text"
 
 // Text-table entry with its %1 and %2 filled in, in one pass (a value that
 // holds "%2" stays as it is). Pass exactly as many values as the entry has

@@ -3,7 +3,8 @@
 
 static const char kUsage[] = R"(Usage:
     tessaline-cli encrypt [--key-file FILE] [--strict] [--clipboard | -o OUTPUT] [INPUT]
-    tessaline-cli decrypt [--key-file FILE] [--save-attachments DIR] [-o OUTPUT] [--clipboard | INPUT]
+    tessaline-cli decrypt [--key-file FILE] [--save-attachments DIR] [--no-tolerant] [-o OUTPUT]
+                          [--clipboard | INPUT]
     tessaline-cli checksum [--key-file FILE]
     tessaline-cli sentences [-o OUTPUT] [SEED]
 
@@ -14,7 +15,10 @@ application puts on the clipboard.
 
 decrypt reads a whole mail from INPUT or standard input, finds the message
 in it, deciphers and checks it, and writes the text (UTF-8). Files attached
-to the message are listed on standard error.
+to the message are listed on standard error. When the message is not found as
+it was sent, decrypt also reads past what mail programs do to it (quote marks,
+indentation, changed line breaks, invisible characters, transfer encodings)
+and says so in a note; the text is still checked by its digest.
 
 checksum prints the four-digit checksum of the key and whether it is
 admissible. sentences prints three test sentences for SEED (default 1).
@@ -29,6 +33,9 @@ Options:
     --strict                 Fail instead of turning characters that
                              Windows-1252 cannot hold into "?".
     --save-attachments DIR   Save attached files into DIR under safe names.
+    --no-tolerant            decrypt: take only a message that arrived as it
+                             was sent, as the desktop application's search
+                             alone would.
     --language en|de         Language of the messages (default: the language
                              chosen in the desktop application).
     --help, --version

@@ -27,6 +27,8 @@ const QList<int> kUsedEntries = {
     // The command-line companion's own messages.
     500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515,
     516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528, 530, 531,
+    // A message recovered by the tolerant search.
+    560,
     // The key dialog's count of characters.
     650, 651,
     // The help window's paragraphs.
