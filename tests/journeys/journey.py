@@ -1,0 +1,362 @@
+"""What the journeys share: a private X server, a fresh settings folder, the
+built application, real key strokes and mouse clicks, the real clipboard, and
+the accessibility tree for what a person sees on the screen.
+
+Each journey script is run as
+
+    dbus-run-session -- python3 JOURNEY.py BIN_DIR ARTEFACT_DIR
+
+The session bus carries the accessibility bus, through which the application
+tells what each window holds: the captions, which option is checked, where the
+focus is. Reading that instead of internal state keeps the journeys honest:
+a caption that never reaches the screen fails them.
+
+Every wait is bounded. When a journey fails, the whole screen is kept as
+ARTEFACT_DIR/<journey>-failure.png.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+WAIT = 15.0  # seconds for anything a person would see appear at once
+
+
+class JourneyFailed(Exception):
+    pass
+
+
+def until(probe, what, timeout=WAIT):
+    """Polls probe until it returns something truthy; fails naming `what`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise JourneyFailed(f"waited {timeout:.0f} s for {what}")
+        time.sleep(0.1)
+
+
+class TextTable:
+    """The application's own text table, so captions are checked against
+    what the application was given, in either language."""
+
+    def __init__(self, path):
+        self.entries = {}
+        with open(path, encoding="utf-8-sig") as table:
+            for line in table:
+                line = line.rstrip("\r\n")
+                if not line.strip() or line.lstrip().startswith("#"):
+                    continue
+                number, english, german = line.split("\t")
+                self.entries[int(number)] = (self._unescape(english), self._unescape(german))
+
+    @staticmethod
+    def _unescape(text):
+        return re.sub(r"\\([nt\\])", lambda m: {"n": "\n", "t": "\t", "\\": "\\"}[m.group(1)], text)
+
+    def english(self, number):
+        return self.entries[number][0]
+
+    def german(self, number):
+        return self.entries[number][1]
+
+
+class Control:
+    """One showing control of the application as the accessibility tree
+    reports it."""
+
+    def __init__(self, node, role, name, states):
+        self.node, self.role, self.name, self.states = node, role, name, states
+
+    def __repr__(self):
+        return f"{self.role} '{self.name}'"
+
+    @property
+    def focused(self):
+        return "focused" in self.states
+
+    @property
+    def checked(self):
+        return "checked" in self.states
+
+    def text(self):
+        from gi.repository import Atspi
+        count = Atspi.Text.get_character_count(self.node)
+        return Atspi.Text.get_text(self.node, 0, count)
+
+    def centre(self):
+        from gi.repository import Atspi
+        box = Atspi.Component.get_extents(self.node, Atspi.CoordType.SCREEN)
+        return box.x + box.width // 2, box.y + box.height // 2
+
+
+class App:
+    """A running tessaline process."""
+
+    def __init__(self, session, process):
+        self.session, self.process = session, process
+        self._accessible = None
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def exit_status(self, timeout=WAIT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise JourneyFailed(f"the application did not end within {timeout:.0f} s")
+
+    def _application_node(self):
+        from gi.repository import Atspi
+        if self._accessible is None:
+            desktop = Atspi.get_desktop(0)
+            for i in range(desktop.get_child_count()):
+                child = desktop.get_child_at_index(i)
+                if child is not None and child.get_process_id() == self.pid:
+                    self._accessible = child
+                    break
+        return self._accessible
+
+    def windows(self):
+        """The showing top-level windows: {title: node}."""
+        from gi.repository import Atspi
+        app = self._application_node()
+        if app is None:
+            return {}
+        app.clear_cache()
+        shown = {}
+        for i in range(app.get_child_count()):
+            window = app.get_child_at_index(i)
+            if window is not None and window.get_state_set().contains(Atspi.StateType.SHOWING):
+                shown[window.get_name()] = window
+        return shown
+
+    def controls(self, title=None):
+        """Every showing control, in the order of the tree; of one window when
+        a title is given."""
+        from gi.repository import Atspi
+        found = []
+
+        def walk(node):
+            states = node.get_state_set()
+            if not states.contains(Atspi.StateType.SHOWING):
+                return
+            names = {Atspi.StateType(s).value_nick for s in states.get_states()}
+            found.append(Control(node, node.get_role_name(), node.get_name(), names))
+            for i in range(node.get_child_count()):
+                child = node.get_child_at_index(i)
+                if child is not None:
+                    walk(child)
+
+        for name, window in self.windows().items():
+            if title is None or name == title:
+                walk(window)
+        return found
+
+    def control(self, role, name, title=None):
+        matches = [c for c in self.controls(title) if c.role == role and c.name == name]
+        return matches[0] if matches else None
+
+    def wait_control(self, role, name, title=None):
+        return until(lambda: self.control(role, name, title), f"{role} '{name}'")
+
+    def focus(self):
+        focused = [c for c in self.controls() if c.focused]
+        return focused[-1] if focused else None
+
+    def wait_focus(self, role, name=None):
+        def probe():
+            c = self.focus()
+            return c if c and c.role == role and (name is None or c.name == name) else None
+        return until(probe, f"the focus on {role} '{name}' (it is on {self.focus()})")
+
+    def wait_window(self, title):
+        """Waits for the window titled title to show; returns its X window."""
+        until(lambda: title in self.windows(), f"the window '{title}' (showing: {list(self.windows())})")
+        return until(lambda: self.session.x_window(self.pid, title), f"the X window '{title}'")
+
+    def wait_closed(self, title):
+        until(lambda: title not in self.windows(), f"the window '{title}' to close")
+
+    def message_box(self, title):
+        """Waits for a message box; returns its text."""
+        self.wait_window(title)
+        labels = [c.name for c in self.controls(title) if c.role == "label" and c.name]
+        return "\n".join(labels)
+
+    def dismiss(self, title, key="Return"):
+        window = self.wait_window(title)
+        self.session.keys(window, key)
+        self.wait_closed(title)
+
+    def tab_to(self, window, role, name=None, key="Tab", limit=30):
+        """Moves the focus with key presses, as a person without a mouse does,
+        until it reaches the control; fails after limit presses."""
+        for _ in range(limit):
+            c = self.focus()
+            if c and c.role == role and (name is None or c.name == name):
+                return c
+            self.session.keys(window, key)
+            time.sleep(0.05)
+        raise JourneyFailed(f"{key} never reached {role} '{name}'")
+
+    def click(self, control):
+        x, y = control.centre()
+        self.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+class Session:
+    """One journey: its own X server, settings folder and artefacts."""
+
+    def __init__(self, name):
+        if len(sys.argv) != 3:
+            sys.exit(f"usage: {sys.argv[0]} BIN_DIR ARTEFACT_DIR")
+        self.name = name
+        self.bin = os.path.abspath(sys.argv[1])
+        self.artefacts = os.path.abspath(sys.argv[2])
+        os.makedirs(self.artefacts, exist_ok=True)
+        self.work = tempfile.mkdtemp(prefix=f"journey-{name}-")
+        self.table = TextTable(os.path.join(self.bin, "tsn_e.dat"))
+        self._children = []
+        self._start_x_server()
+        home = os.path.join(self.work, "home")
+        runtime = os.path.join(self.work, "run")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        os.environ.update(HOME=home, XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                          XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
+                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
+        os.environ.pop("WAYLAND_DISPLAY", None)
+        import gi
+        gi.require_version("Atspi", "2.0")
+
+    def _start_x_server(self):
+        # Xvfb picks a free display number and writes it to the pipe.
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+            pass_fds=[write_end], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
+        os.close(write_end)
+        self._children.append(xvfb)
+        with os.fdopen(read_end) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise JourneyFailed("Xvfb did not start")
+        os.environ["DISPLAY"] = f":{display}"
+
+    def start(self, folder=None, name="tessaline"):
+        process = subprocess.Popen([os.path.join(folder or self.bin, name)], stdin=subprocess.DEVNULL,
+                                   stdout=open(os.path.join(self.work, "app.log"), "a"),
+                                   stderr=subprocess.STDOUT)
+        self._children.append(process)
+        return App(self, process)
+
+    def start_main_window(self, folder=None):
+        """Starts the application and returns it with its main window, which
+        is given the input focus as a window manager gives a new window."""
+        app = self.start(folder)
+        title = until(lambda: next((t for t in app.windows() if t.startswith("Tessaline")), None),
+                      "the main window")
+        app.main = app.wait_window(title)
+        self.xdotool("windowfocus", "--sync", app.main)
+        return app
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                              timeout=WAIT).stdout
+
+    def x_window(self, pid, title=None):
+        """The X window of process pid titled title, or any of its windows."""
+        pattern = "^" + re.escape(title) + "$" if title is not None else ""
+        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                                "--name", pattern],
+                               capture_output=True, text=True, timeout=WAIT).stdout.split()
+        return found[0] if found else None
+
+    # Qt ignores synthetic events sent to a window, so every key goes to the
+    # focused window, and the window is focused first.
+    def keys(self, window, *keys):
+        self.xdotool("windowfocus", "--sync", window, "key", "--clearmodifiers", "--delay", "40", *keys)
+
+    def type(self, window, text):
+        # One line at a time with Return between, so that a line break is the
+        # key a person presses.
+        for i, line in enumerate(text.split("\n")):
+            if i:
+                self.keys(window, "Return")
+            if line:
+                self.xdotool("windowfocus", "--sync", window, "type", "--delay", "40", "--", line)
+
+    def set_clipboard(self, text):
+        # xclip stays to serve the selection until another client owns it.
+        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        owner.communicate(text.encode("utf-8"), timeout=WAIT)
+        until(lambda: self.clipboard() == text, "the clipboard to hold the text")
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, timeout=WAIT)
+        return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+    def cli(self, *args, stdin=None):
+        return subprocess.run([os.path.join(self.bin, "tessaline-cli"), *args], input=stdin,
+                              capture_output=True, timeout=60, check=True).stdout
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def screenshot(self, name):
+        target = os.path.join(self.artefacts, name)
+        subprocess.run(["import", "-window", "root", target], capture_output=True, timeout=WAIT)
+        return target
+
+    def close(self):
+        for child in reversed(self._children):
+            if child.poll() is None:
+                child.send_signal(signal.SIGTERM)
+                try:
+                    child.wait(5)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+                    child.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def expect(condition, message):
+    if not condition:
+        raise JourneyFailed(message)
+
+
+def run(name, journey):
+    """Runs journey(session); on failure keeps a screenshot and the
+    application's output, and exits non-zero."""
+    started = time.monotonic()
+    session = Session(name)
+    status = 0
+    try:
+        journey(session)
+    except Exception as failure:  # a journey fails for any reason, with its screen
+        status = 1
+        shot = session.screenshot(f"{name}-failure.png")
+        if isinstance(failure, JourneyFailed):
+            print(f"{name}: {failure}", file=sys.stderr)
+        else:
+            traceback.print_exc()
+        log = session.path("app.log")
+        if os.path.exists(log):
+            print("application output:\n" + open(log, errors="replace").read(), file=sys.stderr)
+        print(f"{name}: screenshot {shot}", file=sys.stderr)
+    finally:
+        session.close()
+    print(f"{name}: {'passed' if status == 0 else 'FAILED'} in {time.monotonic() - started:.1f} s")
+    sys.exit(status)
