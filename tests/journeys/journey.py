@@ -73,8 +73,9 @@ class Control:
     """One showing control of the application as the accessibility tree
     reports it."""
 
-    def __init__(self, node, role, name, states):
+    def __init__(self, node, role, name, states, parent=None):
         self.node, self.role, self.name, self.states = node, role, name, states
+        self.parent = parent
 
     def __repr__(self):
         return f"{self.role} '{self.name}'"
@@ -104,6 +105,7 @@ class App:
     def __init__(self, session, process):
         self.session, self.process = session, process
         self._accessible = None
+        self.main = self.main_title = None
 
     @property
     def pid(self):
@@ -146,20 +148,21 @@ class App:
         from gi.repository import Atspi
         found = []
 
-        def walk(node):
+        def walk(node, parent):
             states = node.get_state_set()
             if not states.contains(Atspi.StateType.SHOWING):
                 return
             names = {Atspi.StateType(s).value_nick for s in states.get_states()}
-            found.append(Control(node, node.get_role_name(), node.get_name(), names))
+            control = Control(node, node.get_role_name(), node.get_name(), names, parent)
+            found.append(control)
             for i in range(node.get_child_count()):
                 child = node.get_child_at_index(i)
                 if child is not None:
-                    walk(child)
+                    walk(child, control)
 
         for name, window in self.windows().items():
             if title is None or name == title:
-                walk(window)
+                walk(window, None)
         return found
 
     def control(self, role, name, title=None):
@@ -171,7 +174,11 @@ class App:
 
     def focus(self):
         focused = [c for c in self.controls() if c.focused]
-        return focused[-1] if focused else None
+        if not focused:
+            return None
+        # A multi-line text box reports the focus on its viewport.
+        c = focused[-1]
+        return c.parent if c.role == "filler" and c.parent and c.parent.role == "text" else c
 
     def wait_focus(self, role, name=None):
         def probe():
@@ -186,6 +193,15 @@ class App:
 
     def wait_closed(self, title):
         until(lambda: title not in self.windows(), f"the window '{title}' to close")
+        # A window manager hands the focus back to the main window; Xvfb has
+        # none, so the journey does it.
+        if self.main is not None:
+            self.session.xdotool("windowfocus", "--sync", self.main)
+
+    def wait_dialog(self):
+        """Waits for a window other than the main window; returns its title."""
+        return until(lambda: next((t for t in self.windows() if t != self.main_title), None),
+                     "a dialog or message box")
 
     def message_box(self, title):
         """Waits for a message box; returns its text."""
@@ -198,12 +214,13 @@ class App:
         self.session.keys(window, key)
         self.wait_closed(title)
 
-    def tab_to(self, window, role, name=None, key="Tab", limit=30):
+    def tab_to(self, window, role, name=None, key="Tab", state=None, limit=30):
         """Moves the focus with key presses, as a person without a mouse does,
         until it reaches the control; fails after limit presses."""
         for _ in range(limit):
             c = self.focus()
-            if c and c.role == role and (name is None or c.name == name):
+            if c and c.role == role and (name is None or c.name == name) and (
+                    state is None or state in c.states):
                 return c
             self.session.keys(window, key)
             time.sleep(0.05)
@@ -267,7 +284,7 @@ class Session:
         app = self.start(folder)
         title = until(lambda: next((t for t in app.windows() if t.startswith("Tessaline")), None),
                       "the main window")
-        app.main = app.wait_window(title)
+        app.main, app.main_title = app.wait_window(title), title
         self.xdotool("windowfocus", "--sync", app.main)
         return app
 

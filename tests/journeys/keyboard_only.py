@@ -1,0 +1,54 @@
+"""Keyboard only: the key dialog, a key with spaces and mixed case, a text
+with accented letters and line breaks, Encrypt and its two messages. The
+clipboard then holds a message that tessaline-cli decrypts to exactly the
+typed text."""
+
+from journey import expect, run
+
+KEY = "  Seven  Ravens over the   Mill Pond "
+# Capital accented letters are left out: xdotool types them through a spare
+# key code without Shift, and they arrive in lower case.
+TEXT = "Grüße aus Zürich!\nAnd ça va? Déjà vu, naïve façade.\n\nSmørrebrød for 12 €, ångström × 3"
+
+
+def keyboard_only(s):
+    app = s.start_main_window()
+    text = s.table.english
+    app.wait_focus("push button", text(110))
+    s.keys(app.main, "space")
+    dialog = app.wait_window(f"{text(378)} {text(408)}")
+    app.wait_focus("text")
+    s.type(dialog, KEY)
+    app.wait_control("push button", text(97))
+    app.tab_to(dialog, "push button", text(97))
+    s.keys(dialog, "space")
+    app.wait_closed(f"{text(378)} {text(408)}")
+    # The key is shown as confirmed: trimmed, inner runs of spaces made one.
+    shown = " ".join(KEY.split())
+    expect([c for c in app.controls() if c.role == "text" and c.text() == shown],
+           f"the key field does not show '{shown}'")
+
+    # From the Encrypt button, back to the text box, type, and on to Encrypt.
+    app.wait_focus("push button", text(24))
+    app.tab_to(app.main, "text", key="shift+Tab", state="multi-line")
+    s.type(app.main, TEXT)
+    box = app.focus()
+    expect(box.text() == TEXT, f"the text box holds {box.text()!r}")
+    # Inside the text box Tab types a tab; Shift+Tab leaves it.
+    app.tab_to(app.main, "push button", text(24), key="shift+Tab")
+    s.keys(app.main, "space")
+    # Encrypted, and on the clipboard with its size: Return closes each.
+    for _ in range(2):
+        app.dismiss(app.wait_dialog())
+
+    mail = s.clipboard()
+    expect(mail, "the clipboard holds nothing after Encrypt")
+    with open(s.path("key"), "w", encoding="utf-8") as f:
+        f.write(KEY)
+    with open(s.path("mail.txt"), "w", encoding="utf-8", newline="") as f:
+        f.write(mail)
+    decrypted = s.cli("decrypt", "--key-file", s.path("key"), s.path("mail.txt")).decode("utf-8")
+    expect(decrypted == TEXT, f"tessaline-cli decrypted {decrypted!r}")
+
+
+run("keyboard_only", keyboard_only)
