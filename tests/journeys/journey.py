@@ -226,9 +226,27 @@ class App:
             time.sleep(0.05)
         raise JourneyFailed(f"{key} never reached {role} '{name}'")
 
+    def textbox(self):
+        """The main window's text box: its only multi-line text."""
+        return until(lambda: next((c for c in self.controls(self.main_title)
+                                   if c.role == "text" and "multi-line" in c.states), None),
+                     "the text box")
+
+    def set_key(self, key):
+        """Sets the key as a person does: the Key button, the key typed into
+        the dialog, Yes."""
+        text = self.session.table.english if self.control(
+            "push button", self.session.table.english(110)) else self.session.table.german
+        self.click(self.wait_control("push button", text(110)))
+        title = f"{text(378)} {text(408)}"
+        dialog = self.wait_window(title)
+        self.session.type(dialog, key)
+        self.click(self.wait_control("push button", text(97), title))
+        self.wait_closed(title)
+
     def click(self, control):
         x, y = control.centre()
-        self.session.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        self.session.xdotool("mousemove", str(x), str(y), "click", "1")
 
 
 class Session:
@@ -328,6 +346,13 @@ class Session:
     def cli(self, *args, stdin=None):
         return subprocess.run([os.path.join(self.bin, "tessaline-cli"), *args], input=stdin,
                               capture_output=True, timeout=60, check=True).stdout
+
+    def encrypt(self, key, text):
+        """The message that tessaline-cli makes of text with key."""
+        with open(self.path("cli-key"), "w", encoding="utf-8") as f:
+            f.write(key)
+        return self.cli("encrypt", "--key-file", self.path("cli-key"),
+                        stdin=text.encode("utf-8")).decode("ascii")
 
     def path(self, name):
         return os.path.join(self.work, name)
