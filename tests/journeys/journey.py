@@ -357,9 +357,9 @@ class Session:
     def path(self, name):
         return os.path.join(self.work, name)
 
-    def screenshot(self, name):
+    def screenshot(self, name, window="root"):
         target = os.path.join(self.artefacts, name)
-        subprocess.run(["import", "-window", "root", target], capture_output=True, timeout=WAIT)
+        subprocess.run(["import", "-window", window, target], capture_output=True, timeout=WAIT)
         return target
 
     def close(self):
