@@ -278,7 +278,7 @@ class Session:
         # Xvfb picks a free display number and writes it to the pipe.
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
         os.close(write_end)
@@ -288,6 +288,31 @@ class Session:
         if not display:
             raise JourneyFailed("Xvfb did not start")
         os.environ["DISPLAY"] = f":{display}"
+        self._map_accented_letters()
+
+    # xdotool types a letter missing from the keyboard map by remapping a key
+    # for the moment of the key press; the application may read the map late
+    # and lose the letter, and capitals come out in lower case. A person
+    # writing these letters has them on the keyboard, so the journeys do too:
+    # each gets a spare key, with its capital on Shift.
+    ACCENTED = "äöüßàçéèïôøåæñ€×"
+
+    def _map_accented_letters(self):
+        keymap = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True,
+                                check=True, timeout=WAIT).stdout
+        spare = [int(line.split()[1]) for line in keymap.splitlines() if len(line.split()) == 3]
+        if len(spare) < len(self.ACCENTED):
+            raise JourneyFailed("the X server's keyboard has too few spare keys")
+        def keysym(letter):
+            # Latin-1 letters keep their code as key symbol; the euro sign
+            # has a legacy symbol of its own.
+            return {"€": 0x20AC}.get(letter, ord(letter))
+
+        expressions = []
+        for code, letter in zip(spare, self.ACCENTED):
+            capital = letter.upper() if len(letter.upper()) == 1 else letter
+            expressions += ["-e", f"keycode {code} = {keysym(letter):#x} {keysym(capital):#x}"]
+        subprocess.run(["xmodmap", *expressions], check=True, timeout=WAIT)
 
     def start(self, folder=None, name="tessaline"):
         process = subprocess.Popen([os.path.join(folder or self.bin, name)], stdin=subprocess.DEVNULL,

@@ -6,9 +6,7 @@ typed text."""
 from journey import expect, run
 
 KEY = "  Seven  Ravens over the   Mill Pond "
-# Capital accented letters are left out: xdotool types them through a spare
-# key code without Shift, and they arrive in lower case.
-TEXT = "Grüße aus Zürich!\nAnd ça va? Déjà vu, naïve façade.\n\nSmørrebrød for 12 €, ångström × 3"
+TEXT = "Grüße aus Zürich!\nÇa va? Déjà vu, naïve façade.\n\nÆrø, Ångström × 3 = 12 €"
 
 
 def keyboard_only(s):
