@@ -93,9 +93,12 @@ class Control:
         count = Atspi.Text.get_character_count(self.node)
         return Atspi.Text.get_text(self.node, 0, count)
 
-    def centre(self):
+    def box(self):
         from gi.repository import Atspi
-        box = Atspi.Component.get_extents(self.node, Atspi.CoordType.SCREEN)
+        return Atspi.Component.get_extents(self.node, Atspi.CoordType.SCREEN)
+
+    def centre(self):
+        box = self.box()
         return box.x + box.width // 2, box.y + box.height // 2
 
 
