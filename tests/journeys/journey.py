@@ -217,16 +217,26 @@ class App:
         self.session.keys(window, key)
         self.wait_closed(title)
 
+    def move_focus(self, window, key):
+        """Presses key and returns the control that then has the focus,
+        waiting until the focus has left the control that had it."""
+        before = self.focus()
+        self.session.keys(window, key)
+        try:
+            return until(lambda: (lambda c: c if c and (before is None or c.node != before.node)
+                                  else None)(self.focus()), "", timeout=2)
+        except JourneyFailed:
+            return self.focus()
+
     def tab_to(self, window, role, name=None, key="Tab", state=None, limit=30):
         """Moves the focus with key presses, as a person without a mouse does,
         until it reaches the control; fails after limit presses."""
+        c = self.focus()
         for _ in range(limit):
-            c = self.focus()
             if c and c.role == role and (name is None or c.name == name) and (
                     state is None or state in c.states):
                 return c
-            self.session.keys(window, key)
-            time.sleep(0.05)
+            c = self.move_focus(window, key)
         raise JourneyFailed(f"{key} never reached {role} '{name}'")
 
     def textbox(self):

@@ -28,13 +28,11 @@ def keyboard_order(s):
 
     # Backwards, since Tab inside the text box types a tab.
     cycle = []
-    while True:
-        c = app.focus()
-        if cycle and c.node == cycle[0].node:
-            break
+    c = app.focus()
+    while not (cycle and c.node == cycle[0].node):
         expect(len(cycle) < 40, "Shift+Tab does not come back to where it started")
         cycle.append(c)
-        s.keys(app.main, "shift+Tab")
+        c = app.move_focus(app.main, "shift+Tab")
     cycle.reverse()
     expected = reading_order(cycle)
     first = cycle.index(expected[0])
