@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace tessaline::cli {
+namespace tessaline {
 
 // The last path component of name with control characters removed, path
 // separators and drive colons excluded, and leading dots dropped (so neither
@@ -15,4 +15,4 @@ QString SafeBaseName(const QString &name);
 // "stem-1.ext", "stem-2.ext", ...
 QString UnusedPath(const QString &dir, const QString &baseName);
 
-}  // namespace tessaline::cli
+}  // namespace tessaline

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tessaline::cli {
+namespace tessaline {
 
 namespace {
 
@@ -45,4 +45,4 @@ QString UnusedPath(const QString &dir, const QString &baseName) {
     }
 }
 
-}  // namespace tessaline::cli
+}  // namespace tessaline
