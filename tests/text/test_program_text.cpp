@@ -29,6 +29,8 @@ const QList<int> kUsedEntries = {
     516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528, 530, 531,
     // A message recovered by the tolerant search.
     560,
+    // The main window's own.
+    600, 601, 602, 603, 604,
     // The key dialog's count of characters.
     650, 651,
     // The help window's paragraphs.

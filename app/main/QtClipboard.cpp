@@ -1,0 +1,60 @@
+#include "QtClipboard.h"
+
+#include "ProgramText.h"
+#include "StatusText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <new>
+
+namespace tessaline {
+
+namespace {
+
+QClipboard *SystemClipboard() { return QGuiApplication::clipboard(); }
+
+}  // namespace
+
+QtClipboard::~QtClipboard() { QObject::disconnect(m_connection); }
+
+bool QtClipboard::readText(QString &text, Failure &failure) {
+    try {
+        const QMimeData *data = SystemClipboard()->mimeData(QClipboard::Clipboard);
+        if (data == nullptr) {
+            failure = {false, GetText(entries::kClipboardUnavailable)};
+            return false;
+        }
+        // Anything but text (an image, files) counts as an empty clipboard.
+        text = data->hasText() ? data->text() : QString();
+        return true;
+    } catch (const std::bad_alloc &) {
+        text.clear();
+        failure = {true, QString()};
+        return false;
+    }
+}
+
+bool QtClipboard::writeText(const QString &text, Failure &failure) {
+    try {
+        QClipboard *clipboard = SystemClipboard();
+        clipboard->clear(QClipboard::Clipboard);
+        clipboard->setText(text, QClipboard::Clipboard);
+        // The platform does not report a refused clipboard; what it hands back
+        // tells whether the text arrived.
+        if (clipboard->text(QClipboard::Clipboard) == text)
+            return true;
+        failure = {false, GetText(entries::kClipboardUnavailable)};
+    } catch (const std::bad_alloc &) {
+        failure = {true, QString()};
+    }
+    return false;
+}
+
+void QtClipboard::setChangeHandler(std::function<void()> handler) {
+    QObject::disconnect(m_connection);
+    m_connection = QObject::connect(SystemClipboard(), &QClipboard::dataChanged, std::move(handler));
+}
+
+}  // namespace tessaline

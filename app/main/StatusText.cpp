@@ -1,0 +1,72 @@
+#include "StatusText.h"
+
+#include "Outcome.h"
+#include "ProgramText.h"
+#include "SizeText.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace tessaline {
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// The plural entries carry the digit 2 where the count goes.
+QString CountText(int entry, qint64 n) {
+    QString text = GetText(entry);
+    return text.replace(QLatin1Char('2'), QLocale().toString(n));
+}
+
+}  // namespace
+
+QString TextboxStatusText(qint64 n) {
+    return n == 1 ? GetText(entries::kTextboxOneCharacter) : CountText(entries::kTextboxCharacters, n);
+}
+
+QString ClipboardStatusText(qint64 n) {
+    if (n == 0)
+        return GetText(entries::kClipboardEmpty);
+    return n == 1 ? GetText(entries::kClipboardOneByte) : CountText(entries::kClipboardBytes, n);
+}
+
+QString ClipboardTooLongText(qint64 n, qint64 maxSize) {
+    return GetText(entries::kClipboardTooLong) + QStringLiteral(": ") + FormatSizeText(n, false).toLower() +
+           kLineEnd + kLineEnd + GetText(entries::kSizeLimit) + QLatin1Char(' ') +
+           FormatSizeText(maxSize, false).toLower() + QLatin1Char('.');
+}
+
+QString ClipboardErrorText(bool outOfMemory, const QString &description) {
+    if (outOfMemory)
+        return GetText(entries::kClipboardNoMemory);
+    return description.isEmpty() ? GetText(entries::kClipboardUnavailable) : description;
+}
+
+QString ConfirmUnmappableText(int count) {
+    return GetText(entries::kConfirmUnmappable).arg(QLocale().toString(count));
+}
+
+TextLimitCut CutToLimit(QStringView text, qsizetype caret, qsizetype maxSize) {
+    const qsizetype excess = text.size() - maxSize;
+    if (excess <= 0)
+        return {};
+    caret = std::clamp<qsizetype>(caret, 0, text.size());
+    // The character in front of the caret, or the first one when the caret
+    // is at the start.
+    qsizetype end = caret == 0 ? 1 : caret;
+    if (caret == 0 && text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+        end = 2;
+    qsizetype start = end - 1;
+    if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+        --start;
+    if (excess <= end - start)
+        return {true, start, end - start};
+    qsizetype keep = maxSize;
+    if (keep > 0 && text[keep - 1].isHighSurrogate() && text[keep].isLowSurrogate())
+        --keep;
+    return {true, keep, text.size() - keep};
+}
+
+}  // namespace tessaline

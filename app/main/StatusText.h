@@ -1,0 +1,57 @@
+// The texts of the main window that are decided without widgets: the two
+// status lines, the messages of Copy from clipboard, and where the text box
+// limit cuts a text that has grown too long.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace tessaline {
+
+// Text-table entries of the status lines and of Copy from clipboard.
+namespace entries {
+inline constexpr int kTextboxOneCharacter = 11;
+inline constexpr int kTextboxCharacters = 12;    // the digit 2 stands for the count
+inline constexpr int kClipboardOneByte = 26;
+inline constexpr int kClipboardBytes = 27;       // the digit 2 stands for the count
+inline constexpr int kClipboardNoMemory = 41;
+inline constexpr int kTextboxTookLess = 375;
+inline constexpr int kClipboardTooLong = 409;
+inline constexpr int kClipboardUnavailable = 600; // when the platform gives no reason
+inline constexpr int kConfirmUnmappable = 601;  // %1 stands for the count
+inline constexpr int kFileSaved = 602;
+inline constexpr int kFileNotSaved = 603;       // %1 the file, %2 the reason
+inline constexpr int kCopyrightNotice = 604;
+}  // namespace entries
+
+// "Textbox has n characters.", singular for 1.
+QString TextboxStatusText(qint64 n);
+
+// "Clipboard has n bytes.", singular for 1, the empty-clipboard text for 0.
+QString ClipboardStatusText(qint64 n);
+
+// Copy from clipboard with n characters on the clipboard, more than maxSize:
+// both sizes, in lower case.
+QString ClipboardTooLongText(qint64 n, qint64 maxSize);
+
+// The message after the clipboard could not be read: the entry for running out
+// of memory, else the platform's description (or, when it gives none, a text
+// of our own).
+QString ClipboardErrorText(bool outOfMemory, const QString &description);
+
+// Asked before encrypting a text of which count characters would arrive as "?".
+QString ConfirmUnmappableText(int count);
+
+// What the text box keeps of a text that holds more than maxSize characters.
+// One character too many is taken to be the one just typed, in front of the
+// caret, and is removed there; anything longer was pasted or loaded and keeps
+// its beginning. A character outside the Basic Multilingual Plane takes two
+// UTF-16 units and is removed or kept whole, never split.
+struct TextLimitCut {
+    bool needed = false;     // the text is over the limit
+    qsizetype position = 0;  // remove from here ...
+    qsizetype count = 0;     // ... this many units; the caret goes to position
+};
+TextLimitCut CutToLimit(QStringView text, qsizetype caret, qsizetype maxSize);
+
+}  // namespace tessaline

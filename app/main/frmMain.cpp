@@ -1,0 +1,548 @@
+#include "frmMain.h"
+
+#include "Dialogs.h"
+#include "Identity.h"
+#include "MessagePipeline.h"
+#include "NoticeText.h"
+#include "ProgramText.h"
+#include "QuickKeyPanel.h"
+#include "ReceivedFilesPanel.h"
+#include "SizeText.h"
+#include "StatusText.h"
+#include "Twips.h"
+#include "frmKeyboardWithDisplay.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessaline {
+
+namespace {
+
+// Captions.
+constexpr int kEncryptOptionEntry = 1;
+constexpr int kDecryptOptionEntry = 2;
+constexpr int kClearEntry = 6;
+constexpr int kCopyFromClipboardEntry = 7;
+constexpr int kLoadEntry = 8;
+constexpr int kSaveEntry = 9;
+constexpr int kEnlargeEntry = 10;
+constexpr int kEncryptButtonEntry = 24;
+constexpr int kDecryptButtonEntry = 25;
+constexpr int kHelpEntry = 28;
+constexpr int kQuitEntry = 36;
+constexpr int kLanguageLabelEntry = 187;
+
+constexpr int kClockInterval = 1000;  // milliseconds
+
+// The design's window: client width, and the point sizes of its fonts.
+constexpr int kWindowWidthTwips = 10965;
+constexpr int kTextBoxHeightTwips = 1800;
+constexpr qreal kLabelPointSize = 9.75;
+constexpr qreal kTextPointSize = 9;
+constexpr qreal kButtonPointSize = 10;
+constexpr qreal kSmallButtonPointSize = 8;
+
+const QColor kWindowColour(128, 128, 255);
+const QColor kOptionTextColour(Qt::yellow);
+const QColor kPublisherColour(Qt::blue);
+
+DialogIcon ToDialogIcon(NoticeIcon icon) {
+    switch (icon) {
+    case NoticeIcon::Information: return DialogIcon::Information;
+    case NoticeIcon::Exclamation: return DialogIcon::Exclamation;
+    case NoticeIcon::Critical: return DialogIcon::Critical;
+    case NoticeIcon::None: break;
+    }
+    return DialogIcon::None;
+}
+
+QFont SizedFont(QFontDatabase::SystemFont which, qreal points) {
+    QFont font = QFontDatabase::systemFont(which);
+    font.setPointSizeF(points);
+    return font;
+}
+
+QPushButton *NewButton(const char *name, QWidget *parent) {
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QLabel *NewLabel(const char *name, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+void SetBold(QWidget *widget, bool bold) {
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+}  // namespace
+
+frmMain::frmMain(Dialogs &dialogs, MessagePipeline &pipeline, ClipboardPort &clipboard, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_pipeline(pipeline), m_clipboard(clipboard),
+      m_clipboardMonitor(clipboard) {
+    setObjectName(QStringLiteral("frmMain"));
+    buildControls();
+}
+
+frmMain::~frmMain() { releaseEngine(); }
+
+void frmMain::buildControls() {
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, kWindowColour);
+    windowPalette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    setFont(SizedFont(QFontDatabase::GeneralFont, kLabelPointSize));
+
+    auto *top = new QVBoxLayout(this);
+
+    // Mode options and language.
+    auto *modeRow = new QHBoxLayout;
+    m_optEncrypt = new QRadioButton(this);
+    m_optEncrypt->setObjectName(QStringLiteral("optEncrypt"));
+    m_optDecrypt = new QRadioButton(this);
+    m_optDecrypt->setObjectName(QStringLiteral("optDecrypt"));
+    for (QRadioButton *option : {m_optEncrypt, m_optDecrypt}) {
+        QPalette optionPalette = option->palette();
+        optionPalette.setColor(QPalette::WindowText, kOptionTextColour);
+        option->setPalette(optionPalette);
+        modeRow->addWidget(option);
+    }
+    auto *modes = new QButtonGroup(this);
+    modes->addButton(m_optEncrypt);
+    modes->addButton(m_optDecrypt);
+    m_optEncrypt->setChecked(true);
+    modeRow->addStretch();
+    m_lblLanguage = NewLabel("lblLanguage", this);
+    m_lblLanguage->installEventFilter(this);
+    m_cboLanguage = new QComboBox(this);
+    m_cboLanguage->setObjectName(QStringLiteral("cboLanguage"));
+    modeRow->addWidget(m_lblLanguage);
+    modeRow->addWidget(m_cboLanguage);
+    top->addLayout(modeRow);
+
+    m_txbText = new QPlainTextEdit(this);
+    m_txbText->setObjectName(QStringLiteral("txbText"));
+    m_txbText->setFont(SizedFont(QFontDatabase::FixedFont, kTextPointSize));
+    m_txbText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txbText->setMinimumHeight(TwipsToPixels(kTextBoxHeightTwips));
+    QPalette textPalette = m_txbText->palette();
+    textPalette.setColor(QPalette::Base, Qt::white);
+    textPalette.setColor(QPalette::Text, Qt::black);
+    m_txbText->setPalette(textPalette);
+    top->addWidget(m_txbText, 1);
+
+    // The text box buttons. Load, Save and Enlarge belong to windows of their
+    // own; until those are wired in, the buttons stay disabled.
+    m_frame4 = new QFrame(this);
+    m_frame4->setObjectName(QStringLiteral("Frame4"));
+    auto *textButtons = new QHBoxLayout(m_frame4);
+    textButtons->setContentsMargins(0, 0, 0, 0);
+    m_cmdClearTextbox = NewButton("cmdClearTextbox", m_frame4);
+    m_cmdCopyFromClipboard = NewButton("cmdCopyFromClipboard", m_frame4);
+    m_cmdLoadTextbox = NewButton("cmdLoadSaveTextbox0", m_frame4);
+    m_cmdSaveTextbox = NewButton("cmdLoadSaveTextbox1", m_frame4);
+    m_cmdEnlargeTextbox = NewButton("cmdEnlargeTextbox", m_frame4);
+    for (QPushButton *button :
+         {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox, m_cmdEnlargeTextbox})
+        textButtons->addWidget(button);
+    m_cmdLoadTextbox->setEnabled(false);
+    m_cmdSaveTextbox->setEnabled(false);
+    m_cmdEnlargeTextbox->setEnabled(false);
+    top->addWidget(m_frame4);
+
+    auto *statusRow = new QHBoxLayout;
+    m_lblTextbox = NewLabel("lblTextbox", this);
+    m_lblClipboard = NewLabel("lblClipboard", this);
+    m_lblClipboard->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblClipboard->installEventFilter(this);
+    statusRow->addWidget(m_lblTextbox);
+    statusRow->addStretch();
+    statusRow->addWidget(m_lblClipboard);
+    top->addLayout(statusRow);
+
+    m_keyDialog = new frmKeyboardWithDisplay(m_dialogs, this);
+    m_quickKey = new QuickKeyPanel(m_dialogs, *m_keyDialog, this);
+    top->addWidget(m_quickKey);
+
+    m_frame2 = new QFrame(this);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *actions = new QGridLayout(m_frame2);
+    actions->setContentsMargins(0, 0, 0, 0);
+    m_cmdEncryptMessage = NewButton("cmdEncryptMessage", m_frame2);
+    m_cmdDecryptMessage = NewButton("cmdDecryptMessage", m_frame2);
+    m_cmdHelp = NewButton("cmdHelp", m_frame2);
+    m_cmdQuit = NewButton("cmdQuit", m_frame2);
+    // Help opens a window of its own, which is wired in with it.
+    m_cmdHelp->setEnabled(false);
+    actions->addWidget(m_cmdEncryptMessage, 0, 0);
+    actions->addWidget(m_cmdDecryptMessage, 1, 0);
+    actions->addWidget(m_cmdHelp, 1, 1);
+    actions->addWidget(m_cmdQuit, 1, 2);
+    actions->setColumnStretch(0, 1);
+    top->addWidget(m_frame2);
+
+    m_receivedFiles = new ReceivedFilesPanel(m_dialogs, this);
+    top->addWidget(m_receivedFiles);
+
+    auto *noticeRow = new QHBoxLayout;
+    m_lblCopyright = NewLabel("lblCopyright", this);
+    m_lblPublisher = NewLabel("lblPublisher", this);
+    QPalette publisherPalette = m_lblPublisher->palette();
+    publisherPalette.setColor(QPalette::WindowText, kPublisherColour);
+    m_lblPublisher->setPalette(publisherPalette);
+    QFont publisherFont = m_lblPublisher->font();
+    publisherFont.setUnderline(true);
+    m_lblPublisher->setFont(publisherFont);
+    noticeRow->addStretch();
+    noticeRow->addWidget(m_lblCopyright);
+    noticeRow->addWidget(m_lblPublisher);
+    noticeRow->addStretch();
+    top->addLayout(noticeRow);
+
+    resize(TwipsToPixels(kWindowWidthTwips), sizeHint().height());
+
+    m_clock = new QTimer(this);
+    m_clock->setInterval(kClockInterval);
+    connect(m_clock, &QTimer::timeout, this, &frmMain::Clock_Tick);
+    connect(m_optEncrypt, &QRadioButton::toggled, this, [this](bool on) { if (on) optEncrypt_Click(); });
+    connect(m_optDecrypt, &QRadioButton::toggled, this, [this](bool on) { if (on) optDecrypt_Click(); });
+    connect(m_txbText, &QPlainTextEdit::textChanged, this, &frmMain::txbText_Change);
+    connect(m_cmdClearTextbox, &QPushButton::clicked, this, &frmMain::cmdClearTextbox_Click);
+    connect(m_cmdCopyFromClipboard, &QPushButton::clicked, this, &frmMain::cmdCopyFromClipboard_Click);
+    connect(m_cmdEncryptMessage, &QPushButton::clicked, this, &frmMain::cmdEncryptMessage_Click);
+    connect(m_cmdDecryptMessage, &QPushButton::clicked, this, &frmMain::cmdDecryptMessage_Click);
+    connect(m_cmdQuit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_cboLanguage, &QComboBox::activated, this, &frmMain::cboLanguage_Click);
+    connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &frmMain::SetTheFocus);
+}
+
+bool frmMain::Startup() {
+    blnStartupCompleted = false;
+    m_quickKey->setStartupCompleted(false);
+    SetCurrentLanguage(kLanguageNotChosen);
+    m_lblTextbox->clear();
+    m_lblClipboard->clear();
+    m_txbText->clear();
+    m_keyDialog->intMinKeyLength = intMinKeyLength;
+    m_keyDialog->intMaxKeyLength = intMaxKeyLength;
+    m_modeText[0].clear();
+    m_modeText[1].clear();
+    lngMaxMessageSize = kMaxMessageSize;
+    setMode(true);
+
+    const int storage = m_pipeline.AllocateEngineStorage();
+    const MessageNotice storageNotice = EngineStorageNotice(storage);
+    if (!storageNotice.isEmpty()) {
+        showNotice(storageNotice);
+        return false;
+    }
+    m_engineHeld = true;
+
+    SetApplicationIdentity(FormIdentity());
+    setWindowTitle(ApplicationIdentity().windowCaption());
+    m_receivedFiles->setDecryptMode(false);
+    m_quickKey->ClearAtStartup();
+
+    SetCurrentLanguage(ReadLanguageSetting() == kLanguageGerman ? kLanguageGerman : kLanguageEnglish);
+    SetLanguageDependentText();
+    m_lastAppliedLanguage = CurrentLanguage();
+    SaveLanguageSetting();
+
+    show();
+    m_cmdEncryptMessage->setEnabled(true);
+    m_clock->start();
+    SetTheFocus();
+    blnStartupCompleted = true;
+    m_quickKey->setStartupCompleted(true);
+    return true;
+}
+
+QString frmMain::strQuickKey() const { return m_quickKey->strQuickKey(); }
+
+void frmMain::optEncrypt_Click() { setMode(true); }
+
+void frmMain::optDecrypt_Click() { setMode(false); }
+
+// Each mode keeps its own text. Choosing the mode already shown swaps nothing,
+// so that its kept text is never overwritten by the shown one.
+void frmMain::setMode(bool encrypt) {
+    const bool changed = encrypt != blnEncrypt;
+    blnEncrypt = encrypt;
+    {
+        const QSignalBlocker blockEncrypt(m_optEncrypt);
+        const QSignalBlocker blockDecrypt(m_optDecrypt);
+        m_optEncrypt->setChecked(encrypt);
+        m_optDecrypt->setChecked(!encrypt);
+    }
+    SetBold(m_optEncrypt, encrypt);
+    SetBold(m_optDecrypt, !encrypt);
+    m_txbText->setReadOnly(!encrypt);
+    m_cmdCopyFromClipboard->setEnabled(encrypt);
+    if (changed) {
+        const int shown = encrypt ? 0 : 1;
+        m_modeText[1 - shown] = m_txbText->toPlainText();
+        m_txbText->setPlainText(m_modeText[shown]);
+        m_modeText[shown].clear();
+    }
+    if (encrypt && isVisible() && m_txbText->isEnabled()) {
+        m_txbText->setFocus();
+        m_txbText->moveCursor(QTextCursor::End);
+    }
+    m_receivedFiles->setDecryptMode(!encrypt);
+    m_cmdEncryptMessage->setEnabled(encrypt);
+    m_cmdDecryptMessage->setEnabled(!encrypt);
+    UpdateClipboardStatus();
+    SetTheFocus();
+}
+
+void frmMain::txbText_Change() {
+    if (m_inTextChange)
+        return;
+    const QString text = m_txbText->toPlainText();
+    const TextLimitCut cut = CutToLimit(text, m_txbText->textCursor().position(), lngMaxMessageSize);
+    if (!cut.needed)
+        return;
+    m_inTextChange = true;
+    m_dialogs.messageBox(this, TextBoxLimitText(lngMaxMessageSize), TextBoxLimitTitle(), DialogIcon::Information);
+    QTextCursor cursor(m_txbText->document());
+    cursor.setPosition(cut.position);
+    cursor.setPosition(cut.position + cut.count, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setPosition(cut.position);
+    m_txbText->setTextCursor(cursor);
+    m_inTextChange = false;
+}
+
+void frmMain::Clock_Tick() {
+    UpdateTextboxStatus();
+    UpdateClipboardStatus();
+    m_cmdClearTextbox->setEnabled(!m_txbText->document()->isEmpty());
+}
+
+void frmMain::UpdateTextboxStatus() { m_lblTextbox->setText(TextboxStatusText(m_txbText->toPlainText().size())); }
+
+void frmMain::UpdateClipboardStatus() {
+    const ClipboardMonitor::Status status = m_clipboardMonitor.status();
+    if (status.readable) {
+        m_lblClipboard->setText(ClipboardStatusText(status.length));
+        return;
+    }
+    m_lblClipboard->clear();
+    if (status.reportFailure)
+        m_dialogs.messageBox(this, ClipboardErrorText(status.failure.outOfMemory, status.failure.description),
+                             GetText(entries::kErrorTitle), DialogIcon::Exclamation);
+}
+
+void frmMain::cmdClearTextbox_Click() {
+    m_txbText->clear();
+    UpdateTextboxStatus();
+}
+
+void frmMain::cmdCopyFromClipboard_Click() {
+    const QString title = m_cmdCopyFromClipboard->text();
+    QString text;
+    ClipboardPort::Failure failure;
+    if (!m_clipboardMonitor.read(text, failure)) {
+        m_dialogs.messageBox(this, ClipboardErrorText(failure.outOfMemory, failure.description),
+                             GetText(entries::kErrorTitle), DialogIcon::Exclamation);
+        return;
+    }
+    if (text.isEmpty()) {
+        m_dialogs.messageBox(this, GetText(entries::kClipboardEmpty), title, DialogIcon::None);
+        return;
+    }
+    if (text.size() > lngMaxMessageSize) {
+        m_dialogs.messageBox(this, ClipboardTooLongText(text.size(), lngMaxMessageSize), title,
+                             DialogIcon::Information);
+        return;
+    }
+    m_txbText->setPlainText(text);
+    if (m_txbText->toPlainText().size() < text.size())
+        m_dialogs.messageBox(this, GetText(entries::kTextboxTookLess), title, DialogIcon::Exclamation);
+    UpdateTextboxStatus();
+}
+
+void frmMain::cmdEncryptMessage_Click() {
+    const EncryptOutcome outcome =
+        m_pipeline.EncryptMessage(m_txbText->toPlainText(), strQuickKey(), [this](int count) {
+            return m_dialogs.messageBox(this, ConfirmUnmappableText(count), GetText(entries::kEncryptTitle),
+                                        DialogIcon::Exclamation, DialogButtons::YesNo) == DialogAnswer::Yes;
+        });
+    if (outcome.text != m_txbText->toPlainText())
+        m_txbText->setPlainText(outcome.text);
+    if (outcome.cancelled)
+        return;
+    showNotice(outcome.notice);
+    if (!outcome.succeeded)
+        return;
+    // The characters cob wrote, CR LF line ends included, are ASCII.
+    const QString message = QString::fromLatin1(outcome.messageText);
+    ClipboardPort::Failure failure;
+    const bool written = m_clipboard.writeText(message, failure);
+    m_clipboardMonitor.markChanged();
+    UpdateClipboardStatus();
+    if (written)
+        showNotice(MessageSizeNotice(message.size()));
+    else
+        showNotice(ClipboardWriteFailedNotice(message.size(),
+                                              ClipboardErrorText(failure.outOfMemory, failure.description)));
+}
+
+void frmMain::cmdDecryptMessage_Click() {
+    QString clipboardText;
+    ClipboardPort::Failure failure;
+    if (!m_clipboardMonitor.read(clipboardText, failure)) {
+        m_dialogs.messageBox(this, ClipboardErrorText(failure.outOfMemory, failure.description),
+                             GetText(entries::kErrorTitle), DialogIcon::Exclamation);
+        return;
+    }
+    UpdateClipboardStatus();
+    const DecryptOutcome outcome = m_pipeline.DecryptMessage(clipboardText, strQuickKey());
+    if (outcome.textRead)
+        m_txbText->setPlainText(outcome.text);
+    m_receivedFiles->receive(outcome.files);
+    showNotice(outcome.notice);
+    UpdateTextboxStatus();
+}
+
+void frmMain::showNotice(const MessageNotice &notice) {
+    if (notice.isEmpty())
+        return;
+    const bool german = CurrentLanguage() == kLanguageGerman;
+    m_dialogs.messageBox(this, NoticeText(notice, GetText, german), NoticeTitle(notice, GetText),
+                         ToDialogIcon(notice.icon));
+}
+
+void frmMain::TooLargeErrMsg(const QString &strMsg) {
+    // German writes the unit with a capital B.
+    const bool german = CurrentLanguage() == kLanguageGerman;
+    const QString text = strMsg + QStringLiteral("\r\n\r\n") + GetText(entries::kSizeLimit) + QLatin1Char(' ') +
+                         FormatSizeText(lngMaxMessageSize, german) + QLatin1Char('.');
+    m_dialogs.messageBox(this, text, GetText(entries::kTooLargeTitle), DialogIcon::Exclamation);
+}
+
+void frmMain::ShowNoKeyMessage() { showNotice(NoKeyNotice(blnEncrypt)); }
+
+void frmMain::SetTheFocus() {
+    if (!isVisible() || !isEnabled())
+        return;
+    QPushButton *keyButton = m_quickKey->keyButton();
+    if (strQuickKey().isEmpty() && keyButton->isEnabled())
+        keyButton->setFocus();
+    else if (!blnEncrypt && m_cmdDecryptMessage->isEnabled())
+        m_cmdDecryptMessage->setFocus();
+    else if (m_cmdEncryptMessage->isEnabled())
+        m_cmdEncryptMessage->setFocus();
+    UpdateTextboxStatus();
+    UpdateClipboardStatus();
+}
+
+void frmMain::SetButtonFontSizes() {
+    const qreal general = CurrentLanguage() == kLanguageEnglish ? kButtonPointSize : kSmallButtonPointSize;
+    const auto setSize = [](QPushButton *button, qreal points) {
+        QFont font = button->font();
+        font.setPointSizeF(points);
+        button->setFont(font);
+    };
+    for (QPushButton *button : findChildren<QPushButton *>())
+        setSize(button, general);
+    for (QPushButton *button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_quickKey->keyButton(), m_cmdHelp, m_cmdQuit})
+        setSize(button, kButtonPointSize);
+}
+
+void frmMain::SetLanguageDependentText() {
+    {
+        const QSignalBlocker block(m_cboLanguage);
+        m_cboLanguage->clear();
+        for (const LanguageListItem &item : LanguageListItems())
+            m_cboLanguage->addItem(item.text, item.data);
+        m_cboLanguage->setCurrentIndex(m_cboLanguage->findData(CurrentLanguage()));
+    }
+    SetButtonFontSizes();
+    m_lblLanguage->setText(GetText(kLanguageLabelEntry));
+    m_optEncrypt->setText(GetText(kEncryptOptionEntry));
+    m_optDecrypt->setText(GetText(kDecryptOptionEntry));
+    m_cmdClearTextbox->setText(GetText(kClearEntry));
+    m_cmdCopyFromClipboard->setText(GetText(kCopyFromClipboardEntry));
+    m_cmdLoadTextbox->setText(GetText(kLoadEntry));
+    m_cmdSaveTextbox->setText(GetText(kSaveEntry));
+    m_cmdEnlargeTextbox->setText(GetText(kEnlargeEntry));
+    UpdateTextboxStatus();
+    UpdateClipboardStatus();
+    m_cmdEncryptMessage->setText(GetText(kEncryptButtonEntry));
+    m_cmdDecryptMessage->setText(GetText(kDecryptButtonEntry));
+    m_cmdHelp->setText(GetText(kHelpEntry));
+    m_cmdQuit->setText(GetText(kQuitEntry));
+    m_lblCopyright->setText(GetText(entries::kCopyrightNotice));
+    m_lblPublisher->setText(GetText(kPublisherNameEntry));
+    m_quickKey->SetLanguageDependentText();
+    m_keyDialog->SetLanguageDependentText();
+    m_receivedFiles->SetLanguageDependentText();
+    emit languageApplied();
+}
+
+void frmMain::cboLanguage_Click() {
+    const int chosen = m_cboLanguage->currentData().toInt();
+    SetCurrentLanguage(chosen);
+    if (chosen != m_lastAppliedLanguage) {
+        SetLanguageDependentText();
+        m_lastAppliedLanguage = chosen;
+        SaveLanguageSetting();
+    }
+    SetTheFocus();
+}
+
+void frmMain::lblLanguage_DblClick() {
+    const int language = ToggleLanguage();
+    m_cboLanguage->setCurrentIndex(m_cboLanguage->findData(language));
+    cboLanguage_Click();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_lblLanguage && event->type() == QEvent::MouseButtonDblClick) {
+        lblLanguage_DblClick();
+        return true;
+    }
+    if (watched == m_lblClipboard && event->type() == QEvent::MouseButtonRelease) {
+        m_clipboardMonitor.markChanged();
+        UpdateClipboardStatus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent *event) {
+    m_clock->stop();
+    releaseEngine();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void frmMain::releaseEngine() {
+    if (!m_engineHeld)
+        return;
+    m_engineHeld = false;
+    m_pipeline.ReleaseEngineStorage();
+}
+
+}  // namespace tessaline

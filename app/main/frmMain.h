@@ -1,0 +1,121 @@
+// The application's main window: the message text box with its two modes,
+// the key, the Encrypt and Decrypt buttons, the two status lines and the
+// language. It wires its controls to the core and shows the core's outcomes;
+// the start-up of the whole application runs here.
+#pragma once
+
+#include "ClipboardMonitor.h"
+#include "Outcome.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace tessaline {
+
+class Dialogs;
+class MessagePipeline;
+class QuickKeyPanel;
+class ReceivedFilesPanel;
+class frmKeyboardWithDisplay;
+
+class frmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    frmMain(Dialogs &dialogs, MessagePipeline &pipeline, ClipboardPort &clipboard, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Start-up once the text table is loaded: prepares the window, obtains the
+    // engine's storage, applies the saved language and shows the window.
+    // False when the engine's storage cannot be had; its message has been
+    // shown and the application must end.
+    bool Startup();
+
+    bool blnStartupCompleted = false;
+    bool blnEncrypt = true;
+    int lngMaxMessageSize = kMaxMessageSize;
+
+    QString strQuickKey() const;
+
+    void SetLanguageDependentText();
+    void SetTheFocus();
+    void TooLargeErrMsg(const QString &strMsg);
+    void ShowNoKeyMessage();
+    void UpdateTextboxStatus();
+    void UpdateClipboardStatus();
+    void optEncrypt_Click();
+    void optDecrypt_Click();
+    // The one-second timer's work.
+    void Clock_Tick();
+
+    QPlainTextEdit *textBox() const { return m_txbText; }
+    frmKeyboardWithDisplay &keyDialog() { return *m_keyDialog; }
+
+signals:
+    // Every caption has been set again; the other windows follow.
+    void languageApplied();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void setMode(bool encrypt);
+    void SetButtonFontSizes();
+    void txbText_Change();
+    void cmdClearTextbox_Click();
+    void cmdCopyFromClipboard_Click();
+    void cmdEncryptMessage_Click();
+    void cmdDecryptMessage_Click();
+    void cboLanguage_Click();
+    void lblLanguage_DblClick();
+    void showNotice(const MessageNotice &notice);
+    void releaseEngine();
+
+    Dialogs &m_dialogs;
+    MessagePipeline &m_pipeline;
+    ClipboardPort &m_clipboard;
+    ClipboardMonitor m_clipboardMonitor;
+
+    // The text of the mode not shown: [0] encrypt, [1] decrypt.
+    QString m_modeText[2];
+    int m_lastAppliedLanguage = -1;
+    bool m_engineHeld = false;
+    bool m_inTextChange = false;
+
+    QRadioButton *m_optEncrypt = nullptr;
+    QRadioButton *m_optDecrypt = nullptr;
+    QLabel *m_lblLanguage = nullptr;
+    QComboBox *m_cboLanguage = nullptr;
+    QPlainTextEdit *m_txbText = nullptr;
+    QFrame *m_frame4 = nullptr;
+    QPushButton *m_cmdClearTextbox = nullptr;
+    QPushButton *m_cmdCopyFromClipboard = nullptr;
+    QPushButton *m_cmdLoadTextbox = nullptr;
+    QPushButton *m_cmdSaveTextbox = nullptr;
+    QPushButton *m_cmdEnlargeTextbox = nullptr;
+    QLabel *m_lblTextbox = nullptr;
+    QLabel *m_lblClipboard = nullptr;
+    frmKeyboardWithDisplay *m_keyDialog = nullptr;
+    QuickKeyPanel *m_quickKey = nullptr;
+    QFrame *m_frame2 = nullptr;
+    QPushButton *m_cmdEncryptMessage = nullptr;
+    QPushButton *m_cmdDecryptMessage = nullptr;
+    QPushButton *m_cmdHelp = nullptr;
+    QPushButton *m_cmdQuit = nullptr;
+    ReceivedFilesPanel *m_receivedFiles = nullptr;
+    QLabel *m_lblCopyright = nullptr;
+    QLabel *m_lblPublisher = nullptr;
+    QTimer *m_clock = nullptr;
+};
+
+}  // namespace tessaline

@@ -1,0 +1,35 @@
+// The desktop application. The text table comes first: without it there is
+// nothing to say anything with. Both ways the start can fail end the program
+// with a message and a non-zero status.
+#include "MessagePipeline.h"
+#include "ProgramText.h"
+#include "QtClipboard.h"
+#include "QtDialogs.h"
+#include "frmMain.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr int kNoProgramText = 2;
+constexpr int kNoEngineStorage = 3;
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    tessaline::QtDialogs dialogs;
+
+    const tessaline::ProgramTextLoad table = tessaline::LoadProgramText();
+    if (!table.loaded()) {
+        dialogs.messageBox(nullptr, table.failureMessage, QString(), tessaline::DialogIcon::Critical);
+        return kNoProgramText;
+    }
+
+    tessaline::MessagePipeline pipeline;
+    tessaline::QtClipboard clipboard;
+    tessaline::frmMain window(dialogs, pipeline, clipboard);
+    if (!window.Startup())
+        return kNoEngineStorage;
+    return QApplication::exec();
+}
