@@ -33,9 +33,9 @@ QString ClipboardStatusText(qint64 n) {
 }
 
 QString ClipboardTooLongText(qint64 n, qint64 maxSize) {
-    return GetText(entries::kClipboardTooLong) + QStringLiteral(": ") + FormatSizeText(n, false).toLower() +
+    return GetText(entries::kClipboardTooLong) + QStringLiteral(": ") + FormatSizeText(n, false) +
            kLineEnd + kLineEnd + GetText(entries::kSizeLimit) + QLatin1Char(' ') +
-           FormatSizeText(maxSize, false).toLower() + QLatin1Char('.');
+           FormatSizeText(maxSize, false) + QLatin1Char('.');
 }
 
 QString ClipboardErrorText(bool outOfMemory, const QString &description) {

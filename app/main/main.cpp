@@ -22,7 +22,8 @@ int main(int argc, char *argv[]) {
 
     const tessaline::ProgramTextLoad table = tessaline::LoadProgramText();
     if (!table.loaded()) {
-        dialogs.messageBox(nullptr, table.failureMessage, QString(), tessaline::DialogIcon::Critical);
+        dialogs.messageBox(nullptr, table.failureMessage, QString(), tessaline::DialogIcon::Critical,
+                           tessaline::DialogButtons::Ok);
         return kNoProgramText;
     }
 

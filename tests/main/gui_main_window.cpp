@@ -1,0 +1,601 @@
+// The main window with the real key dialog, the real engine library and the
+// scripted dialogs: modes, the text box limit, the status lines, Copy from
+// clipboard, Encrypt and Decrypt with their messages, received files, the
+// language, start-up and quit.
+#include "ClipboardMonitor.h"
+#include "Identity.h"
+#include "KeyRules.h"
+#include "MessagePipeline.h"
+#include "MessageRecord.h"
+#include "ProgramText.h"
+#include "ScriptedDialogs.h"
+#include "StatusText.h"
+#include "frmMain.h"
+
+#include "../text/SettingsSandbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace tessaline;
+
+namespace {
+
+const QString kKey = QStringLiteral("Correct Horse Battery Staple");
+const QString kOtherKey = QStringLiteral("Another Horse Battery Staple");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The clipboard as a string, which can be made to refuse reads and writes and
+// counts how often it was read.
+class FakeClipboard final : public ClipboardPort {
+public:
+    QString text;
+    bool failReads = false;
+    bool failWrites = false;
+    int reads = 0;
+
+    bool readText(QString &out, Failure &failure) override {
+        ++reads;
+        if (failReads) {
+            failure = {false, QStringLiteral("held by another program")};
+            return false;
+        }
+        out = text;
+        return true;
+    }
+    bool writeText(const QString &in, Failure &failure) override {
+        if (failWrites) {
+            failure = {false, QStringLiteral("refused")};
+            return false;
+        }
+        set(in);
+        return true;
+    }
+    void setChangeHandler(std::function<void()> handler) override { m_changed = std::move(handler); }
+
+    void set(const QString &in) {
+        text = in;
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+// dalb of the real library, counted, to see the storage given back.
+int g_released = 0;
+decltype(&::dalb) g_realDalb = nullptr;
+void CountingDalb() {
+    ++g_released;
+    g_realDalb();
+}
+
+template <typename T>
+T *Child(QWidget &window, const char *name) {
+    T *child = window.findChild<T *>(QLatin1String(name));
+    if (child == nullptr)
+        qFatal("no control %s", name);
+    return child;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SettingsSandbox> m_settings;
+    MessagePipeline m_pipeline;
+    ScriptedDialogs m_dialogs;
+    FakeClipboard m_clipboard;
+    std::unique_ptr<frmMain> m_window;
+
+    frmMain &window() { return *m_window; }
+    QPlainTextEdit *text() { return Child<QPlainTextEdit>(window(), "txbText"); }
+    QPushButton *button(const char *name) { return Child<QPushButton>(window(), name); }
+    QLabel *label(const char *name) { return Child<QLabel>(window(), name); }
+
+    void startWindow() {
+        m_dialogs.clear();
+        m_window = std::make_unique<frmMain>(m_dialogs, m_pipeline, m_clipboard);
+        QVERIFY(m_window->Startup());
+    }
+
+    // Sets the key through the key button and the key dialog, as a user does.
+    void setKey(const QString &key) {
+        QTimer::singleShot(0, this, [this, key] {
+            auto *dialog = window().findChild<QDialog *>(QStringLiteral("frmKeyboardWithDisplay"));
+            QVERIFY(dialog && dialog->isVisible());
+            dialog->findChild<QLineEdit *>(QStringLiteral("txbKey"))->setText(key);
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdYes"))->click();
+        });
+        button("cmdQuickKey")->click();
+        QCOMPARE(window().strQuickKey(), key);
+    }
+
+    void setMode(bool encrypt) { Child<QRadioButton>(window(), encrypt ? "optEncrypt" : "optDecrypt")->click(); }
+
+    void expectBox(const ShownBox &box, int textEntry, int titleEntry, DialogIcon icon) {
+        QCOMPARE(box.text, GetText(textEntry));
+        QCOMPARE(box.title, GetText(titleEntry));
+        QCOMPARE(box.icon, icon);
+    }
+
+    // A message from any record, as another program might have made it.
+    QString messageFromRecord(const QByteArray &record) {
+        QByteArray ciphertext;
+        if (m_pipeline.RunEngine(record, ciphertext, EngineKey(kKey), true) <= 0)
+            qFatal("the engine did not encrypt");
+        std::vector<unsigned char> source(static_cast<std::size_t>(ciphertext.size()) + 5);
+        std::copy(ciphertext.begin(), ciphertext.end(), source.begin());
+        std::vector<unsigned char> lines(static_cast<std::size_t>(ciphertext.size()) * 2 + 9000);
+        const int n = m_pipeline.engineLibrary().exports().cob(source.data(),
+                                                              static_cast<std::uint32_t>(ciphertext.size()),
+                                                              lines.data(), static_cast<std::uint32_t>(lines.size()));
+        return QString::fromLatin1(reinterpret_cast<const char *>(lines.data()), n);
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(LoadProgramText().loaded());
+    }
+
+    void init() {
+        m_settings = std::make_unique<SettingsSandbox>();
+        m_clipboard = FakeClipboard();
+        startWindow();
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_settings.reset();
+    }
+
+    // What each mode offers, after start-up and after every switch.
+    void modes_data() {
+        QTest::addColumn<QList<bool>>("switches");  // true: encrypt
+        QTest::addColumn<bool>("encrypt");
+        QTest::newRow("start-up") << QList<bool>{} << true;
+        QTest::newRow("decrypt") << QList<bool>{false} << false;
+        QTest::newRow("decrypt, encrypt") << QList<bool>{false, true} << true;
+        QTest::newRow("decrypt twice") << QList<bool>{false, false} << false;
+    }
+    void modes() {
+        QFETCH(QList<bool>, switches);
+        QFETCH(bool, encrypt);
+        for (bool mode : switches)
+            setMode(mode);
+        QCOMPARE(window().blnEncrypt, encrypt);
+        QCOMPARE(text()->isReadOnly(), !encrypt);
+        QCOMPARE(button("cmdCopyFromClipboard")->isEnabled(), encrypt);
+        QCOMPARE(button("cmdEncryptMessage")->isEnabled(), encrypt);
+        QCOMPARE(button("cmdDecryptMessage")->isEnabled(), !encrypt);
+        QCOMPARE(Child<QRadioButton>(window(), "optEncrypt")->font().bold(), encrypt);
+        QCOMPARE(Child<QRadioButton>(window(), "optDecrypt")->font().bold(), !encrypt);
+        // The windows behind these buttons are not part of this window.
+        for (const char *name : {"cmdLoadSaveTextbox0", "cmdLoadSaveTextbox1", "cmdEnlargeTextbox", "cmdHelp"})
+            QVERIFY2(!button(name)->isEnabled(), name);
+        QVERIFY(!Child<QFrame>(window(), "Frame6")->isVisible());
+        QVERIFY(m_dialogs.boxes.isEmpty());
+    }
+
+    void startupShowsNoKeyAndTheCaption() {
+        QVERIFY(window().blnStartupCompleted);
+        QVERIFY(window().strQuickKey().isEmpty());
+        QVERIFY(label("lblNoKeySpecified")->isVisible());
+        QCOMPARE(window().windowTitle(), ApplicationIdentity().windowCaption());
+        QVERIFY(window().windowTitle().startsWith(GetText(kProductNameEntry)));
+    }
+
+    void eachModeKeepsItsText() {
+        QTest::keyClicks(text(), QStringLiteral("to be sent"));
+        setMode(false);
+        QVERIFY(text()->toPlainText().isEmpty());
+        m_clipboard.set(messageFromRecord("8\treceived\t"));
+        setKey(kKey);
+        button("cmdDecryptMessage")->click();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("received"));
+        setMode(true);
+        QCOMPARE(text()->toPlainText(), QStringLiteral("to be sent"));
+        setMode(true);
+        QCOMPARE(text()->toPlainText(), QStringLiteral("to be sent"));
+        setMode(false);
+        QCOMPARE(text()->toPlainText(), QStringLiteral("received"));
+    }
+
+    // One character too many is the one just typed; more was pasted.
+    void textBoxLimit_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caretAfter");
+        const QString full(kMaxMessageSize, u'a');
+        QTest::newRow("typed in the middle") << full << 100 << QStringLiteral("b") << full << 100;
+        QTest::newRow("typed at the start") << full << 0 << QStringLiteral("b") << full << 0;
+        QTest::newRow("typed at the end") << full << kMaxMessageSize << QStringLiteral("b") << full << kMaxMessageSize;
+        QTest::newRow("typed outside the BMP") << full << 7 << QStringLiteral("\U0001F600") << full << 7;
+        QTest::newRow("pasted 50,000") << QString() << 0 << QString(50000, u'c') << QString(kMaxMessageSize, u'c')
+                                       << kMaxMessageSize;
+        const QString pairAtLimit = QString(kMaxMessageSize - 1, u'd') + QStringLiteral("\U0001F600") + u'e';
+        QTest::newRow("pasted, the cut would split a pair")
+            << QString() << 0 << pairAtLimit << QString(kMaxMessageSize - 1, u'd') << kMaxMessageSize - 1;
+    }
+    void textBoxLimit() {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(int, caretAfter);
+        text()->setPlainText(before);
+        QVERIFY(m_dialogs.boxes.isEmpty());
+        QTextCursor cursor = text()->textCursor();
+        cursor.setPosition(caret);
+        text()->setTextCursor(cursor);
+        if (typed.size() > 2) {
+            text()->insertPlainText(typed);
+        } else {
+            // One key stroke, which may bring a character outside the BMP.
+            QKeyEvent stroke(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+            QApplication::sendEvent(text(), &stroke);
+        }
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QCOMPARE(m_dialogs.last().text, QStringLiteral("The message cannot exceed 40,960 bytes."));
+        QCOMPARE(m_dialogs.last().title, QStringLiteral("Message too large"));
+        QCOMPARE(m_dialogs.last().icon, DialogIcon::Information);
+        QCOMPARE(text()->toPlainText(), after);
+        QCOMPARE(text()->textCursor().position(), caretAfter);
+    }
+
+    void statusLines_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("textbox");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("0") << 0 << "Textbox has 0 characters." << "The clipboard is empty.";
+        QTest::newRow("1") << 1 << "Textbox has 1 character." << "Clipboard has 1 byte.";
+        QTest::newRow("2") << 2 << "Textbox has 2 characters." << "Clipboard has 2 bytes.";
+        QTest::newRow("32,000") << 32000 << "Textbox has 32,000 characters." << "Clipboard has 32,000 bytes.";
+    }
+    void statusLines() {
+        QFETCH(int, n);
+        QFETCH(QString, textbox);
+        QFETCH(QString, clipboard);
+        text()->setPlainText(QString(n, u'x'));
+        m_clipboard.set(QString(n, u'y'));
+        window().Clock_Tick();
+        QCOMPARE(label("lblTextbox")->text(), textbox);
+        QCOMPARE(label("lblClipboard")->text(), clipboard);
+        QCOMPARE(button("cmdClearTextbox")->isEnabled(), n > 0);
+    }
+
+    // The clipboard is read when it changed, not on every tick, and a lasting
+    // failure is reported once, again only after a successful read.
+    void clipboardIsReadOnChangeAndItsFailuresReportedOnce() {
+        m_clipboard.set(QStringLiteral("abc"));
+        window().Clock_Tick();
+        const int reads = m_clipboard.reads;
+        for (int i = 0; i < 5; ++i)
+            window().Clock_Tick();
+        QCOMPARE(m_clipboard.reads, reads);
+        QCOMPARE(label("lblClipboard")->text(), QStringLiteral("Clipboard has 3 bytes."));
+
+        m_clipboard.failReads = true;
+        m_clipboard.set(QString());
+        for (int i = 0; i < 3; ++i)
+            window().Clock_Tick();
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QCOMPARE(m_dialogs.last().text, QStringLiteral("held by another program"));
+        QCOMPARE(m_dialogs.last().title, GetText(entries::kErrorTitle));
+        QCOMPARE(m_dialogs.last().icon, DialogIcon::Exclamation);
+        QVERIFY(label("lblClipboard")->text().isEmpty());
+
+        m_clipboard.failReads = false;
+        window().Clock_Tick();
+        QCOMPARE(label("lblClipboard")->text(), GetText(entries::kClipboardEmpty));
+        m_clipboard.failReads = true;
+        m_clipboard.set(QString());
+        window().Clock_Tick();
+        window().Clock_Tick();
+        QCOMPARE(m_dialogs.boxes.size(), 2);
+    }
+
+    void copyFromClipboard_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<DialogIcon>("icon");
+        QTest::newRow("empty") << 0 << false << "The clipboard is empty." << DialogIcon::None;
+        QTest::newRow("one") << 1 << true << "" << DialogIcon::None;
+        QTest::newRow("exactly the maximum") << kMaxMessageSize << true << "" << DialogIcon::None;
+        QTest::newRow("one over") << kMaxMessageSize + 1 << false
+                                  << "The clipboard text is too long: 40,961 bytes (41 KB)\r\n\r\n"
+                                     "The maximum is 40,960 bytes (40 KB)."
+                                  << DialogIcon::Information;
+    }
+    void copyFromClipboard() {
+        QFETCH(int, n);
+        QFETCH(bool, copied);
+        QFETCH(QString, message);
+        QFETCH(DialogIcon, icon);
+        text()->setPlainText(QStringLiteral("before"));
+        m_clipboard.set(QString(n, u'z'));
+        button("cmdCopyFromClipboard")->click();
+        QCOMPARE(text()->toPlainText(), copied ? QString(n, u'z') : QStringLiteral("before"));
+        if (message.isEmpty()) {
+            QVERIFY(m_dialogs.boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QCOMPARE(m_dialogs.last().text, message);
+        QCOMPARE(m_dialogs.last().title, button("cmdCopyFromClipboard")->text());
+        QCOMPARE(m_dialogs.last().icon, icon);
+    }
+
+    // Every refusal of the two buttons, with its entry, title and icon.
+    void refusals_data() {
+        QTest::addColumn<bool>("encrypt");
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<QString>("input");  // the text box, or the clipboard
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("titleEntry");
+        QTest::addColumn<DialogIcon>("icon");
+        const QString prose = QString(30, u' ') + QString(270, u'x');
+        QTest::newRow("encrypt, empty") << true << true << "" << GetText(entries::kEmptyText)
+                                        << entries::kEncryptTitle << DialogIcon::Exclamation;
+        QTest::newRow("encrypt, only spaces") << true << true << "    " << GetText(entries::kEmptyText)
+                                              << entries::kEncryptTitle << DialogIcon::Exclamation;
+        QTest::newRow("encrypt, no key") << true << false << "hello" << GetText(entries::kNoKey) + u'!'
+                                         << entries::kEncryptTitle << DialogIcon::None;
+        QTest::newRow("decrypt, empty clipboard") << false << true << "" << GetText(entries::kClipboardEmpty)
+                                                  << entries::kMessageTitle << DialogIcon::Exclamation;
+        QTest::newRow("decrypt, 299 characters") << false << true << QString(299, u'A')
+                                                 << GetText(entries::kClipboardTooShort) << entries::kMessageTitle
+                                                 << DialogIcon::Exclamation;
+        QTest::newRow("decrypt, no key") << false << false << QString(300, u'A') << GetText(entries::kNoKey) + u'!'
+                                         << entries::kDecryptTitle << DialogIcon::None;
+        QTest::newRow("decrypt, prose") << false << true << prose << GetText(entries::kNoMessageBlock)
+                                        << entries::kMessageTitle << DialogIcon::Exclamation;
+    }
+    void refusals() {
+        QFETCH(bool, encrypt);
+        QFETCH(bool, withKey);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QFETCH(int, titleEntry);
+        QFETCH(DialogIcon, icon);
+        if (withKey)
+            setKey(kKey);
+        m_clipboard.set(encrypt ? QStringLiteral("untouched") : input);
+        setMode(encrypt);
+        if (encrypt)
+            text()->setPlainText(input);
+        button(encrypt ? "cmdEncryptMessage" : "cmdDecryptMessage")->click();
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QCOMPARE(m_dialogs.last().text, expected);
+        QCOMPARE(m_dialogs.last().title, GetText(titleEntry));
+        QCOMPARE(m_dialogs.last().icon, icon);
+        if (encrypt)
+            QCOMPARE(m_clipboard.text, QStringLiteral("untouched"));
+        else
+            QVERIFY(text()->toPlainText().isEmpty());
+    }
+
+    // A typed text goes onto the clipboard as exactly the lines the engine
+    // wrote, and the core reads it back.
+    void encryptPutsTheMessageOnTheClipboard() {
+        setKey(kKey);
+        QTest::keyClicks(text(), QStringLiteral("  Hi there\tfriend  "));
+        button("cmdEncryptMessage")->click();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("Hi there\tfriend"));
+        const QString message = m_clipboard.text;
+        QVERIFY(message.endsWith(kCrLf));
+        QVERIFY(message.size() > kMinClipboardSize);
+        QCOMPARE(m_dialogs.boxes.size(), 2);
+        expectBox(m_dialogs.boxes[0], entries::kEncrypted, entries::kEncryptTitle, DialogIcon::None);
+        QCOMPARE(m_dialogs.boxes[1].title, GetText(entries::kMessageSizeTitle));
+        QVERIFY2(m_dialogs.boxes[1].text.contains(QStringLiteral(" (%1 bytes) ").arg(QLocale().toString(message.size()))),
+                 qPrintable(m_dialogs.boxes[1].text));
+        QCOMPARE(label("lblClipboard")->text(), QStringLiteral("Clipboard has %1 bytes.").arg(QLocale().toString(message.size())));
+
+        const DecryptOutcome back = m_pipeline.DecryptMessage(message, kKey);
+        QVERIFY(back.succeeded);
+        QCOMPARE(back.text, QStringLiteral("Hi there\tfriend"));
+
+        // The same text and key give the same message again.
+        button("cmdEncryptMessage")->click();
+        QCOMPARE(m_clipboard.text, message);
+    }
+
+    void encryptAsksBeforeCharactersBecomeQuestionMarks() {
+        setKey(kKey);
+        text()->setPlainText(QStringLiteral("Grüße aus \u6771\u4eac"));
+        m_clipboard.set(QStringLiteral("untouched"));
+        m_dialogs.setNextAnswer(DialogAnswer::No);
+        button("cmdEncryptMessage")->click();
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QVERIFY2(m_dialogs.last().text.startsWith(QStringLiteral("2 characters")), qPrintable(m_dialogs.last().text));
+        QCOMPARE(m_dialogs.last().buttons, DialogButtons::YesNo);
+        QCOMPARE(m_clipboard.text, QStringLiteral("untouched"));
+
+        m_dialogs.setNextAnswer(DialogAnswer::Yes);
+        button("cmdEncryptMessage")->click();
+        QCOMPARE(m_dialogs.boxes.size(), 4);
+        QCOMPARE(m_pipeline.DecryptMessage(m_clipboard.text, kKey).text, QStringLiteral("Grüße aus ??"));
+    }
+
+    void encryptReportsAClipboardThatRefusesTheText() {
+        setKey(kKey);
+        text()->setPlainText(QStringLiteral("hello"));
+        m_clipboard.failWrites = true;
+        button("cmdEncryptMessage")->click();
+        QCOMPARE(m_dialogs.boxes.size(), 2);
+        QCOMPARE(m_dialogs.last().title, GetText(entries::kClipboardWriteTitle));
+        QCOMPARE(m_dialogs.last().icon, DialogIcon::Exclamation);
+        QVERIFY(m_dialogs.last().text.endsWith(kCrLf + QStringLiteral("refused")));
+    }
+
+    // A received mail, with prose around the message, is decrypted; with
+    // another key the text box keeps what it had.
+    void decryptAMailOnTheClipboard() {
+        const QString mail = QStringLiteral("Hello,\r\n\r\nhere it is:\r\n\r\n") +
+                             messageFromRecord("14\tLine 1\r\nLine 2\t") + QStringLiteral("\r\n\r\nRegards\r\n");
+        m_clipboard.set(mail);
+        setMode(false);
+        setKey(kOtherKey);
+        button("cmdDecryptMessage")->click();
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QCOMPARE(m_dialogs.last().title, GetText(entries::kErrorTitle));
+        QVERIFY(text()->toPlainText().isEmpty());
+
+        m_dialogs.clear();
+        setKey(kKey);
+        button("cmdDecryptMessage")->click();
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        expectBox(m_dialogs.last(), entries::kDecrypted, entries::kDecryptTitle, DialogIcon::None);
+        QCOMPARE(text()->toPlainText(), QStringLiteral("Line 1\nLine 2"));
+
+        m_dialogs.clear();
+        setKey(kOtherKey);
+        button("cmdDecryptMessage")->click();
+        QCOMPARE(m_dialogs.last().title, GetText(entries::kErrorTitle));
+        QCOMPARE(text()->toPlainText(), QStringLiteral("Line 1\nLine 2"));
+    }
+
+    // Files that arrive with a message are shown in decrypt mode and saved
+    // under a safe name, never over an existing file unasked.
+    void receivedFilesAreShownAndSaved() {
+        QByteArray contents(2048, 'q');
+        const QByteArray record = "4\tnote../../evil.txt\t2048\t" + contents + "b.bin\t3\txyz\t";
+        m_clipboard.set(messageFromRecord(record));
+        setKey(kKey);
+        setMode(false);
+        auto *frame = Child<QFrame>(window(), "Frame6");
+        QVERIFY(!frame->isVisible());
+        button("cmdDecryptMessage")->click();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("note"));
+        QVERIFY(frame->isVisible());
+        QCOMPARE(Child<QLineEdit>(window(), "txbFile0")->text(), QStringLiteral("../../evil.txt"));
+        QCOMPARE(label("lblFilesize0")->text(), QStringLiteral("2 KB"));
+        QCOMPARE(label("lblFilesize1")->text(), QStringLiteral("1 KB"));
+        QVERIFY(button("cmdAppendSaveFile1")->isVisible());
+        QVERIFY(!button("cmdAppendSaveFile2")->isVisible());
+        QVERIFY(!Child<QLineEdit>(window(), "txbFile2")->isVisible());
+
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("chosen.txt"));
+        m_dialogs.setNextFileName(target);
+        button("cmdAppendSaveFile0")->click();
+        QCOMPARE(m_dialogs.fileDialogs.size(), 1);
+        QVERIFY2(m_dialogs.fileDialogs[0].endsWith(QStringLiteral("|evil.txt")), qPrintable(m_dialogs.fileDialogs[0]));
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), contents);
+        QCOMPARE(label("lblSaved0")->text(), GetText(entries::kFileSaved));
+
+        // Cancelled: nothing written.
+        button("cmdAppendSaveFile1")->click();
+        QVERIFY(label("lblSaved1")->text().isEmpty());
+
+        setMode(true);
+        QVERIFY(!frame->isVisible());
+        setMode(false);
+        QVERIFY(frame->isVisible());
+    }
+
+    // Every caption follows the language at once; the choice is kept for the
+    // next start.
+    void languageSwitchChangesEveryCaption() {
+        const QList<QPair<const char *, int>> captions = {
+            {"optEncrypt", 1}, {"optDecrypt", 2}, {"lblLanguage", 187}, {"cmdClearTextbox", 6},
+            {"cmdCopyFromClipboard", 7}, {"cmdLoadSaveTextbox0", 8}, {"cmdLoadSaveTextbox1", 9},
+            {"cmdEnlargeTextbox", 10}, {"cmdEncryptMessage", 24}, {"cmdDecryptMessage", 25}, {"cmdHelp", 28},
+            {"cmdQuit", 36}, {"cmdQuickKey", 110}, {"lblNoKeySpecified", 382}};
+        const auto check = [&](int language) {
+            QCOMPARE(CurrentLanguage(), language);
+            for (const auto &[name, entry] : captions) {
+                QWidget *control = window().findChild<QWidget *>(QLatin1String(name));
+                const QString shown = control->property("text").toString();
+                QVERIFY2(shown == GetText(entry), name);
+            }
+            QCOMPARE(label("lblTextbox")->text(), GetText(12).replace(u'2', u'0'));
+        };
+        auto *combo = Child<QComboBox>(window(), "cboLanguage");
+        QCOMPARE(combo->currentData().toInt(), kLanguageEnglish);
+        combo->setCurrentIndex(combo->findData(kLanguageGerman));
+        emit combo->activated(combo->currentIndex());
+        check(kLanguageGerman);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(button("cmdClearTextbox")->font().pointSizeF(), 8.0);
+        QCOMPARE(button("cmdEncryptMessage")->font().pointSizeF(), 10.0);
+
+        // The next start comes up in German.
+        startWindow();
+        check(kLanguageGerman);
+        combo = Child<QComboBox>(window(), "cboLanguage");
+        QCOMPARE(combo->currentData().toInt(), kLanguageGerman);
+
+        // A double click on "Language:" toggles back.
+        QTest::mouseDClick(label("lblLanguage"), Qt::LeftButton);
+        check(kLanguageEnglish);
+        QCOMPARE(combo->currentData().toInt(), kLanguageEnglish);
+        startWindow();
+        check(kLanguageEnglish);
+    }
+
+    void missingEngineLibraryEndsStartup() {
+        m_window.reset();
+        QTemporaryDir dir;
+        MessagePipeline missing(dir.filePath(QStringLiteral("libtsn.so")));
+        m_dialogs.clear();
+        frmMain window(m_dialogs, missing, m_clipboard);
+        QVERIFY(!window.Startup());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QCOMPARE(m_dialogs.last().icon, DialogIcon::Critical);
+        QCOMPARE(m_dialogs.last().text, GetText(entries::kEngineUnavailable));
+        QCOMPARE(m_dialogs.last().title, GetText(entries::kStorageTitle));
+    }
+
+    // Quit and the close box both give the engine's storage back, once.
+    void quitAndCloseReleaseTheEngineStorage_data() {
+        QTest::addColumn<bool>("quitButton");
+        QTest::newRow("Quit") << true;
+        QTest::newRow("close box") << false;
+    }
+    void quitAndCloseReleaseTheEngineStorage() {
+        QFETCH(bool, quitButton);
+        m_window.reset();
+        EngineExports exports = m_pipeline.engineLibrary().exports();
+        g_realDalb = exports.dalb;
+        exports.dalb = CountingDalb;
+        MessagePipeline counted(exports);
+        g_released = 0;
+        frmMain window(m_dialogs, counted, m_clipboard);
+        QVERIFY(window.Startup());
+        if (quitButton)
+            window.findChild<QPushButton *>(QStringLiteral("cmdQuit"))->click();
+        else
+            window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(g_released, 1);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "gui_main_window.moc"
