@@ -274,6 +274,7 @@ bool frmMain::Startup() {
     SetTheFocus();
     blnStartupCompleted = true;
     m_quickKey->setStartupCompleted(true);
+    QTimer::singleShot(0, this, &frmMain::UpdateClipboardStatus);
     return true;
 }
 
@@ -342,6 +343,10 @@ void frmMain::Clock_Tick() {
 void frmMain::UpdateTextboxStatus() { m_lblTextbox->setText(TextboxStatusText(m_txbText->toPlainText().size())); }
 
 void frmMain::UpdateClipboardStatus() {
+    // A large clipboard held by another program takes a while to read; the
+    // window is shown first and the status follows at once (end of Startup).
+    if (!blnStartupCompleted)
+        return;
     const ClipboardMonitor::Status status = m_clipboardMonitor.status();
     if (status.readable) {
         m_lblClipboard->setText(ClipboardStatusText(status.length));

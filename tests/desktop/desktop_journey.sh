@@ -22,7 +22,7 @@ fail() { echo "desktop_journey: $*" >&2; exit 1; }
 
 # Our own display: Xvfb picks a free number and tells it through a pipe.
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 -u "$fd" display || fail "Xvfb did not start"
 export DISPLAY=":$display"
