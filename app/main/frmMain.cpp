@@ -239,7 +239,6 @@ void frmMain::buildControls() {
 bool frmMain::Startup() {
     blnStartupCompleted = false;
     m_quickKey->setStartupCompleted(false);
-    SetCurrentLanguage(kLanguageNotChosen);
     m_lblTextbox->clear();
     m_lblClipboard->clear();
     m_txbText->clear();
@@ -395,10 +394,10 @@ void frmMain::cmdEncryptMessage_Click() {
         });
     if (outcome.text != m_txbText->toPlainText())
         m_txbText->setPlainText(outcome.text);
-    if (outcome.cancelled)
+    if (outcome.reason == OutcomeReason::Cancelled)
         return;
     showNotice(outcome.notice);
-    if (!outcome.succeeded)
+    if (outcome.reason != OutcomeReason::Succeeded)
         return;
     // The characters cob wrote, CR LF line ends included, are ASCII.
     const QString message = QString::fromLatin1(outcome.messageText);
@@ -521,6 +520,16 @@ void frmMain::lblLanguage_DblClick() {
     const int language = ToggleLanguage();
     m_cboLanguage->setCurrentIndex(m_cboLanguage->findData(language));
     cboLanguage_Click();
+}
+
+// A language change made anywhere reaches every window as an event; the
+// captions here were already applied when this window made the change.
+void frmMain::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange && CurrentLanguage() != m_lastAppliedLanguage) {
+        SetLanguageDependentText();
+        m_lastAppliedLanguage = CurrentLanguage();
+    }
+    QWidget::changeEvent(event);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event) {

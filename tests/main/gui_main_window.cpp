@@ -554,6 +554,19 @@ private slots:
         QTest::mouseDClick(label("lblLanguage"), Qt::LeftButton);
         check(kLanguageEnglish);
         QCOMPARE(combo->currentData().toInt(), kLanguageEnglish);
+
+        // A change made elsewhere reaches the window as an event.
+        // (The application hands the event on to each window in a posted
+        // event of its own.)
+        SetCurrentLanguage(kLanguageGerman);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        check(kLanguageGerman);
+        SetCurrentLanguage(kLanguageEnglish);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        check(kLanguageEnglish);
+
         startWindow();
         check(kLanguageEnglish);
     }
