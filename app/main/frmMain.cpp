@@ -257,16 +257,19 @@ void frmMain::cmdDecryptMessage_Click() {
     if (outcome.textRead)
         m_txbText->setPlainText(outcome.text);
     m_receivedFiles->receive(outcome.files);
-    showNotice(outcome.notice);
+    showNotice(outcome.notice, outcome.recoveryNotice);
     UpdateTextboxStatus();
 }
 
-void frmMain::showNotice(const MessageNotice &notice) {
+// addition, when there is one, follows the notice's text in the same box.
+void frmMain::showNotice(const MessageNotice &notice, const MessageNotice &addition) {
     if (notice.isEmpty())
         return;
     const bool german = CurrentLanguage() == kLanguageGerman;
-    m_dialogs.messageBox(this, NoticeText(notice, GetText, german), NoticeTitle(notice, GetText),
-                         ToDialogIcon(notice.icon));
+    QString text = NoticeText(notice, GetText, german);
+    if (!addition.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + NoticeText(addition, GetText, german);
+    m_dialogs.messageBox(this, text, NoticeTitle(notice, GetText), ToDialogIcon(notice.icon));
 }
 
 void frmMain::TooLargeErrMsg(const QString &strMsg) {

@@ -79,7 +79,7 @@ private:
     void cmdDecryptMessage_Click();
     void cboLanguage_Click();
     void lblLanguage_DblClick();
-    void showNotice(const MessageNotice &notice);
+    void showNotice(const MessageNotice &notice, const MessageNotice &addition = {});
     void releaseEngine();
 
     Dialogs &m_dialogs;
