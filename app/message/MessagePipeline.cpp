@@ -7,7 +7,6 @@
 #include "Windows1252.h"
 
 #include <QChar>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -35,7 +34,6 @@ constexpr qint64 kMaxEngineCapacity = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int32_t kSpareBeforeCipher = 1;
 constexpr std::int32_t kSpareBeforeDecode = 0;
 constexpr std::int32_t kNoSalt = 0;
-const QString kLineEnd = QStringLiteral("\r\n");
 
 // round(1.5 × n), a half going to the even neighbour.
 qint64 OneAndAHalf(qint64 n) {
@@ -145,13 +143,7 @@ MessageNotice DecipherNotice(int r) {
 
 // A mail program that quotes or indents the message hides it from the search;
 // it would be found once the line starts are cleaned.
-bool LooksQuotedOrIndented(const QString &text) {
-    static const QRegularExpression linePrefix(QStringLiteral("(^|\\n)[ \\t>|]+"));
-    QString cleaned = NormaliseLineEnds(text);
-    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    cleaned.replace(linePrefix, QStringLiteral("\\1"));
-    return !FindMessageBlock(cleaned).isEmpty();
-}
+bool LooksQuotedOrIndented(const QString &text) { return ContainsQuotedMessageBlock(text); }
 
 }  // namespace
 
@@ -350,7 +342,10 @@ DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, con
     }
 
     const auto forget = qScopeGuard([this] { forgetKey(); });
-    const QString block = FindMessageBlock(clipboardText + kLineEnd);
+    // The Decrypt button appends CR LF to the clipboard text, and the search
+    // trims it off again; not appending it spares a copy of a text that can
+    // run to many megabytes.
+    const QString block = FindMessageBlock(clipboardText);
     outcome = block.isEmpty()
                   ? Failed(outcome, OutcomeReason::NoBlock, Notice(entries::kNoMessageBlock, entries::kMessageTitle))
                   : decryptBlock(std::move(outcome), block, key.bytes());

@@ -158,6 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkShape(block);
     if (block != referenceSearch(text)) std::abort();
     if (tessaline::FindMessageBlockLatin1(text) != block.toLatin1()) std::abort();
+    // The Decrypt button appends CR LF, which the search trims off again; the
+    // pipeline relies on that to search the clipboard text without a copy.
+    if (tessaline::FindMessageBlock(text + QStringLiteral("\r\n")) != block) std::abort();
     if (tessaline::ContainsQuotedMessageBlock(text) != referenceQuotedSearch(text)) std::abort();
     return 0;
 }
