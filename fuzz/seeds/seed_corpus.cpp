@@ -26,6 +26,7 @@
 
 #include "KeyRules.h"
 #include "MessageRecord.h"
+#include "Windows1252.h"
 #include "lzw.h"
 #include "state.h"
 #include "tsn.h"
@@ -266,6 +267,39 @@ void writeDecompressSeeds(const fs::path &dir, const std::string &name, const By
     }
 }
 
+// Files to load into the text box: the texts of every size as Windows-1252,
+// UTF-8 with and without a byte order mark, UTF-16 in both byte orders, and
+// with line feeds or carriage returns alone.
+void writeTextFileSeeds(const fs::path &dir) {
+    for (int size : kTextSizes) {
+        for (Content content : {Content::Prose, Content::Random}) {
+            if (content == Content::Random && size < 100) continue;
+            const QByteArray bytes = makeText(size, content);
+            const QString text = tessaline::FromWindows1252(bytes);
+            const std::string name = (content == Content::Prose ? "prose-" : "random-") + std::to_string(size);
+            writeSeed(dir, name + "-1252", toBytes(bytes));
+            writeSeed(dir, name + "-utf8", toBytes(text.toUtf8()));
+            writeSeed(dir, name + "-utf8-bom", toBytes("\xef\xbb\xbf" + text.toUtf8()));
+            QByteArray little("\xff\xfe");
+            QByteArray big("\xfe\xff");
+            for (QChar c : text) {
+                const char16_t u = c.unicode();
+                little += static_cast<char>(u & 0xFF);
+                little += static_cast<char>(u >> 8);
+                big += static_cast<char>(u >> 8);
+                big += static_cast<char>(u & 0xFF);
+            }
+            writeSeed(dir, name + "-utf16le", toBytes(little));
+            writeSeed(dir, name + "-utf16be", toBytes(big));
+            if (content == Content::Prose) {
+                const Bytes crlf = toBytes(text.toUtf8());
+                writeSeed(dir, name + "-lf", withLineEnds(crlf, "\n"));
+                writeSeed(dir, name + "-cr", withLineEnds(crlf, "\r"));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -312,6 +346,7 @@ int main(int argc, char **argv) {
         writeBlockFinderSeeds(root / "fuzz_block_finder", r.name, message);
         ++count;
     }
+    writeTextFileSeeds(root / "fuzz_text_file");
     oi(kDbKey, 0, 0);  // leaves no key of ours in the engine
     dalb();
     std::printf("seed_corpus: %d records in every shape written to %s\n", count, root.c_str());
