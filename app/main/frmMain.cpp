@@ -9,11 +9,16 @@
 #include "ReceivedFilesPanel.h"
 #include "SizeText.h"
 #include "StatusText.h"
+#include "TextFile.h"
+#include "TextboxFiles.h"
+#include "frmHelp.h"
 #include "frmKeyboardWithDisplay.h"
+#include "frmLargeTextbox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,6 +135,7 @@ void frmMain::setMode(bool encrypt) {
     SetBold(m_optDecrypt, !encrypt);
     m_txbText->setReadOnly(!encrypt);
     m_cmdCopyFromClipboard->setEnabled(encrypt);
+    m_cmdLoadTextbox->setEnabled(encrypt);
     if (changed) {
         const int shown = encrypt ? 0 : 1;
         m_modeText[1 - shown] = m_txbText->toPlainText();
@@ -168,7 +174,10 @@ void frmMain::txbText_Change() {
 void frmMain::Clock_Tick() {
     UpdateTextboxStatus();
     UpdateClipboardStatus();
-    m_cmdClearTextbox->setEnabled(!m_txbText->document()->isEmpty());
+    const bool hasText = !m_txbText->document()->isEmpty();
+    m_cmdClearTextbox->setEnabled(hasText);
+    m_cmdSaveTextbox->setEnabled(hasText);
+    m_cmdEnlargeTextbox->setEnabled(hasText);
 }
 
 void frmMain::UpdateTextboxStatus() { m_lblTextbox->setText(TextboxStatusText(m_txbText->toPlainText().size())); }
@@ -367,10 +376,51 @@ void frmMain::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
 }
 
+// Load (0) and Save (1).
+void frmMain::cmdLoadSaveTextbox_Click(int index) {
+    const bool refocus = index == 0 ? LoadFileIntoTextbox(this, m_dialogs, m_txbText, m_cmdLoadTextbox->text(),
+                                                          [this](const QString &text) { TooLargeErrMsg(text); })
+                                    : SaveTextboxToFile(this, m_dialogs, m_txbText);
+    if (refocus)
+        SetTheFocus();
+}
+
+// The enlarged window hands its text back through the text box's own change
+// handler, which cuts back an over-long text with its message.
+void frmMain::cmdEnlargeTextbox_Click() {
+    if (m_txbText->document()->isEmpty()) {
+        m_dialogs.messageBox(this, GetText(entries::kTextboxEmpty), QString(), DialogIcon::Exclamation);
+        return;
+    }
+    if (m_largeTextbox == nullptr) {
+        m_largeTextbox = new frmLargeTextbox(this);
+        connect(this, &frmMain::languageApplied, m_largeTextbox, &frmLargeTextbox::SetLanguageDependentText);
+    }
+    const QString text = m_largeTextbox->Edit(this, m_txbText->toPlainText(), !blnEncrypt);
+    if (text != m_txbText->toPlainText())
+        m_txbText->setPlainText(text);
+    m_txbText->moveCursor(QTextCursor::Start);
+}
+
+void frmMain::cmdHelp_Click() {
+    if (m_help == nullptr) {
+        m_help = new frmHelp(this);
+        connect(this, &frmMain::languageApplied, m_help, &frmHelp::SetLanguageDependentText);
+    }
+    m_help->Open();
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_lblLanguage && event->type() == QEvent::MouseButtonDblClick) {
         lblLanguage_DblClick();
         return true;
+    }
+    if (watched == m_cmdHelp && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 && !key->isAutoRepeat()) {
+            cmdHelp_Click();
+            return true;
+        }
     }
     if (watched == m_lblClipboard && event->type() == QEvent::MouseButtonRelease) {
         m_clipboardMonitor.markChanged();

@@ -24,7 +24,9 @@ class Dialogs;
 class MessagePipeline;
 class QuickKeyPanel;
 class ReceivedFilesPanel;
+class frmHelp;
 class frmKeyboardWithDisplay;
+class frmLargeTextbox;
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -75,6 +77,9 @@ private:
     void txbText_Change();
     void cmdClearTextbox_Click();
     void cmdCopyFromClipboard_Click();
+    void cmdLoadSaveTextbox_Click(int index);
+    void cmdEnlargeTextbox_Click();
+    void cmdHelp_Click();
     void cmdEncryptMessage_Click();
     void cmdDecryptMessage_Click();
     void cboLanguage_Click();
@@ -117,6 +122,9 @@ private:
     QLabel *m_lblCopyright = nullptr;
     QLabel *m_lblPublisher = nullptr;
     QTimer *m_clock = nullptr;
+    // Created on first use.
+    frmLargeTextbox *m_largeTextbox = nullptr;
+    frmHelp *m_help = nullptr;
 };
 
 }  // namespace tessaline

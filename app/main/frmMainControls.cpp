@@ -2,9 +2,11 @@
 // wiring of their events; the behaviour is in frmMain.cpp.
 #include "frmMain.h"
 
+#include "OpenWebLink.h"
 #include "QuickKeyPanel.h"
 #include "ReceivedFilesPanel.h"
 #include "Twips.h"
+#include "WebLink.h"
 #include "frmKeyboardWithDisplay.h"
 
 #include <QButtonGroup>
@@ -34,7 +36,6 @@ constexpr qreal kTextPointSize = 9;
 
 const QColor kWindowColour(128, 128, 255);
 const QColor kOptionTextColour(Qt::yellow);
-const QColor kPublisherColour(Qt::blue);
 
 QFont SizedFont(QFontDatabase::SystemFont which, qreal points) {
     QFont font = QFontDatabase::systemFont(which);
@@ -102,8 +103,8 @@ void frmMain::buildControls() {
     m_txbText->setPalette(textPalette);
     top->addWidget(m_txbText, 1);
 
-    // The text box buttons. Load, Save and Enlarge belong to windows of their
-    // own; until those are wired in, the buttons stay disabled.
+    // The text box buttons. Load follows the mode; Save and Enlarge follow
+    // the text box's content from the first clock tick on.
     m_frame4 = new QFrame(this);
     m_frame4->setObjectName(QStringLiteral("Frame4"));
     auto *textButtons = new QHBoxLayout(m_frame4);
@@ -116,7 +117,6 @@ void frmMain::buildControls() {
     for (QPushButton *button :
          {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox, m_cmdEnlargeTextbox})
         textButtons->addWidget(button);
-    m_cmdLoadTextbox->setEnabled(false);
     m_cmdSaveTextbox->setEnabled(false);
     m_cmdEnlargeTextbox->setEnabled(false);
     top->addWidget(m_frame4);
@@ -143,8 +143,7 @@ void frmMain::buildControls() {
     m_cmdDecryptMessage = NewButton("cmdDecryptMessage", m_frame2);
     m_cmdHelp = NewButton("cmdHelp", m_frame2);
     m_cmdQuit = NewButton("cmdQuit", m_frame2);
-    // Help opens a window of its own, which is wired in with it.
-    m_cmdHelp->setEnabled(false);
+    m_cmdHelp->installEventFilter(this);  // F1 on the Help button
     actions->addWidget(m_cmdEncryptMessage, 0, 0);
     actions->addWidget(m_cmdDecryptMessage, 1, 0);
     actions->addWidget(m_cmdHelp, 1, 1);
@@ -158,12 +157,7 @@ void frmMain::buildControls() {
     auto *noticeRow = new QHBoxLayout;
     m_lblCopyright = NewLabel("lblCopyright", this);
     m_lblPublisher = NewLabel("lblPublisher", this);
-    QPalette publisherPalette = m_lblPublisher->palette();
-    publisherPalette.setColor(QPalette::WindowText, kPublisherColour);
-    m_lblPublisher->setPalette(publisherPalette);
-    QFont publisherFont = m_lblPublisher->font();
-    publisherFont.setUnderline(true);
-    m_lblPublisher->setFont(publisherFont);
+    MakeWebLinkLabel(m_lblPublisher, m_dialogs, ProjectWebAddress());
     noticeRow->addStretch();
     noticeRow->addWidget(m_lblCopyright);
     noticeRow->addWidget(m_lblPublisher);
@@ -180,6 +174,10 @@ void frmMain::buildControls() {
     connect(m_txbText, &QPlainTextEdit::textChanged, this, &frmMain::txbText_Change);
     connect(m_cmdClearTextbox, &QPushButton::clicked, this, &frmMain::cmdClearTextbox_Click);
     connect(m_cmdCopyFromClipboard, &QPushButton::clicked, this, &frmMain::cmdCopyFromClipboard_Click);
+    connect(m_cmdLoadTextbox, &QPushButton::clicked, this, [this] { cmdLoadSaveTextbox_Click(0); });
+    connect(m_cmdSaveTextbox, &QPushButton::clicked, this, [this] { cmdLoadSaveTextbox_Click(1); });
+    connect(m_cmdEnlargeTextbox, &QPushButton::clicked, this, &frmMain::cmdEnlargeTextbox_Click);
+    connect(m_cmdHelp, &QPushButton::clicked, this, &frmMain::cmdHelp_Click);
     connect(m_cmdEncryptMessage, &QPushButton::clicked, this, &frmMain::cmdEncryptMessage_Click);
     connect(m_cmdDecryptMessage, &QPushButton::clicked, this, &frmMain::cmdDecryptMessage_Click);
     connect(m_cmdQuit, &QPushButton::clicked, this, &QWidget::close);

@@ -188,9 +188,11 @@ private slots:
         QCOMPARE(button("cmdDecryptMessage")->isEnabled(), !encrypt);
         QCOMPARE(Child<QRadioButton>(window(), "optEncrypt")->font().bold(), encrypt);
         QCOMPARE(Child<QRadioButton>(window(), "optDecrypt")->font().bold(), !encrypt);
-        // The windows behind these buttons are not part of this window.
-        for (const char *name : {"cmdLoadSaveTextbox0", "cmdLoadSaveTextbox1", "cmdEnlargeTextbox", "cmdHelp"})
-            QVERIFY2(!button(name)->isEnabled(), name);
+        // Load goes with the mode; Save and Enlarge wait for text in the box.
+        QCOMPARE(button("cmdLoadSaveTextbox0")->isEnabled(), encrypt);
+        QVERIFY(!button("cmdLoadSaveTextbox1")->isEnabled());
+        QVERIFY(!button("cmdEnlargeTextbox")->isEnabled());
+        QVERIFY(button("cmdHelp")->isEnabled());
         QVERIFY(!Child<QFrame>(window(), "Frame6")->isVisible());
         QVERIFY(m_dialogs.boxes.isEmpty());
     }
