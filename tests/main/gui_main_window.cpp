@@ -479,6 +479,23 @@ private slots:
         QCOMPARE(text()->toPlainText(), QStringLiteral("Line 1\nLine 2"));
     }
 
+    // A message that only the tolerant search finds (every line quoted by the
+    // mail program) decrypts, and the confirmation says how it was found.
+    void decryptAQuotedMessageSaysItWasRecovered() {
+        QString quoted;
+        for (const QString &line : messageFromRecord("5\tquote\t").split(kCrLf, Qt::SkipEmptyParts))
+            quoted += QStringLiteral("> ") + line + kCrLf;
+        m_clipboard.set(QStringLiteral("On Monday you wrote:\r\n") + quoted);
+        setMode(false);
+        setKey(kKey);
+        button("cmdDecryptMessage")->click();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("quote"));
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QCOMPARE(m_dialogs.last().text, GetText(entries::kDecrypted) + QStringLiteral("\r\n\r\n") +
+                                            GetText(entries::kRecoveredTolerantly));
+        QCOMPARE(m_dialogs.last().title, GetText(entries::kDecryptTitle));
+    }
+
     // Files that arrive with a message are shown in decrypt mode and saved
     // under a safe name, never over an existing file unasked.
     void receivedFilesAreShownAndSaved() {
