@@ -17,7 +17,16 @@ read -r -t 20 -u "$fd" display
 export DISPLAY=":$display" HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 bin=$build/bin
-hyperfine -N ${HYPERFINE_OPTIONS:-} --warmup 3 --runs "${RUNS:-30}" --export-markdown "$work/startup.md" \
+hyperfine -N ${HYPERFINE_OPTIONS:-} --warmup 3 --runs "${RUNS:-30}" --export-markdown "$work/startup.md" --export-json "$work/startup.json" \
   -n tessaline "$bin/tsn_until_mapped $bin/tessaline" \
   -n minimal-window "$bin/tsn_until_mapped $bin/tsn_minimal_window"
 cat "$work/startup.md"
+# On a busy machine the mean scatters; the medians and their ratio say more.
+python3 - "$work/startup.json" <<'PY'
+import json, sys
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+app, minimal = results["tessaline"], results["minimal-window"]
+print("median: tessaline %.1f ms, minimal window %.1f ms, ratio %.2f; minimum ratio %.2f" % (
+    app["median"] * 1000, minimal["median"] * 1000, app["median"] / minimal["median"],
+    app["min"] / minimal["min"]))
+PY
