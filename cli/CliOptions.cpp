@@ -177,6 +177,13 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
         *error = {entries::kConflictingOptions, {optionName(&Options::clipboard), o.input}};
         return std::nullopt;
     }
+    // Standard input can carry the key or the text, not both.
+    const bool textFromStdin = (o.command == Command::Encrypt || o.command == Command::Decrypt) && !o.clipboard &&
+                               (o.input.isEmpty() || o.input == u"-");
+    if (o.keyFile == u"-" && textFromStdin) {
+        *error = {entries::kKeyAndTextFromStdin, {}, {}};
+        return std::nullopt;
+    }
     return o;
 }
 

@@ -35,5 +35,8 @@ inline constexpr int kShortKeyHint = 527;
 inline constexpr int kTextRecoveredHint = 528;
 inline constexpr int kStandardInput = 530;
 inline constexpr int kStandardOutput = 531;
+inline constexpr int kNotPlainText = 700;          // %1 file
+inline constexpr int kFolderCreated = 701;         // %1 folder
+inline constexpr int kKeyAndTextFromStdin = 702;
 
 }  // namespace tessaline::cli::entries

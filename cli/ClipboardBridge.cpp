@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
+
+#include "ClipboardProtocol.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -19,69 +20,43 @@
 
 namespace tessaline::cli {
 
+using namespace clipboard;
+
 namespace {
 
-// Exit statuses of the service copy.
-constexpr int kServiceOk = 0;
-constexpr int kServiceFailed = 1;
-constexpr int kServiceNoDisplay = 3;
 constexpr int kReadTimeoutMs = 15000;
 
-bool hasDisplayPlatform() {
-    return QGuiApplication::platformName() != QLatin1String("offscreen") &&
-           QGuiApplication::platformName() != QLatin1String("minimal");
-}
+QString helperPath() { return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kHelperName); }
 
-void writeStdout(const QByteArray &bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+// A helper that is missing or cannot run is told as such, rather than as a
+// clipboard that failed for an unknown reason.
+bool helperRunnable(ClipboardFailure *failure, QString *detail) {
+    const QFileInfo helper(helperPath());
+    if (helper.isFile() && helper.isExecutable()) return true;
+    *failure = ClipboardFailure::Failed;
+    *detail = QDir::toNativeSeparators(helper.filePath()) + QStringLiteral(": ") +
+              qt_error_string(helper.exists() ? EACCES : ENOENT);
+    return false;
 }
 
 }  // namespace
 
-int RunClipboardService(int argc, char **argv) {
-    const bool hold = argc > 1 && std::strcmp(argv[1], kHoldSwitch) == 0;
-    // Fall back to a display-less platform instead of aborting, so a missing
-    // or unreachable display becomes a clear message.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
-    QGuiApplication app(argc, argv);
-    if (!hasDisplayPlatform()) return kServiceNoDisplay;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!hold) {
-        writeStdout(clipboard->text(QClipboard::Clipboard).toUtf8());
-        return kServiceOk;
-    }
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) return kServiceFailed;
-    const QString text = QString::fromUtf8(in.readAll());
-    clipboard->setText(text, QClipboard::Clipboard);
-    QCoreApplication::processEvents();
-    if (clipboard->text(QClipboard::Clipboard) != text) return kServiceFailed;
-    writeStdout("ok\n");
-    std::fclose(stdout);
-    // Serve until another program takes the clipboard over.
-    QObject::connect(clipboard, &QClipboard::changed, &app, [&](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) app.quit();
-    });
-    if (!clipboard->ownsClipboard()) return kServiceOk;  // the platform copied it already
-    return app.exec();
-}
-
 std::optional<QString> ReadClipboard(ClipboardFailure *failure, QString *detail) {
+    if (!helperRunnable(failure, detail)) return std::nullopt;
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kReadSwitch)});
+    process.start(helperPath(), {QString::fromLatin1(kReadSwitch)});
     if (!process.waitForFinished(kReadTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         *failure = ClipboardFailure::Failed;
         *detail = process.errorString();
         return std::nullopt;
     }
-    if (process.exitCode() == kServiceNoDisplay) {
+    if (process.exitCode() == kHelperNoDisplay) {
         *failure = ClipboardFailure::NoDisplay;
         return std::nullopt;
     }
-    if (process.exitCode() != kServiceOk) {
+    if (process.exitCode() != kHelperOk) {
         *failure = ClipboardFailure::Failed;
         *detail = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
         return std::nullopt;
@@ -95,6 +70,7 @@ std::optional<QString> ReadClipboard(ClipboardFailure *failure, QString *detail)
 bool WriteClipboard(const QString &text, ClipboardFailure *failure, QString *detail) {
     // fork and exec by hand: the serving copy must outlive this process, in a
     // session of its own, which QProcess does not allow together with a pipe.
+    if (!helperRunnable(failure, detail)) return false;
     int toChild[2], fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0) {
         *failure = ClipboardFailure::Failed;
@@ -108,7 +84,7 @@ bool WriteClipboard(const QString &text, ClipboardFailure *failure, QString *det
         *detail = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray program = QFile::encodeName(helperPath());
     const pid_t pid = ::fork();
     if (pid < 0) {
         for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
@@ -138,16 +114,17 @@ bool WriteClipboard(const QString &text, ClipboardFailure *failure, QString *det
         done += n;
     }
     ::close(toChild[1]);
-    char answer[3] = {};
-    const ssize_t got = ::read(fromChild[0], answer, 3);
+    constexpr size_t kAnswerSize = sizeof kHeldAnswer - 1;
+    char answer[kAnswerSize] = {};
+    const ssize_t got = ::read(fromChild[0], answer, kAnswerSize);
     ::close(fromChild[0]);
-    if (got == 3 && std::memcmp(answer, "ok\n", 3) == 0) {
+    if (got == static_cast<ssize_t>(kAnswerSize) && std::memcmp(answer, kHeldAnswer, kAnswerSize) == 0) {
         *failure = ClipboardFailure::None;
         return true;  // the serving copy goes on alone
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    *failure = (WIFEXITED(status) && WEXITSTATUS(status) == kServiceNoDisplay) ? ClipboardFailure::NoDisplay
+    *failure = (WIFEXITED(status) && WEXITSTATUS(status) == kHelperNoDisplay) ? ClipboardFailure::NoDisplay
                                                                                 : ClipboardFailure::Failed;
     return false;
 }
@@ -156,12 +133,13 @@ bool WriteClipboard(const QString &text, ClipboardFailure *failure, QString *det
 
 bool WriteClipboard(const QString &text, ClipboardFailure *failure, QString *detail) {
     // Elsewhere the system keeps the clipboard's data after its owner ends.
+    if (!helperRunnable(failure, detail)) return false;
     QProcess process;
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHoldSwitch)});
+    process.start(helperPath(), {QString::fromLatin1(kHoldSwitch)});
     process.write(text.toUtf8());
     process.closeWriteChannel();
-    if (!process.waitForFinished(kReadTimeoutMs) || process.exitCode() != kServiceOk) {
-        *failure = process.exitCode() == kServiceNoDisplay ? ClipboardFailure::NoDisplay : ClipboardFailure::Failed;
+    if (!process.waitForFinished(kReadTimeoutMs) || process.exitCode() != kHelperOk) {
+        *failure = process.exitCode() == kHelperNoDisplay ? ClipboardFailure::NoDisplay : ClipboardFailure::Failed;
         *detail = process.errorString();
         return false;
     }

@@ -1,8 +1,6 @@
 #include "Commands.h"
 
-#include <QDir>
-#include <QFile>
-
+#include "Attachments.h"
 #include "CliKey.h"
 #include "CliTexts.h"
 #include "ClipboardBridge.h"
@@ -11,7 +9,6 @@
 #include "MessagePipeline.h"
 #include "NoticeText.h"
 #include "ProgramText.h"
-#include "SafeFileName.h"
 #include "SizeText.h"
 
 namespace tessaline::cli {
@@ -53,28 +50,6 @@ void reportClipboardFailure(ClipboardFailure failure, const QString &detail) {
     }
 }
 
-bool saveAttachments(const QList<AttachedFile> &files, const QString &dir) {
-    if (!QDir().mkpath(dir)) {
-        PrintError(Text(entries::kCannotWrite, dir, qt_error_string()));
-        return false;
-    }
-    for (qsizetype k = 0; k < files.size(); ++k) {
-        QString base = SafeBaseName(files[k].name);
-        if (base.isEmpty()) base = QStringLiteral("attachment-%1").arg(k + 1);
-        const QString path = UnusedPath(dir, base);
-        QFile file(path);
-        // NewOnly: never replace a file that appeared since the name was chosen.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            file.write(files[k].contents) != files[k].contents.size() || !file.flush()) {
-            PrintError(Text(entries::kCannotWrite, path, file.errorString()));
-            file.remove();
-            return false;
-        }
-        PrintNote(Text(entries::kSavedAs, QDir::toNativeSeparators(path)));
-    }
-    return true;
-}
-
 // The text of INPUT or standard input; the reason is printed when it cannot
 // be read.
 std::optional<QString> readInputText(const QString &input) {
@@ -84,7 +59,14 @@ std::optional<QString> readInputText(const QString &input) {
         PrintError(Text(entries::kCannotRead, DisplayName(input, false), reason));
         return std::nullopt;
     }
-    return DecodeText(*bytes);
+    // Binary data would be turned into different characters without a word;
+    // refusing it says what went wrong.
+    QString text;
+    if (!IsPlainText(*bytes, &text)) {
+        PrintError(Text(entries::kNotPlainText, DisplayName(input, false)));
+        return std::nullopt;
+    }
+    return text;
 }
 
 // Writes the result; the reason is printed when it cannot be written.
@@ -194,12 +176,16 @@ int RunDecrypt(const Options &options) {
 
     if (outcome.recoveredTolerantly) PrintRemark(noticeText(outcome.recoveryNotice));
     for (const AttachedFile &file : outcome.files) {
-        PrintNote(Text(entries::kAttachedFile, file.name, FormatKilobytes(file.size)));
+        // German nouns keep their capital.
+        const bool keepCase = CurrentLanguage() == kLanguageGerman;
+        PrintNote(Text(entries::kAttachedFile, file.name, FormatByteCount(file.size, keepCase)));
     }
-    if (!options.saveAttachmentsDir.isEmpty() && !saveAttachments(outcome.files, options.saveAttachmentsDir)) {
-        return kExitFailure;
-    }
+    // The files first, as they can be taken back if the text cannot be
+    // written; text already written to a pipe could not.
+    AttachmentSaver attachments(options.saveAttachmentsDir);
+    if (!options.saveAttachmentsDir.isEmpty() && !attachments.Save(outcome.files)) return kExitFailure;
     if (!writeResult(options.output, outcome.text.toUtf8())) return kExitFailure;
+    attachments.Keep();
     return kExitSuccess;
 }
 

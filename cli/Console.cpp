@@ -1,7 +1,9 @@
 #include "Console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include <QFile>
 #include <QStringDecoder>
@@ -68,17 +70,44 @@ bool WriteOutput(const QString &path, const QByteArray &bytes, QString *error) {
     return WriteWholeFile(path, bytes, error);
 }
 
-QString DecodeText(const QByteArray &bytes) {
+namespace {
+
+// The text, and whether decoding it met no error (a UTF-16 text of odd length
+// or with a lone surrogate is damaged; anything else decodes).
+std::pair<QString, bool> decode(const QByteArray &bytes) {
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+        return {text, !utf16.hasError()};
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         // Released first: inputs run to many megabytes, and two decodings of
         // one would double the memory the command needs.
         text = QString();
-        return FromWindows1252(bytes);
+        return {FromWindows1252(bytes), true};
     }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return text;
+    return {text, true};
+}
+
+bool isTextCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 32 || u == 8 || u == 9 || u == 10 || u == 12 || u == 13;
+}
+
+}  // namespace
+
+QString DecodeText(const QByteArray &bytes) { return decode(bytes).first; }
+
+bool IsPlainText(const QByteArray &bytes, QString *text) {
+    auto [decoded, clean] = decode(bytes);
+    if (!clean || !std::all_of(decoded.cbegin(), decoded.cend(), isTextCharacter)) return false;
+    *text = std::move(decoded);
+    return true;
 }
 
 QString DisplayName(const QString &path, bool output) {

@@ -37,9 +37,17 @@ std::optional<QByteArray> ReadInput(const QString &path, QString *error);
 // standard stream is written to in place.
 bool WriteOutput(const QString &path, const QByteArray &bytes, QString *error);
 
-// Text from bytes that arrive from outside: UTF-8 when they are valid UTF-8
-// (a byte-order mark is dropped), otherwise Windows-1252.
+// Text from bytes that arrive from outside: UTF-16 after its byte-order mark,
+// UTF-8 when they are valid UTF-8 (a byte-order mark is dropped), otherwise
+// Windows-1252.
 QString DecodeText(const QByteArray &bytes);
+
+// Whether bytes hold a text rather than binary data: they decode (see
+// DecodeText) without error and hold no control character other than
+// backspace, tab, line feed, form feed and carriage return, as the
+// application's plain-text test demands of a file to load. A zero byte counts
+// against the text here, since UTF-16 is decoded rather than read bytewise.
+bool IsPlainText(const QByteArray &bytes, QString *text);
 
 // The display name of an input or output for messages.
 QString DisplayName(const QString &path, bool output);

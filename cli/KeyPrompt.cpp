@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "Console.h"
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <signal.h>
@@ -11,17 +13,36 @@
 
 namespace tessaline::cli {
 
+namespace {
+
+// Far beyond any key; a longer first line is not a key file.
+constexpr qint64 kMaxKeyFileLine = 64 * 1024;
+
+}  // namespace
+
 std::optional<QString> ReadKeyFile(const QString &path, QString *error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
+                                     : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
         *error = file.errorString();
         return std::nullopt;
     }
-    QByteArray line = file.readLine(64 * 1024);
-    if (line.endsWith('\n')) line.chop(1);
-    if (line.endsWith('\r')) line.chop(1);
-    if (line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);
-    return QString::fromUtf8(line);
+    // One line only: from standard input, whatever follows may be meant for
+    // someone else. A UTF-16 line cannot be cut at a byte, so such a file is
+    // read on to its end.
+    QByteArray bytes = file.readLine(kMaxKeyFileLine);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) bytes += file.read(kMaxKeyFileLine);
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    QString text = DecodeText(bytes);
+    const qsizetype end = text.indexOf(u'\n');
+    if (end >= 0) text.truncate(end);
+    if (text.endsWith(u'\r')) text.chop(1);
+    bytes.fill('\0');
+    return text;
 }
 
 #ifdef Q_OS_UNIX
@@ -94,7 +115,7 @@ std::optional<QString> AskOnTerminal(const QString &prompt) {
     }
     ::close(fd);
     if (line.endsWith('\r')) line.chop(1);
-    const QString key = QString::fromUtf8(line);
+    const QString key = DecodeText(line);
     line.fill('\0');
     if (ended) return std::nullopt;
     return key;

@@ -8,8 +8,9 @@
 
 namespace tessaline::cli {
 
-// The first line of the file, without its line end (LF or CR LF), decoded as
-// UTF-8. Empty optional with *error set when the file cannot be read.
+// The first line of the file ("-": of standard input), without its line end
+// (LF or CR LF), decoded as text files are (see DecodeText). Empty optional
+// with *error set when the file cannot be read.
 std::optional<QString> ReadKeyFile(const QString &path, QString *error);
 
 // Whether a terminal is attached for asking (the controlling terminal can be

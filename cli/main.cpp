@@ -50,13 +50,11 @@ Examples:
 )";
 
 #include <cstdio>
-#include <cstring>
 
 #include <QCoreApplication>
 
 #include "CliOptions.h"
 #include "CliTexts.h"
-#include "ClipboardBridge.h"
 #include "Commands.h"
 #include "Console.h"
 #include "Identity.h"
@@ -91,9 +89,6 @@ int run(const Options &options) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc > 1 && (std::strcmp(argv[1], kReadSwitch) == 0 || std::strcmp(argv[1], kHoldSwitch) == 0)) {
-        return RunClipboardService(argc, argv);
-    }
     QCoreApplication app(argc, argv);
 
     const ProgramTextLoad table = LoadProgramText();

@@ -28,7 +28,10 @@ QStringList SplitArguments(const QString &line) {
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
         if (inQuotes) {
-            if (c == u'\\' && i + 1 < line.size()) {
+            if (c == u'\\' && i + 3 < line.size() && line[i + 1] == u'x') {
+                current += QChar(line.mid(i + 2, 2).toUShort(nullptr, 16));
+                i += 3;
+            } else if (c == u'\\' && i + 1 < line.size()) {
                 current += unescape(line.mid(i, 2));
                 ++i;
             } else if (c == u'"') {

@@ -11,7 +11,8 @@
 //   Dear Ann,
 //
 // Commands (arguments are separated by spaces; "double quotes" keep spaces
-// together; \n, \r, \t and \\ are escapes inside quotes and in texts):
+// together; \n, \r, \t, \\ and \xHH (a character below 0x80) are escapes
+// inside quotes):
 //   run ARGS...        runs tessaline-cli in the scenario's folder; an argument
 //                      "<FILE" feeds FILE to standard input, ">FILE" saves
 //                      standard output to FILE
@@ -20,6 +21,7 @@
 //   stdout TEXT        standard output is exactly TEXT
 //   stdout-file FILE   standard output equals FILE
 //   stdout-has TEXT    standard output contains TEXT; likewise stderr-has
+//   stderr-lacks TEXT  standard error does not contain TEXT
 //   stderr TEXT        standard error is exactly TEXT
 //   stdout-empty, stderr-empty
 //   tty-lacks TEXT     what the terminal showed does not contain TEXT
@@ -30,6 +32,9 @@
 //   mkdir DIR
 //   lines FILE N       FILE has N lines
 //   chomp FILE         removes the line end at the end of FILE
+//   write FILE TEXT    FILE holds TEXT (UTF-8)
+//   encode FILE ENC    re-encodes FILE (written as UTF-8) in ENC: utf-16le or
+//                      utf-16be (with a byte-order mark), or windows-1252
 #pragma once
 
 #include <QByteArray>

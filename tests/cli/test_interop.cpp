@@ -182,7 +182,7 @@ TEST_F(CliInterop, AttachedFilesAreListedAndSavedUnderSafeNames) {
                             QStringLiteral("mail.txt")});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out, "files");
-    EXPECT_TRUE(listed.err.contains("Attached file: ../../escape.txt (1 KB)")) << listed.err.toStdString();
+    EXPECT_TRUE(listed.err.contains("Attached file: ../../escape.txt (3 bytes)")) << listed.err.toStdString();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.txt"))));
 
     const CliRun saved = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt"),

@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "Scenario.h"
+#include "Windows1252.h"
 
 namespace {
 
@@ -209,6 +211,8 @@ TEST_P(ScenarioTest, Runs) {
             EXPECT_TRUE(last.out.contains(argBytes)) << where << "\nstdout: " << show(last.out);
         } else if (step.command == u"stderr-has") {
             EXPECT_TRUE(last.err.contains(argBytes)) << where << "\nstderr: " << show(last.err);
+        } else if (step.command == u"stderr-lacks") {
+            EXPECT_FALSE(last.err.contains(argBytes)) << where << "\nstderr: " << show(last.err);
         } else if (step.command == u"stdout-empty") {
             EXPECT_TRUE(last.out.isEmpty()) << where << "\nstdout: " << show(last.out);
         } else if (step.command == u"stderr-empty") {
@@ -237,6 +241,26 @@ TEST_P(ScenarioTest, Runs) {
             if (content.endsWith('\n')) content.chop(1);
             f.resize(0);
             f.write(content);
+        } else if (step.command == u"write") {
+            QFile f(dir + u'/' + arg);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
+            f.write(step.args.value(1).toUtf8());
+        } else if (step.command == u"encode") {
+            const QString text = QString::fromUtf8(readFile(dir + u'/' + arg));
+            const QString encoding = step.args.value(1);
+            QByteArray bytes;
+            if (encoding == u"windows-1252") {
+                bytes = tessaline::ToWindows1252(text);
+            } else if (encoding == u"utf-16le" || encoding == u"utf-16be") {
+                QStringEncoder encoder(encoding == u"utf-16le" ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                                       QStringEncoder::Flag::WriteBom);
+                bytes = encoder.encode(text);
+            } else {
+                FAIL() << where << ": unknown encoding " << encoding.toStdString();
+            }
+            QFile f(dir + u'/' + arg);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
+            f.write(bytes);
         } else if (step.command == u"lines") {
             const QByteArray content = readFile(dir + u'/' + arg);
             EXPECT_EQ(content.count('\n'), step.args.value(1).toInt()) << where;
