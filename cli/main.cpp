@@ -24,8 +24,9 @@ checksum prints the four-digit checksum of the key and whether it is
 admissible. sentences prints three test sentences for SEED (default 1).
 
 Options:
-    --key-file FILE          Read the key from the first line of FILE. Without
-                             it the key is asked for on the terminal.
+    --key-file FILE          Read the key from the first line of FILE (-:
+                             standard input). Without it the key is asked
+                             for on the terminal.
     -o OUTPUT                Write to OUTPUT (completely or not at all)
                              instead of standard output.
     --clipboard              encrypt: put the message on the clipboard;
