@@ -14,6 +14,7 @@ namespace {
 constexpr int kPromptEntry = 378;      // "Enter the encryption key"
 constexpr int kKeyRuleEntry = 124;     // the rule in brackets after it
 constexpr int kChecksumEntry = 136;    // "Checksum:"
+constexpr int kKeyAttempts = 3;
 
 QString keyPrompt() {
     return QStringLiteral("%1 (%2): ").arg(GetText(kPromptEntry), GetText(kKeyRuleEntry));
@@ -26,22 +27,15 @@ QString checksumLine(const QString &key) {
 
 }  // namespace
 
-bool CheckKey(const QString &key, KeyPurpose purpose) {
+QString KeyRefusalText(const QString &key, KeyPurpose purpose) {
     const KeyRefusalResult refusal = KeyRefusal(key, purpose);
     switch (refusal.reason) {
-    case KeyRefusalReason::None:
-        return true;
-    case KeyRefusalReason::Unmappable:
-        PrintError(Text(entries::kKeyUnmappable, refusal.characters));
-        break;
-    case KeyRefusalReason::TooLong:
-        PrintError(GetText(entries::kKeyTooLong));
-        break;
-    case KeyRefusalReason::TooShort:
-        PrintError(Text(entries::kKeyTooShort, refusal.length));
-        break;
+    case KeyRefusalReason::None: break;
+    case KeyRefusalReason::Unmappable: return Text(entries::kKeyUnmappable, refusal.characters);
+    case KeyRefusalReason::TooLong: return GetText(entries::kKeyTooLong);
+    case KeyRefusalReason::TooShort: return Text(entries::kKeyTooShort, refusal.length);
     }
-    return false;
+    return {};
 }
 
 std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int *exitCode) {
@@ -50,17 +44,18 @@ std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int
         QString reason;
         const auto line = ReadKeyFile(keyFile, &reason);
         if (!line) {
-            PrintError(Text(entries::kCannotRead, keyFile, reason));
+            PrintError(Text(entries::kCannotRead, DisplayName(keyFile, false), reason));
             *exitCode = kExitFailure;
             return std::nullopt;
         }
         const QString key = NormaliseQuickKey(*line);
         if (key.isEmpty()) {
-            PrintError(Text(entries::kEmptyKeyFile, keyFile));
+            PrintError(Text(entries::kEmptyKeyFile, DisplayName(keyFile, false)));
             *exitCode = kExitFailure;
             return std::nullopt;
         }
-        if (!CheckKey(key, purpose)) {
+        if (const QString refusal = KeyRefusalText(key, purpose); !refusal.isEmpty()) {
+            PrintError(refusal);
             *exitCode = kExitFailure;
             return std::nullopt;
         }
@@ -72,16 +67,26 @@ std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int
         *exitCode = kExitUsage;
         return std::nullopt;
     }
-    const auto typed = AskOnTerminal(keyPrompt());
-    if (!typed || NormaliseQuickKey(*typed).isEmpty()) {
-        PrintError(GetText(entries::kNoKey));
-        *exitCode = kExitFailure;
-        return std::nullopt;
-    }
-    const QString key = NormaliseQuickKey(*typed);
-    if (!CheckKey(key, purpose)) {
-        *exitCode = kExitFailure;
-        return std::nullopt;
+    // A mistyped key is asked for again, as a dialog would stay open; the
+    // reason goes to the terminal, where the one typing reads it, and only
+    // the last one becomes the command's error.
+    QString key;
+    for (int attempt = 1;; ++attempt) {
+        const auto typed = AskOnTerminal(keyPrompt());
+        if (!typed) {  // input ended (Ctrl-D)
+            PrintError(GetText(entries::kNoKeyEntered));
+            *exitCode = kExitFailure;
+            return std::nullopt;
+        }
+        key = NormaliseQuickKey(*typed);
+        const QString refusal = key.isEmpty() ? GetText(entries::kNoKeyEntered) : KeyRefusalText(key, purpose);
+        if (refusal.isEmpty()) break;
+        if (attempt == kKeyAttempts) {
+            PrintError(refusal);
+            *exitCode = kExitFailure;
+            return std::nullopt;
+        }
+        TellOnTerminal(refusal + u'\n');
     }
     if (request == KeyRequest::Encrypt) {
         TellOnTerminal(checksumLine(key));

@@ -17,11 +17,14 @@ enum class KeyRequest {
 };
 
 // The key, normalised like the quick key (trimmed, inner runs of spaces
-// reduced to one). On failure the reason has been printed and *exitCode set.
+// reduced to one), from keyFile ("-": standard input) or, without one, typed
+// on the terminal, where a key that cannot be used is asked for again up to
+// three times in all. On failure the reason has been printed and *exitCode
+// set.
 std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int *exitCode);
 
-// Checks a normalised key; prints the reason and returns false when it
-// cannot be used for purpose.
-bool CheckKey(const QString &key, KeyPurpose purpose);
+// Why a normalised key cannot be used for purpose, in words; empty when it
+// can.
+QString KeyRefusalText(const QString &key, KeyPurpose purpose);
 
 }  // namespace tessaline::cli

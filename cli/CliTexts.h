@@ -38,5 +38,6 @@ inline constexpr int kStandardOutput = 531;
 inline constexpr int kNotPlainText = 700;          // %1 file
 inline constexpr int kFolderCreated = 701;         // %1 folder
 inline constexpr int kKeyAndTextFromStdin = 702;
+inline constexpr int kNoKeyEntered = 703;
 
 }  // namespace tessaline::cli::entries
