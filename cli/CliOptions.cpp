@@ -181,7 +181,7 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
     const bool textFromStdin = (o.command == Command::Encrypt || o.command == Command::Decrypt) && !o.clipboard &&
                                (o.input.isEmpty() || o.input == u"-");
     if (o.keyFile == u"-" && textFromStdin) {
-        *error = {entries::kKeyAndTextFromStdin, {}, {}};
+        *error = {entries::kKeyAndTextFromStdin, {}};
         return std::nullopt;
     }
     return o;

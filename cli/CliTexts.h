@@ -39,5 +39,11 @@ inline constexpr int kNotPlainText = 700;          // %1 file
 inline constexpr int kFolderCreated = 701;         // %1 folder
 inline constexpr int kKeyAndTextFromStdin = 702;
 inline constexpr int kNoKeyEntered = 703;
+inline constexpr int kNothingToEncrypt = 704;
+inline constexpr int kTextTooLong = 705;           // %1 length, %2 limit (characters)
+inline constexpr int kNothingToDecrypt = 706;
+inline constexpr int kInputTooShort = 707;
+inline constexpr int kNoMessageFound = 708;        // %1 input
+inline constexpr int kNotDecrypted = 709;          // %1 engine code
 
 }  // namespace tessaline::cli::entries

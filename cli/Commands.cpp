@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include <QLocale>
+
 #include "Attachments.h"
 #include "CliKey.h"
 #include "CliTexts.h"
@@ -50,6 +52,61 @@ void reportClipboardFailure(ClipboardFailure failure, const QString &detail) {
     }
 }
 
+QString count(qint64 n) { return QLocale().toString(n); }
+
+// The failures that a terminal user reads differently from the windows' user:
+// the input is a file or standard input, not the textbox. The rest keep the
+// windows' words.
+void reportEncryptFailure(OutcomeReason reason, const MessageNotice &notice, qsizetype textLength) {
+    switch (reason) {
+    case OutcomeReason::EmptyText:
+        PrintError(GetText(entries::kNothingToEncrypt));
+        return;
+    case OutcomeReason::TextTooLong:
+        PrintError(Text(entries::kTextTooLong, count(textLength), count(kMaxMessageSize)));
+        return;
+    default:
+        PrintError(noticeText(notice));
+        return;
+    }
+}
+
+// As above; with --clipboard the clipboard was the input, and the windows'
+// words fit.
+void reportDecryptFailure(const DecryptOutcome &outcome, const Options &options) {
+    const bool fromClipboard = options.clipboard;
+    switch (outcome.reason) {
+    case OutcomeReason::ClipboardEmpty:
+        PrintError(fromClipboard ? noticeText(outcome.notice) : GetText(entries::kNothingToDecrypt));
+        return;
+    case OutcomeReason::ClipboardTooShort:
+        PrintError(fromClipboard ? noticeText(outcome.notice) : GetText(entries::kInputTooShort));
+        return;
+    case OutcomeReason::NoBlock:
+        PrintError(fromClipboard ? noticeText(outcome.notice)
+                                 : Text(entries::kNoMessageFound, DisplayName(options.input, false)));
+        // A quoted block is read past by the tolerant search; when even that
+        // found nothing to decrypt, the key is the likely cause.
+        if (outcome.looksQuotedOrIndented) {
+            PrintHint(GetText(options.noTolerant ? entries::kQuotedHint : entries::kShortKeyHint));
+        }
+        return;
+    case OutcomeReason::WrongKeyOrDamage:
+        // The engine tells apart the steps that failed, which matters to
+        // nobody but a developer; the user needs the one likely cause.
+        PrintError(Text(entries::kNotDecrypted, QString::number(outcome.engineCode)));
+        PrintHint(GetText(entries::kShortKeyHint));
+        return;
+    case OutcomeReason::RecordDamaged:
+        PrintError(noticeText(outcome.notice));
+        PrintHint(GetText(outcome.textRead ? entries::kTextRecoveredHint : entries::kShortKeyHint));
+        return;
+    default:
+        PrintError(noticeText(outcome.notice));
+        return;
+    }
+}
+
 // The text of INPUT or standard input; the reason is printed when it cannot
 // be read.
 std::optional<QString> readInputText(const QString &input) {
@@ -86,7 +143,9 @@ int RunEncrypt(const Options &options) {
 
     // Refusals that need no key come first, so that nobody types a key in vain.
     if (const MessageNotice refusal = EncryptTextRefusal(text); !refusal.isEmpty()) {
-        PrintError(noticeText(refusal));
+        const QString trimmed = TrimSpaces(text);
+        reportEncryptFailure(trimmed.isEmpty() ? OutcomeReason::EmptyText : OutcomeReason::TextTooLong, refusal,
+                             trimmed.size());
         return kExitFailure;
     }
 
@@ -109,7 +168,7 @@ int RunEncrypt(const Options &options) {
     });
     if (outcome.cancelled) return kExitFailure;
     if (!outcome.succeeded) {
-        PrintError(noticeText(outcome.notice));
+        reportEncryptFailure(outcome.reason, outcome.notice, outcome.text.size());
         return kExitFailure;
     }
 
@@ -146,7 +205,10 @@ int RunDecrypt(const Options &options) {
     }
 
     if (const MessageNotice refusal = DecryptTextRefusal(text); !refusal.isEmpty()) {
-        PrintError(noticeText(refusal));
+        DecryptOutcome early;
+        early.reason = text.isEmpty() ? OutcomeReason::ClipboardEmpty : OutcomeReason::ClipboardTooShort;
+        early.notice = refusal;
+        reportDecryptFailure(early, options);
         return kExitFailure;
     }
 
@@ -161,16 +223,7 @@ int RunDecrypt(const Options &options) {
     pipeline.setTolerantSearch(!options.noTolerant);
     const DecryptOutcome outcome = pipeline.DecryptMessage(text, *key);
     if (!outcome.succeeded) {
-        PrintError(noticeText(outcome.notice));
-        if (outcome.looksQuotedOrIndented && options.noTolerant) {
-            PrintHint(GetText(entries::kQuotedHint));
-        } else if (outcome.textRead) {
-            PrintHint(GetText(entries::kTextRecoveredHint));
-        } else if (outcome.reason != OutcomeReason::NoBlock || outcome.looksQuotedOrIndented) {
-            // There was a block, quoted perhaps, which the tolerant search
-            // reads past: the key is the likely cause.
-            PrintHint(GetText(entries::kShortKeyHint));
-        }
+        reportDecryptFailure(outcome, options);
         return kExitFailure;
     }
 

@@ -245,6 +245,10 @@ TEST_P(ScenarioTest, Runs) {
             QFile f(dir + u'/' + arg);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
             f.write(step.args.value(1).toUtf8());
+        } else if (step.command == u"repeat") {
+            QFile f(dir + u'/' + arg);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
+            f.write(step.args.value(2).toUtf8().repeated(step.args.value(1).toInt()));
         } else if (step.command == u"encode") {
             const QString text = QString::fromUtf8(readFile(dir + u'/' + arg));
             const QString encoding = step.args.value(1);
