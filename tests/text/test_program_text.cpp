@@ -34,7 +34,9 @@ const QList<int> kUsedEntries = {
     // The key dialog's count of characters.
     650, 651,
     // The help window's paragraphs.
-    801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811};
+    801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811,
+    // The command line's terminal messages.
+    700, 701, 702, 703, 704, 705, 706, 707, 708, 709};
 
 // The texts fetched below come from the table shipped beside the executable,
 // in a known language; tests that load other tables or switch the language
