@@ -25,6 +25,7 @@ found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $2 = $3 = $4 = $5 = ""; print }' 
   echo "-rw-r--r-- ./usr/$dir/tsn_e.dat"
   echo "-rw-r--r-- ./usr/$dir/libtsn.so"
   echo "-rwxr-xr-x ./usr/$dir/tessaline-cli"
+  echo "-rwxr-xr-x ./usr/$dir/tessaline-clipboard"
   echo "lrwxrwxrwx ./usr/bin/tessaline-cli -> ../$dir/tessaline-cli"
   echo "-rw-r--r-- ./usr/share/doc/tessaline/copyright"
   echo "-rw-r--r-- ./usr/share/doc/tessaline/changelog.gz"
