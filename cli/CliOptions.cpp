@@ -1,5 +1,9 @@
 #include "CliOptions.h"
 
+#include <algorithm>
+
+#include <QList>
+
 #include "CliTexts.h"
 
 namespace tessaline::cli {
@@ -35,16 +39,17 @@ struct OptionSpec {
 const char16_t kLanguageOption[] = u"--language";
 
 const OptionSpec kOptions[] = {
-    {u"--key-file", nullptr, &Options::keyFile, nullptr,
+    {u"--key-file", u"-k", &Options::keyFile, nullptr,
      bit(Command::Encrypt) | bit(Command::Decrypt) | bit(Command::Checksum)},
-    {u"-o", nullptr, &Options::output, nullptr, bit(Command::Encrypt) | bit(Command::Decrypt) | bit(Command::Sentences)},
+    {u"--output", u"-o", &Options::output, nullptr,
+     bit(Command::Encrypt) | bit(Command::Decrypt) | bit(Command::Sentences)},
     {u"--clipboard", nullptr, nullptr, &Options::clipboard, bit(Command::Encrypt) | bit(Command::Decrypt)},
     {u"--strict", nullptr, nullptr, &Options::strict, bit(Command::Encrypt)},
     {u"--save-attachments", nullptr, &Options::saveAttachmentsDir, nullptr, bit(Command::Decrypt)},
     {u"--no-tolerant", nullptr, nullptr, &Options::noTolerant, bit(Command::Decrypt)},
     {kLanguageOption, nullptr, &Options::language, nullptr, kEveryCommand},
     {u"--help", u"-h", nullptr, &Options::help, kEveryCommand},
-    {u"--version", nullptr, nullptr, &Options::version, kEveryCommand},
+    {u"--version", u"-V", nullptr, &Options::version, kEveryCommand},
 };
 
 const OptionSpec *optionNamed(QStringView name) {
@@ -69,18 +74,59 @@ QString commandName(Command c) {
     return {};
 }
 
-QString optionName(bool Options::*flag) {
-    for (const OptionSpec &spec : kOptions) {
-        if (spec.flag == flag) return QString::fromUtf16(spec.name);
+// An option as the user wrote it ("-o" or "--output"), so that a message
+// names what is on the command line.
+struct SeenOption {
+    const OptionSpec *spec;
+    QString written;
+};
+
+QString writtenName(const QList<SeenOption> &seen, bool Options::*flag, QString Options::*value) {
+    for (const SeenOption &option : seen) {
+        if ((flag && option.spec->flag == flag) || (value && option.spec->value == value)) return option.written;
     }
     return {};
 }
 
-QString optionName(QString Options::*value) {
-    for (const OptionSpec &spec : kOptions) {
-        if (spec.value == value) return QString::fromUtf16(spec.name);
+int editDistance(QStringView a, QStringView b) {
+    QList<int> row(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
     }
-    return {};
+    return row[b.size()];
+}
+
+// The long option an unknown one most likely meant: the only one it begins,
+// or the nearest within a couple of typing slips. A one-letter option is
+// too short to guess from.
+QString closestOption(QStringView name) {
+    if (name.size() < 3) return {};
+    const OptionSpec *prefixOf = nullptr;
+    int prefixCount = 0;
+    const OptionSpec *nearest = nullptr;
+    int nearestDistance = 0;
+    for (const OptionSpec &spec : kOptions) {
+        const QStringView longName(spec.name);
+        if (name.size() >= 4 && longName.startsWith(name)) {
+            prefixOf = &spec;
+            ++prefixCount;
+        }
+        const int distance = editDistance(name, longName);
+        if (!nearest || distance < nearestDistance) {
+            nearest = &spec;
+            nearestDistance = distance;
+        }
+    }
+    if (prefixCount == 1) return QString::fromUtf16(prefixOf->name);
+    const int allowed = std::max<int>(2, static_cast<int>(name.size()) / 4);
+    return nearest && nearestDistance <= allowed ? QString::fromUtf16(nearest->name) : QString();
 }
 
 bool isOption(const QString &arg) { return arg.startsWith(u'-') && arg != u"-"; }
@@ -99,7 +145,7 @@ QStringView nameOf(const QString &arg, QString *value, bool *hasValue) {
 std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *error) {
     Options o;
     QStringList positional;
-    QList<const OptionSpec *> seen;
+    QList<SeenOption> seen;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
@@ -118,6 +164,7 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
         // A switch takes no value: "--strict=no" is not "--strict".
         if (!spec || (spec->flag && hasValue)) {
             *error = {entries::kUnknownOption, {arg}};
+            if (!spec) error->suggestion = closestOption(name);
             return std::nullopt;
         }
         if (spec->flag) {
@@ -132,12 +179,13 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
             }
             o.*(spec->value) = value;
         }
-        seen << spec;
+        seen << SeenOption{spec, name.toString()};
     }
     if (o.help || o.version) return o;
 
     if (positional.isEmpty()) {
         *error = {entries::kSeeHelp, {}};
+        error->noCommand = true;
         return std::nullopt;
     }
     const QString word = positional.takeFirst();
@@ -147,9 +195,9 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
         return std::nullopt;
     }
     o.command = command->command;
-    for (const OptionSpec *spec : seen) {
-        if ((spec->commands & bit(o.command)) == 0) {
-            *error = {entries::kOptionNotHere, {QString::fromUtf16(spec->name), commandName(o.command)}};
+    for (const SeenOption &option : seen) {
+        if ((option.spec->commands & bit(o.command)) == 0) {
+            *error = {entries::kOptionNotHere, {option.written, commandName(o.command)}};
             return std::nullopt;
         }
     }
@@ -170,11 +218,12 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
     }
     // The clipboard replaces the output of encrypt and the input of decrypt.
     if (o.clipboard && o.command == Command::Encrypt && !o.output.isEmpty()) {
-        *error = {entries::kConflictingOptions, {optionName(&Options::clipboard), optionName(&Options::output)}};
+        *error = {entries::kConflictingOptions, {writtenName(seen, &Options::clipboard, nullptr),
+                                                 writtenName(seen, nullptr, &Options::output)}};
         return std::nullopt;
     }
     if (o.clipboard && o.command == Command::Decrypt && !o.input.isEmpty()) {
-        *error = {entries::kConflictingOptions, {optionName(&Options::clipboard), o.input}};
+        *error = {entries::kConflictingOptions, {writtenName(seen, &Options::clipboard, nullptr), o.input}};
         return std::nullopt;
     }
     // Standard input can carry the key or the text, not both.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ struct Options {
     QString output;       // empty or "-": standard output
     QString keyFile;
     QString saveAttachmentsDir;
-    QString language;     // "en", "de", or empty for the saved setting
+    QString language;     // "en", "de", or empty: see the choice in main.cpp
     QString seed;         // sentences only
     bool clipboard = false;
     bool strict = false;
@@ -28,8 +29,15 @@ struct Options {
 // A usage error: a text-table entry with the values for its %1 and %2, as
 // many as it has.
 struct UsageError {
+    UsageError() = default;
+    UsageError(int entry, QStringList values) : entry(entry), values(std::move(values)) {}
+
     int entry = 0;
     QStringList values;
+    // For an unknown option: the option it most likely meant, if any.
+    QString suggestion;
+    // No command was given: the short usage says more than the entry.
+    bool noCommand = false;
 };
 
 // Parses the arguments after the program name. On a usage error returns no

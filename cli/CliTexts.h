@@ -45,5 +45,27 @@ inline constexpr int kNothingToDecrypt = 706;
 inline constexpr int kInputTooShort = 707;
 inline constexpr int kNoMessageFound = 708;        // %1 input
 inline constexpr int kNotDecrypted = 709;          // %1 engine code
+inline constexpr int kDidYouMean = 710;            // %1 option
+
+// --help, in the order shown. An option's entry is its synopsis line, then
+// its description lines.
+inline constexpr int kHelpUsage = 711;
+inline constexpr int kHelpSynopsis = 712;
+inline constexpr int kHelpEncrypt = 713;
+inline constexpr int kHelpDecrypt = 714;
+inline constexpr int kHelpOtherCommands = 715;
+inline constexpr int kHelpOptions = 716;
+inline constexpr int kHelpKeyFile = 717;
+inline constexpr int kHelpOutput = 718;
+inline constexpr int kHelpClipboard = 719;
+inline constexpr int kHelpStrict = 720;
+inline constexpr int kHelpSaveAttachments = 721;
+inline constexpr int kHelpLanguage = 722;
+inline constexpr int kHelpHelp = 723;
+inline constexpr int kHelpVersion = 724;
+inline constexpr int kHelpKeysAndStatus = 725;
+inline constexpr int kHelpExamples = 726;
+inline constexpr int kHelpExampleLines = 727;
+inline constexpr int kHelpNoTolerant = 728;
 
 }  // namespace tessaline::cli::entries

@@ -1,55 +1,6 @@
 // tessaline-cli: the desktop application's encryption and decryption, for
 // scripts, terminals and mail filters.
 
-static const char kUsage[] = R"(Usage:
-    tessaline-cli encrypt [--key-file FILE] [--strict] [--clipboard | -o OUTPUT] [INPUT]
-    tessaline-cli decrypt [--key-file FILE] [--save-attachments DIR] [--no-tolerant] [-o OUTPUT]
-                          [--clipboard | INPUT]
-    tessaline-cli checksum [--key-file FILE]
-    tessaline-cli sentences [-o OUTPUT] [SEED]
-
-encrypt reads a text (UTF-8) from INPUT or standard input and writes the
-message text to paste into an e-mail: lines of letters, digits, full stops
-and exclamation marks with CR LF line ends, exactly what the desktop
-application puts on the clipboard.
-
-decrypt reads a whole mail from INPUT or standard input, finds the message
-in it, deciphers and checks it, and writes the text (UTF-8). Files attached
-to the message are listed on standard error. When the message is not found as
-it was sent, decrypt also reads past what mail programs do to it (quote marks,
-indentation, changed line breaks, invisible characters, transfer encodings)
-and says so in a note; the text is still checked by its digest.
-
-checksum prints the four-digit checksum of the key and whether it is
-admissible. sentences prints three test sentences for SEED (default 1).
-
-Options:
-    --key-file FILE          Read the key from the first line of FILE (-:
-                             standard input). Without it the key is asked
-                             for on the terminal.
-    -o OUTPUT                Write to OUTPUT (completely or not at all)
-                             instead of standard output.
-    --clipboard              encrypt: put the message on the clipboard;
-                             decrypt: read the mail from the clipboard.
-    --strict                 Fail instead of turning characters that
-                             Windows-1252 cannot hold into "?".
-    --save-attachments DIR   Save attached files into DIR under safe names.
-    --no-tolerant            decrypt: take only a message that arrived as it
-                             was sent, as the desktop application's search
-                             alone would.
-    --language en|de         Language of the messages (default: the language
-                             chosen in the desktop application).
-    --help, --version
-
-A key has at most 64 characters, at least 16 of them significant (spaces do
-not count, letter case does not matter). Exit status: 0 when the whole job
-succeeded, 1 when it failed, 2 on wrong usage.
-
-Examples:
-    tessaline-cli encrypt --key-file ~/.tessaline-key letter.txt > message.txt
-    tessaline-cli decrypt --key-file ~/.tessaline-key mail.eml
-)";
-
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -58,13 +9,37 @@ Examples:
 #include "CliTexts.h"
 #include "Commands.h"
 #include "Console.h"
+#include "HelpText.h"
 #include "Identity.h"
 #include "ProgramText.h"
+#include "SettingsStore.h"
 
 using namespace tessaline;
 using namespace tessaline::cli;
 
 namespace {
+
+// The value under which the application saves the language the user chose,
+// and its two values.
+constexpr char kLanguageValueName[] = "Language";
+constexpr char kSavedGerman[] = "DE";
+constexpr char kSavedEnglish[] = "EN";
+
+// Without --language: the language the user saved in the application, else
+// the one the locale names (by the POSIX order of the variables), else
+// English.
+int defaultLanguage() {
+    QString saved;
+    const QString status =
+        ReadSetting(ApplicationIdentity().settingsKeyPath, QString::fromLatin1(kLanguageValueName), saved);
+    if (status.startsWith(u'0') && saved == QLatin1String(kSavedGerman)) return kLanguageGerman;
+    if (status.startsWith(u'0') && saved == QLatin1String(kSavedEnglish)) return kLanguageEnglish;
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray locale = qgetenv(variable);
+        if (!locale.isEmpty()) return locale.startsWith("de") ? kLanguageGerman : kLanguageEnglish;
+    }
+    return kLanguageEnglish;
+}
 
 void chooseLanguage(const QString &requested) {
     if (requested == u"de") {
@@ -72,8 +47,13 @@ void chooseLanguage(const QString &requested) {
     } else if (requested == u"en") {
         SetCurrentLanguage(kLanguageEnglish);
     } else {
-        SetCurrentLanguage(ReadLanguageSetting());
+        SetCurrentLanguage(defaultLanguage());
     }
+}
+
+void writeStdout(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
 int run(const Options &options) {
@@ -105,13 +85,23 @@ int main(int argc, char **argv) {
     const auto options = ParseOptions(arguments, &usage);
     // The language is needed before a usage error can be told.
     chooseLanguage(options ? options->language : RequestedLanguage(arguments));
+    if (!options && usage.noCommand) {
+        const QByteArray text = ShortUsage().toUtf8();
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+        PrintHint(GetText(entries::kSeeHelp));
+        return kExitUsage;
+    }
     if (!options) {
         PrintError(Text(usage.entry, usage.values));
-        if (usage.entry != entries::kSeeHelp) PrintHint(GetText(entries::kSeeHelp));
+        if (!usage.suggestion.isEmpty()) {
+            PrintHint(Text(entries::kDidYouMean, usage.suggestion));
+        } else if (usage.entry != entries::kSeeHelp) {
+            PrintHint(GetText(entries::kSeeHelp));
+        }
         return kExitUsage;
     }
     if (options->help) {
-        std::fputs(kUsage, stdout);
+        writeStdout(HelpText());
         return kExitSuccess;
     }
     if (options->version) {

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -198,6 +200,25 @@ TEST_F(CliInterop, AttachedFilesAreListedAndSavedUnderSafeNames) {
     ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
     EXPECT_EQ(binary.readAll(), QByteArray("\x00\x01\x02", 3));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("escape.txt"))));
+}
+
+// --help and the man page document the same options, in both directions, so
+// that neither falls behind when an option is added.
+TEST_F(CliInterop, HelpAndManPageNameTheSameOptions) {
+    const auto optionsIn = [](const QString &text) {
+        static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[A-Za-z][\\w-]*"));
+        QSet<QString> found;
+        for (const QRegularExpressionMatch &m : option.globalMatch(text)) found.insert(m.captured());
+        return found;
+    };
+    const CliRun help = cli({QStringLiteral("--help")});
+    ASSERT_EQ(help.status, 0);
+    QFile man(QStringLiteral(TSN_MAN_PAGE));
+    ASSERT_TRUE(man.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(man.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const QSet<QString> inHelp = optionsIn(QString::fromUtf8(help.out));
+    EXPECT_TRUE(inHelp.contains(QStringLiteral("--key-file")));
+    EXPECT_EQ(inHelp, optionsIn(page));
 }
 
 // With a real X server: encrypt puts the message on the clipboard and keeps

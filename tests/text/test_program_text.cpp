@@ -36,7 +36,8 @@ const QList<int> kUsedEntries = {
     // The help window's paragraphs.
     801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811,
     // The command line's terminal messages.
-    700, 701, 702, 703, 704, 705, 706, 707, 708, 709};
+    700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716, 717, 718, 719,
+    720, 721, 722, 723, 724, 725, 726, 727, 728};
 
 // The texts fetched below come from the table shipped beside the executable,
 // in a known language; tests that load other tables or switch the language
