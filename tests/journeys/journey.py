@@ -4,10 +4,10 @@ the accessibility tree for what a person sees on the screen.
 
 Each journey script is run as
 
-    dbus-run-session -- python3 JOURNEY.py BIN_DIR ARTEFACT_DIR
+    python3 JOURNEY.py BIN_DIR ARTEFACT_DIR
 
-The session bus carries the accessibility bus, through which the application
-tells what each window holds: the captions, which option is checked, where the
+It starts its own session bus, which carries the accessibility bus, through
+which the application tells what each window holds: the captions, which option is checked, where the
 focus is. Reading that instead of internal state keeps the journeys honest:
 a caption that never reaches the screen fails them.
 
@@ -284,6 +284,7 @@ class Session:
                           XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
         os.environ.pop("WAYLAND_DISPLAY", None)
+        self._start_session_bus()
         import gi
         gi.require_version("Atspi", "2.0")
 
@@ -326,6 +327,23 @@ class Session:
             capital = letter.upper() if len(letter.upper()) == 1 else letter
             expressions += ["-e", f"keycode {code} = {keysym(letter):#x} {keysym(capital):#x}"]
         subprocess.run(["xmodmap", *expressions], check=True, timeout=WAIT)
+
+    def _start_session_bus(self):
+        # Started after the settings folders are in place: the accessibility
+        # bus it starts on demand keeps its socket under XDG_RUNTIME_DIR, so
+        # journeys running side by side never share one.
+        read_end, write_end = os.pipe()
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_end}"],
+            pass_fds=[write_end], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.work, "dbus.log"), "w"))
+        os.close(write_end)
+        self._children.append(bus)
+        with os.fdopen(read_end) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise JourneyFailed("the session bus did not start")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def start(self, folder=None, name="tessaline"):
         process = subprocess.Popen([os.path.join(folder or self.bin, name)], stdin=subprocess.DEVNULL,
