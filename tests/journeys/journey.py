@@ -258,6 +258,14 @@ class App:
         self.wait_closed(title)
 
     def click(self, control):
+        """Clicks the control once it is enabled: some buttons follow the
+        text box on the window's one-second timer."""
+        from gi.repository import Atspi
+
+        def enabled():
+            control.node.clear_cache()
+            return control.node.get_state_set().contains(Atspi.StateType.ENABLED)
+        until(enabled, f"{control} to be enabled")
         x, y = control.centre()
         self.session.xdotool("mousemove", str(x), str(y), "click", "1")
 

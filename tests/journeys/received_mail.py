@@ -1,5 +1,6 @@
 """A received mail: the whole mail (greeting, the message, signature) on the
-clipboard, decrypt mode, Decrypt; the text box shows the original text."""
+clipboard, decrypt mode, Decrypt; the text box shows the original text, and
+Save, with the path typed into the file dialog, writes it to a file."""
 
 from journey import expect, run
 
@@ -24,6 +25,17 @@ def received_mail(s):
     app.dismiss(title)
     shown = app.textbox().text()
     expect(shown == ORIGINAL, f"the text box shows {shown!r}")
+
+    app.click(app.wait_control("push button", text(9)))
+    save = app.wait_window(text(45))
+    s.type(save, s.path("letter.txt"))
+    s.keys(save, "Return")
+    app.wait_closed(text(45))
+    with open(s.path("letter.txt"), "rb") as f:
+        saved = f.read()
+    # Saved text files end each line, the last one too, in CR LF.
+    expected = (ORIGINAL.replace("\n", "\r\n") + "\r\n").encode("utf-8")
+    expect(saved == expected, f"Save wrote {saved!r}")
 
 
 run("received_mail", received_mail)
