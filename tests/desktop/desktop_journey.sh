@@ -39,7 +39,7 @@ printf '%s\n' "$key" >"$work/key"
 # The window of process pid whose title matches name, once it is mapped.
 window_of() {
   local pid=$1 name=$2 id
-  for _ in $(seq 100); do
+  for _ in $(seq 450); do
     id=$(xdotool search --all --onlyvisible --pid "$pid" --name "$name" 2>/dev/null | head -n1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
@@ -62,7 +62,7 @@ xdotool windowfocus --sync "$dialog" type --delay 20 "$key"
 # From the key field, Tab passes the conceal box and reaches Yes.
 xdotool windowfocus --sync "$dialog" key Tab key Tab key space
 closed=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   xdotool search --all --onlyvisible --pid "$app" --name "encryption key" >/dev/null 2>&1 || { closed=1; break; }
   sleep 0.1
 done
@@ -79,9 +79,15 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" 100 $((HEIGHT - 75)) click 1
 # Two boxes: encrypted, then on the clipboard with its size. Return closes each.
 for box in encrypted size; do
-  sleep 0.3
-  id=$(xdotool search --all --onlyvisible --pid "$app" --name "^(Encryption|Ready to send)$" | head -n1 || true)
+  id=""
+  for _ in $(seq 300); do
+    id=$(xdotool search --all --onlyvisible --pid "$app" --name "^(Encryption|Ready to send)$" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && [ "$id" != "${previous:-}" ] && break
+    id=""
+    sleep 0.1
+  done
   [ -n "$id" ] || fail "no message box ($box) after Encrypt"
+  previous=$id
   press "$id" Return
 done
 message=$(xclip -o -selection clipboard) || fail "the clipboard holds nothing"

@@ -25,7 +25,10 @@ import tempfile
 import time
 import traceback
 
-WAIT = 15.0  # seconds for anything a person would see appear at once
+# Seconds for anything a person would see appear at once. Generous, because a
+# loaded machine can take many seconds to start a program; a passing journey
+# never waits this long.
+WAIT = 45.0
 
 
 class JourneyFailed(Exception):
