@@ -43,18 +43,22 @@ char32_t Windows1252CodePoint(unsigned char byte) {
 }
 
 QByteArray ToWindows1252(QStringView text, int *unmappable) {
-    QByteArray out;
-    out.reserve(text.size());
+    // One pass into a buffer of the final size at most: every message and key
+    // crosses here, so no list of code points and no append per byte.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *p = out.data();
     int missing = 0;
-    for (char32_t cp : CodePoints(text)) {
-        const int code = Windows1252Code(cp);
-        if (code < 0) {
-            ++missing;
-            out.append('?');
-        } else {
-            out.append(static_cast<char>(code));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i].unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
         }
+        const int code = Windows1252Code(cp);
+        if (code < 0) ++missing;
+        *p++ = code < 0 ? '?' : static_cast<char>(code);
     }
+    out.truncate(p - out.data());
     if (unmappable != nullptr) *unmappable = missing;
     return out;
 }
