@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "Caption.h"
 #include "Dialogs.h"
 #include "KeyRules.h"
 #include "ProgramText.h"
@@ -19,7 +20,7 @@ namespace tessaline {
 namespace {
 
 namespace entries {
-constexpr int kClear = 6;
+constexpr int kClear = 850;  // the word of entry 6 with an access key of its own
 constexpr int kKey = 110;
 constexpr int kClearThisKey = 372;
 constexpr int kHide = 379;
@@ -100,6 +101,7 @@ void QuickKeyPanel::SetLanguageDependentText() {
     m_cmdQuickKey->setText(GetText(entries::kKey));
     m_cmdHideShowQuickKey->setText(GetText(keyHidden() ? entries::kShow : entries::kHide));
     m_cmdClearQuickKey->setText(GetText(entries::kClear));
+    m_txbQuickKey->setAccessibleName(GetPlainText(entries::kKey));
     m_lblNoKeySpecified->setText(GetText(entries::kNoKeySpecified));
 }
 
@@ -169,7 +171,7 @@ void QuickKeyPanel::clearClicked() {
         // The user sees which key is about to go before answering.
         m_txbQuickKey->setText(m_strQuickKey);
         const DialogAnswer answer = m_dialogs.messageBox(window(), GetText(entries::kClearThisKey),
-                                                         m_cmdClearQuickKey->text(), DialogIcon::None,
+                                                         PlainCaption(m_cmdClearQuickKey->text()), DialogIcon::None,
                                                          DialogButtons::YesNo);
         if (answer != DialogAnswer::Yes) {
             m_cmdQuickKey->setFocus(Qt::OtherFocusReason);

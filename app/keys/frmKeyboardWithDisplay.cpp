@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "Caption.h"
 #include "Dialogs.h"
 #include "ProgramText.h"
 #include "Twips.h"
@@ -142,9 +143,10 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     m_cmdNo->setObjectName(QStringLiteral("cmdNo"));
     m_cmdCancel = new QPushButton(this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    // Return in the key field must not take a half-checked key: the user
-    // answers the question with the buttons.
-    for (QPushButton *button : {m_cmdYes, m_cmdNo, m_cmdCancel}) button->setAutoDefault(false);
+    // Return answers Yes once the question is asked, or presses the button
+    // that has the focus. Before the key is admissible Yes is hidden and
+    // Return does nothing, so a half-typed key is neither taken nor lost.
+    m_cmdYes->setDefault(true);
 
     auto *frameRow = new QHBoxLayout(m_fraAddThisKey);
     frameRow->setContentsMargins(0, 0, 0, 0);
@@ -196,6 +198,7 @@ void frmKeyboardWithDisplay::KeyboardWithDisplay(QWidget *mainWindow) {
 
 void frmKeyboardWithDisplay::SetLanguageDependentText() {
     setWindowTitle(GetText(entries::kEnterTheKey) + QLatin1Char(' ') + GetText(entries::kNotSaved));
+    m_txbKey->setAccessibleName(GetPlainText(entries::kEnterTheKey));
     m_chkConcealChars->setText(GetText(entries::kConceal));
     m_lblUseThisKey->setText(GetText(entries::kUseThisKey));
     m_cmdYes->setText(GetText(entries::kYes));

@@ -1,5 +1,8 @@
 #include "QtDialogs.h"
 
+#include "ProgramText.h"
+
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -29,11 +32,27 @@ QMessageBox::StandardButtons boxButtons(DialogButtons buttons) {
     return QMessageBox::Ok;
 }
 
+// Qt's own button texts are English whatever the application's language;
+// the table has the answers, with their access keys, in both. Before the
+// table is loaded (its own failure message) Qt's texts stay.
+void nameAnswerButtons(QMessageBox &box) {
+    const struct {
+        QMessageBox::StandardButton button;
+        int entry;
+    } answers[] = {{QMessageBox::Yes, 97}, {QMessageBox::No, 98}, {QMessageBox::Cancel, 184}};
+    for (const auto &answer : answers) {
+        QAbstractButton *button = box.button(answer.button);
+        const QString text = GetText(answer.entry);
+        if (button != nullptr && !text.isEmpty()) button->setText(text);
+    }
+}
+
 }  // namespace
 
 DialogAnswer QtDialogs::messageBox(QWidget *parent, const QString &text, const QString &title, DialogIcon icon,
                                    DialogButtons buttons) {
     QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), parent);
+    nameAnswerButtons(box);
     switch (box.exec()) {
         case QMessageBox::Yes: return DialogAnswer::Yes;
         case QMessageBox::No: return DialogAnswer::No;

@@ -1,5 +1,6 @@
 #include "ReceivedFilesPanel.h"
 
+#include "Caption.h"
 #include "Dialogs.h"
 #include "FileOutput.h"
 #include "Outcome.h"
@@ -21,6 +22,7 @@ namespace tessaline {
 namespace {
 
 constexpr int kSaveFileEntry = 15;
+constexpr int kFileNameEntry = 852;
 
 QString RowName(const char *control, int k) { return QLatin1String(control) + QString::number(k); }
 
@@ -78,6 +80,7 @@ void ReceivedFilesPanel::setDecryptMode(bool decrypt) {
 void ReceivedFilesPanel::SetLanguageDependentText() {
     for (Row &row : m_rows) {
         row.cmdAppendSaveFile->setText(GetText(kSaveFileEntry));
+        row.txbFile->setAccessibleName(GetPlainText(kFileNameEntry));
         if (!row.lblSaved->text().isEmpty())
             row.lblSaved->setText(GetText(entries::kFileSaved));
     }
@@ -106,7 +109,7 @@ void ReceivedFilesPanel::save(int k) {
     if (suggested.isEmpty())
         suggested = QStringLiteral("attachment-%1").arg(k + 1);
     // The dialog asks before it hands back the name of an existing file.
-    const QString path = m_dialogs.saveFileName(window(), row.cmdAppendSaveFile->text(), QDir::homePath(), suggested);
+    const QString path = m_dialogs.saveFileName(window(), PlainCaption(row.cmdAppendSaveFile->text()), QDir::homePath(), suggested);
     if (path.isEmpty())
         return;
     QString error;

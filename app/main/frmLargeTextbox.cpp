@@ -1,5 +1,6 @@
 #include "frmLargeTextbox.h"
 
+#include "Caption.h"
 #include "ProgramText.h"
 #include "Twips.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int kCopyAllEntry = 175;
 constexpr int kCopySelectionEntry = 176;
 constexpr int kCloseEntry = 101;
+constexpr int kTextBoxNameEntry = 851;
 
 // Placement relative to the main window, and the smallest size.
 constexpr int kTopBelowMainTwips = 1400;
@@ -67,10 +69,11 @@ frmLargeTextbox::frmLargeTextbox(QWidget *parent) : QDialog(parent) {
 
     cmdCopyToClipboard = new QPushButton(this);
     cmdCopyToClipboard->setObjectName(QStringLiteral("cmdCopyToClipboard"));
-    cmdCopyToClipboard->setAutoDefault(false);
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setAutoDefault(false);
+    // Return presses the button that has the focus, else Close; in the text
+    // box it starts a new line while the text can be edited.
+    cmdClose->setDefault(true);
     cmdClose->setMinimumWidth(TwipsToPixels(kCloseWidthTwips));
     for (QPushButton *button : {cmdCopyToClipboard, cmdClose})
         button->setMinimumHeight(TwipsToPixels(kButtonHeightTwips));
@@ -96,6 +99,7 @@ frmLargeTextbox::frmLargeTextbox(QWidget *parent) : QDialog(parent) {
 
 void frmLargeTextbox::SetLanguageDependentText() {
     cmdClose->setText(GetText(kCloseEntry));
+    txbText->setAccessibleName(GetPlainText(kTextBoxNameEntry));
     SetCopyButtonCaption();
 }
 

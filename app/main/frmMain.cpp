@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "Caption.h"
 #include "Dialogs.h"
 #include "Identity.h"
 #include "MessagePipeline.h"
@@ -42,6 +43,7 @@ constexpr int kDecryptButtonEntry = 25;
 constexpr int kHelpEntry = 28;
 constexpr int kQuitEntry = 36;
 constexpr int kLanguageLabelEntry = 187;
+constexpr int kTextBoxNameEntry = 851;
 
 constexpr qreal kButtonPointSize = 10;
 constexpr qreal kSmallButtonPointSize = 8;
@@ -204,7 +206,7 @@ void frmMain::cmdClearTextbox_Click() {
 }
 
 void frmMain::cmdCopyFromClipboard_Click() {
-    const QString title = m_cmdCopyFromClipboard->text();
+    const QString title = PlainCaption(m_cmdCopyFromClipboard->text());
     QString text;
     ClipboardPort::Failure failure;
     if (!m_clipboardMonitor.read(text, failure)) {
@@ -335,6 +337,7 @@ void frmMain::SetLanguageDependentText() {
     m_cmdLoadTextbox->setText(GetText(kLoadEntry));
     m_cmdSaveTextbox->setText(GetText(kSaveEntry));
     m_cmdEnlargeTextbox->setText(GetText(kEnlargeEntry));
+    m_txbText->setAccessibleName(GetPlainText(kTextBoxNameEntry));
     UpdateTextboxStatus();
     UpdateClipboardStatus();
     m_cmdEncryptMessage->setText(GetText(kEncryptButtonEntry));
@@ -378,7 +381,7 @@ void frmMain::changeEvent(QEvent *event) {
 
 // Load (0) and Save (1).
 void frmMain::cmdLoadSaveTextbox_Click(int index) {
-    const bool refocus = index == 0 ? LoadFileIntoTextbox(this, m_dialogs, m_txbText, m_cmdLoadTextbox->text(),
+    const bool refocus = index == 0 ? LoadFileIntoTextbox(this, m_dialogs, m_txbText, PlainCaption(m_cmdLoadTextbox->text()),
                                                           [this](const QString &text) { TooLargeErrMsg(text); })
                                     : SaveTextboxToFile(this, m_dialogs, m_txbText);
     if (refocus)

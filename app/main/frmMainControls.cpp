@@ -88,6 +88,7 @@ void frmMain::buildControls() {
     m_lblLanguage->installEventFilter(this);
     m_cboLanguage = new QComboBox(this);
     m_cboLanguage->setObjectName(QStringLiteral("cboLanguage"));
+    m_lblLanguage->setBuddy(m_cboLanguage);
     modeRow->addWidget(m_lblLanguage);
     modeRow->addWidget(m_cboLanguage);
     top->addLayout(modeRow);
@@ -97,6 +98,9 @@ void frmMain::buildControls() {
     m_txbText->setFont(SizedFont(QFontDatabase::FixedFont, kTextPointSize));
     m_txbText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txbText->setMinimumHeight(TwipsToPixels(kTextBoxHeightTwips));
+    // Tab moves on to the buttons below, so that the whole window can be
+    // worked by keyboard; a tab character can still be pasted.
+    m_txbText->setTabChangesFocus(true);
     QPalette textPalette = m_txbText->palette();
     textPalette.setColor(QPalette::Base, Qt::white);
     textPalette.setColor(QPalette::Text, Qt::black);

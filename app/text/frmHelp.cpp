@@ -5,6 +5,7 @@
 #include "ProgramText.h"
 #include "Twips.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,6 +36,8 @@ frmHelp::frmHelp(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window), m_mainW
     txbHelpScreen->setReadOnly(true);
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    // Return presses Close when it has the focus, as in a dialog.
+    cmdClose->setAutoDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     const int margin = TwipsToPixels(kMarginTwips);
@@ -69,9 +72,19 @@ void frmHelp::SetHelpScreen() {
 }
 
 void frmHelp::SetLanguageDependentText() {
-    setWindowTitle(GetText(kHelpForEntry) + u' ' + ApplicationIdentity().displayName);
+    const QString title = GetText(kHelpForEntry) + u' ' + ApplicationIdentity().displayName;
+    setWindowTitle(title);
+    txbHelpScreen->setAccessibleName(title);
     cmdClose->setText(GetText(kCloseEntry));
     SetHelpScreen();
+}
+
+void frmHelp::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdClose->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace tessaline

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -26,6 +27,10 @@ public:
 
     // Caption, button and help text in the current language.
     void SetLanguageDependentText();
+
+protected:
+    // Escape closes the window, as it closes a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *m_mainWindow;

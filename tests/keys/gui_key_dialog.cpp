@@ -233,13 +233,33 @@ private slots:
         QCOMPARE(m_dlg->keyText(), key);
     }
 
-    // Return must not take the key behind the user's back.
-    void returnDoesNotAnswer() {
-        open();
-        test::typeText(field(), k16);
-        QTest::keyClick(field(), Qt::Key_Return);
-        QVERIFY(m_dlg->isVisible());
-        QVERIFY(!m_dlg->blnUseThisKey);
+    // Return answers Yes once the question is asked, presses the button that
+    // has the focus, and does nothing to a key that is still too short.
+    void returnKey_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("focus");  // empty: the key field
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("useThisKey");
+        QTest::newRow("admissible key") << k16 << "" << false << true;
+        QTest::newRow("too short") << k15 << "" << true << false;
+        QTest::newRow("on the check box") << k16 << "chkConcealChars" << false << true;
+        QTest::newRow("on No") << k16 << "cmdNo" << false << false;
+        QTest::newRow("on Cancel") << k15 << "cmdCancel" << false << false;
+    }
+    void returnKey() {
+        QFETCH(QString, typed);
+        QFETCH(QString, focus);
+        QFETCH(bool, open);
+        QFETCH(bool, useThisKey);
+        this->open();
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+        test::typeText(field(), typed);
+        QWidget *target = focus.isEmpty() ? field() : control<QWidget>(qPrintable(focus));
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(m_dlg->isVisible(), open);
+        QCOMPARE(m_dlg->blnUseThisKey, useThisKey);
+        QCOMPARE(m_dlg->keyText(), typed);
     }
 
     void modalRunPlacedBelowTheMainWindow() {

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "Caption.h"
 #include "ProgramText.h"
 #include "QuickKeyPanel.h"
 #include "ScriptedDialogs.h"
@@ -196,7 +197,7 @@ private slots:
                      GetText(state == State::KeyHidden ? 380 : 379));
         }
         QCOMPARE(control<QPushButton>("cmdQuickKey")->text(), GetText(110));
-        QCOMPARE(control<QPushButton>("cmdClearQuickKey")->text(), GetText(6));
+        QCOMPARE(control<QPushButton>("cmdClearQuickKey")->text(), GetText(850));
         QCOMPARE(control<QLabel>("lblNoKeySpecified")->text(), GetText(382));
 
         // The key dialog keeps no copy once the panel has the key.
@@ -206,7 +207,7 @@ private slots:
         QCOMPARE(m_dialogs->boxes.size(), clearQuestions);
         for (const ShownBox &box : m_dialogs->boxes) {
             QCOMPARE(box.text, GetText(372));
-            QCOMPARE(box.title, GetText(6));
+            QCOMPARE(box.title, PlainCaption(GetText(6)));
             QCOMPARE(box.icon, DialogIcon::None);
             QCOMPARE(box.buttons, DialogButtons::YesNo);
         }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "Caption.h"
 #include "ProgramText.h"
 #include "Twips.h"
 #include "frmLargeTextbox.h"
@@ -76,8 +77,8 @@ private slots:
         QCOMPARE(m_large->Text(), QStringLiteral("first line\nsecond line"));
         QCOMPARE(text()->textCursor().position(), 0);
         QCOMPARE(text()->isReadOnly(), decryptMode);
-        QCOMPARE(button("cmdCopyToClipboard")->text(), QStringLiteral("Copy all to clipboard"));
-        QCOMPARE(button("cmdClose")->text(), QStringLiteral("Close"));
+        QCOMPARE(PlainCaption(button("cmdCopyToClipboard")->text()), QStringLiteral("Copy all to clipboard"));
+        QCOMPARE(PlainCaption(button("cmdClose")->text()), QStringLiteral("Close"));
 
         // Dragged smaller, it stays at its smallest size.
         m_large->resize(10, 10);
@@ -109,7 +110,7 @@ private slots:
         m_large->Prepare(m_main, QStringLiteral("Dear Ann,\r\nall well."), decryptMode);
         m_large->show();
         select(from, to);
-        QCOMPARE(button("cmdCopyToClipboard")->text(),
+        QCOMPARE(PlainCaption(button("cmdCopyToClipboard")->text()),
                  from == to ? QStringLiteral("Copy all to clipboard") : QStringLiteral("Copy selection to clipboard"));
 
         QTest::mouseClick(button("cmdCopyToClipboard"), Qt::LeftButton);
@@ -120,7 +121,7 @@ private slots:
         if (decryptMode) QCOMPARE(data->data(kHint), QByteArray("secret"));
 
         QVERIFY(!text()->textCursor().hasSelection());
-        QCOMPARE(button("cmdCopyToClipboard")->text(), QStringLiteral("Copy all to clipboard"));
+        QCOMPARE(PlainCaption(button("cmdCopyToClipboard")->text()), QStringLiteral("Copy all to clipboard"));
         QCOMPARE(m_large->focusWidget(), button("cmdClose"));
     }
 

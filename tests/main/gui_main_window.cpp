@@ -7,6 +7,7 @@
 #include "KeyRules.h"
 #include "MessagePipeline.h"
 #include "MessageRecord.h"
+#include "Caption.h"
 #include "ProgramText.h"
 #include "ScriptedDialogs.h"
 #include "StatusText.h"
@@ -345,7 +346,7 @@ private slots:
         }
         QCOMPARE(m_dialogs.boxes.size(), 1);
         QCOMPARE(m_dialogs.last().text, message);
-        QCOMPARE(m_dialogs.last().title, button("cmdCopyFromClipboard")->text());
+        QCOMPARE(m_dialogs.last().title, QStringLiteral("Copy from clipboard"));
         QCOMPARE(m_dialogs.last().icon, icon);
     }
 
@@ -402,7 +403,8 @@ private slots:
     // wrote, and the core reads it back.
     void encryptPutsTheMessageOnTheClipboard() {
         setKey(kKey);
-        QTest::keyClicks(text(), QStringLiteral("  Hi there\tfriend  "));
+        // Tab leaves the text box, so the tab character comes in pasted.
+        text()->insertPlainText(QStringLiteral("  Hi there\tfriend  "));
         button("cmdEncryptMessage")->click();
         QCOMPARE(text()->toPlainText(), QStringLiteral("Hi there\tfriend"));
         const QString message = m_clipboard.text;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "Caption.h"
 #include "HelpText.h"
 #include "Identity.h"
 #include "OpenWebLink.h"
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(german.contains(QStringLiteral("\n\nWenn der Schlüssel, der zur Dekodierung verwendet wurde, nicht korrekt ")));
         QCOMPARE(german.count(QStringLiteral("\n\n")), kHelpParagraphCount);
         QCOMPARE(m_help->windowTitle(), QStringLiteral("Hilfe zu ") + ApplicationIdentity().displayName);
-        QCOMPARE(m_help->findChild<QPushButton *>(QStringLiteral("cmdClose"))->text(), QStringLiteral("Schließen"));
+        QCOMPARE(PlainCaption(m_help->findChild<QPushButton *>(QStringLiteral("cmdClose"))->text()), QStringLiteral("Schließen"));
 
         // A language without texts of its own leaves the text as it was.
         SetCurrentLanguage(kLanguageReserved2);

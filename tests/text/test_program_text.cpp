@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "Caption.h"
 #include "Identity.h"
 #include "ProgramText.h"
 #include "SettingsSandbox.h"
@@ -33,6 +34,8 @@ const QList<int> kUsedEntries = {
     600, 601, 602, 603, 604,
     // The key dialog's count of characters.
     650, 651,
+    // The key's own Clear, and the names of fields without a caption.
+    850, 851, 852,
     // The help window's paragraphs.
     801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811,
     // The command line's terminal messages.
@@ -152,7 +155,11 @@ TEST_F(ShippedTable, ControlsKeepTheirEstablishedEnglishWording) {
         {380, "Show"},
         {382, "No key specified"},
     };
-    for (const auto &c : cases) EXPECT_EQ(GetText(c.number), QString::fromUtf8(c.english)) << c.number;
+    for (const auto &c : cases) EXPECT_EQ(GetPlainText(c.number), QString::fromUtf8(c.english)) << c.number;
+    EXPECT_EQ(GetPlainText(850), GetPlainText(6));
+    // A message shows its ampersand as it is, also where a caption's is removed.
+    EXPECT_TRUE(GetText(161).startsWith(QStringLiteral("The characters & < >")));
+    EXPECT_EQ(GetPlainText(161), GetText(161));
     EXPECT_EQ(GetText(378) + QStringLiteral(" (") + GetText(124) + QStringLiteral("):"),
               QStringLiteral("Enter the encryption key (16-64 characters, spaces ignored, case not significant):"));
     // Counts replace every 2 of these two entries.
@@ -170,9 +177,29 @@ TEST_F(ShippedTable, NamesAreTheSameInBothLanguages) {
     EXPECT_FALSE(publisher.contains(u'/') || publisher.contains(u'\\')) << publisher.toStdString();
 }
 
+// The access-key marker goes, a literal ampersand stays, in captions and in
+// the messages that show an ampersand as it is.
+TEST(ProgramText, PlainCaption) {
+    const struct {
+        const char *caption;
+        const char *plain;
+    } cases[] = {
+        {"&Help", "Help"},
+        {"Enlar&ge textbox", "Enlarge textbox"},
+        {"Textfeld ver&größern", "Textfeld vergrößern"},
+        {"Save && &quit", "Save & quit"},
+        {"&&&Key", "&Key"},
+        {"The characters & < > \u00AB and \u00BB cannot be typed", "The characters & < > \u00AB and \u00BB cannot be typed"},
+        {"R&&D", "R&D"},
+        {"ends in &", "ends in &"},
+        {"", ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(PlainCaption(QString::fromUtf8(c.caption)), QString::fromUtf8(c.plain)) << c.caption;
+}
+
 TEST_F(ShippedTable, TextsFollowTheCurrentLanguage) {
-    EXPECT_EQ(textIn(kLanguageEnglish, 110), QStringLiteral("Key"));
-    EXPECT_EQ(textIn(kLanguageGerman, 110), QStringLiteral("Schlüssel"));
+    EXPECT_EQ(PlainCaption(textIn(kLanguageEnglish, 110)), QStringLiteral("Key"));
+    EXPECT_EQ(PlainCaption(textIn(kLanguageGerman, 110)), QStringLiteral("Schlüssel"));
     // Before start-up has chosen a language only English texts exist.
     for (int language : {kLanguageNotChosen, kLanguageReserved2, kLanguageReserved5}) {
         EXPECT_EQ(textIn(language, 173), textIn(kLanguageEnglish, 173)) << language;
@@ -247,7 +274,7 @@ TEST_F(ShippedTable, FailedLoadReportsAndKeepsTheTable) {
     EXPECT_EQ(load.status, -1000);
     EXPECT_EQ(load.path, path);
     EXPECT_EQ(load.failureMessage, QStringLiteral("Missing string at line 601."));
-    EXPECT_EQ(GetText(110), QStringLiteral("Key"));
+    EXPECT_EQ(GetPlainText(110), QStringLiteral("Key"));
 
     const ProgramTextLoad absent = LoadProgramText(QStringLiteral("no_such_table.dat"));
     EXPECT_EQ(absent.status, kTableCannotOpen);

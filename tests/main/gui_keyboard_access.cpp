@@ -1,0 +1,257 @@
+// Every window of the application, built as the application builds it, in
+// each language and in each state that changes a caption: every button and
+// option carries an access key, no two controls of one window share one, and
+// every control the keyboard can reach has an accessible name.
+#include "ClipboardMonitor.h"
+#include "MessagePipeline.h"
+#include "ProgramText.h"
+#include "ScriptedDialogs.h"
+#include "frmHelp.h"
+#include "frmKeyboardWithDisplay.h"
+#include "frmLargeTextbox.h"
+#include "frmMain.h"
+
+#include "../text/SettingsSandbox.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace tessaline;
+
+namespace {
+
+const QString kKey = QStringLiteral("Seven ravens over the mill pond");
+
+// Repeated rows of one caption: a shared access key would only cycle between
+// them, so they carry none and are reached by Tab.
+const QString kRowButtonPrefix = QStringLiteral("cmdAppendSaveFile");
+
+class QuietClipboard final : public ClipboardPort {
+public:
+    bool readText(QString &text, Failure &) override {
+        text.clear();
+        return true;
+    }
+    bool writeText(const QString &, Failure &) override { return true; }
+    void setChangeHandler(std::function<void()>) override {}
+};
+
+template <typename T>
+T *Child(QWidget *window, const char *name) {
+    T *child = window->findChild<T *>(QLatin1String(name));
+    if (child == nullptr) qFatal("no control %s", name);
+    return child;
+}
+
+// The controls that belong to window itself, not to a dialog it owns.
+template <typename T>
+QList<T *> OwnControls(QWidget *window) {
+    QList<T *> own;
+    for (T *w : window->findChildren<T *>())
+        if (w->window() == window) own << w;
+    return own;
+}
+
+QString Describe(QWidget *w, const QString &text) {
+    return w->objectName() + QStringLiteral(" '") + text + u'\'';
+}
+
+// A window as the application shows it, with the steps that bring it into
+// each state whose captions differ (the first state is the window as built).
+// The application object hands the change on to each window as a second event.
+void deliverLanguageChange() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+struct WindowUnderTest {
+    std::shared_ptr<QWidget> window;
+    std::function<void()> applyLanguage;  // what the application runs on a change
+    int everPresentEntry;                 // a caption of every state, to see the language took
+    QList<std::function<void()>> states;
+};
+
+}  // namespace
+
+class KeyboardAccessTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SettingsSandbox> m_settings;
+    MessagePipeline m_pipeline;
+    ScriptedDialogs m_dialogs;
+    QuietClipboard m_clipboard;
+
+    WindowUnderTest mainWindow() {
+        auto main = std::make_shared<frmMain>(m_dialogs, m_pipeline, m_clipboard);
+        if (!main->Startup()) qFatal("the main window did not start");
+        frmMain *w = main.get();
+        const auto setKey = [w] {
+            QTimer::singleShot(0, w, [w] {
+                auto *dialog = w->findChild<QDialog *>(QStringLiteral("frmKeyboardWithDisplay"));
+                Child<QLineEdit>(dialog, "txbKey")->setText(kKey);
+                Child<QPushButton>(dialog, "cmdYes")->click();
+            });
+            Child<QPushButton>(w, "cmdQuickKey")->click();
+        };
+        const auto hideKey = [w] { Child<QPushButton>(w, "cmdHideShowQuickKey")->click(); };
+        return {main, deliverLanguageChange, 36, {[] {}, setKey, hideKey}};
+    }
+
+    WindowUnderTest keyDialog() {
+        auto dialog = std::make_shared<frmKeyboardWithDisplay>(m_dialogs);
+        frmKeyboardWithDisplay *d = dialog.get();
+        d->show();
+        const auto admissible = [d] { Child<QLineEdit>(d, "txbKey")->setText(kKey); };
+        return {dialog, deliverLanguageChange, 184, {[] {}, admissible}};
+    }
+
+    static WindowUnderTest largeTextbox() {
+        auto large = std::make_shared<frmLargeTextbox>(nullptr);
+        frmLargeTextbox *l = large.get();
+        l->Prepare(nullptr, QStringLiteral("Dear Ann,\nall well."), false);
+        l->show();
+        const auto select = [l] {
+            auto *text = Child<QPlainTextEdit>(l, "txbText");
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(0);
+            cursor.setPosition(4, QTextCursor::KeepAnchor);
+            text->setTextCursor(cursor);
+        };
+        return {large, [l] { l->SetLanguageDependentText(); }, 101, {[] {}, select}};
+    }
+
+    static WindowUnderTest helpWindow() {
+        auto help = std::make_shared<frmHelp>(nullptr);
+        frmHelp *h = help.get();
+        h->Open();
+        return {help, [h] { h->SetLanguageDependentText(); }, 101, {[] {}}};
+    }
+
+    WindowUnderTest build(const QString &name, int language) {
+        WindowUnderTest w = name == QLatin1String("main window") ? mainWindow()
+                            : name == QLatin1String("key dialog") ? keyDialog()
+                            : name == QLatin1String("large text box") ? largeTextbox()
+                                                                       : helpWindow();
+        SetCurrentLanguage(language);
+        w.applyLanguage();
+        return w;
+    }
+
+    // A row per window and language.
+    static void windows_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("language");
+        for (const char *window : {"main window", "key dialog", "large text box", "help window"}) {
+            QTest::addRow("%s, English", window) << QString::fromLatin1(window) << kLanguageEnglish;
+            QTest::addRow("%s, German", window) << QString::fromLatin1(window) << kLanguageGerman;
+        }
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(LoadProgramText().loaded()); }
+
+    void init() {
+        m_settings = std::make_unique<SettingsSandbox>();
+        SetCurrentLanguage(kLanguageEnglish);
+    }
+
+    void cleanup() {
+        SetCurrentLanguage(kLanguageEnglish);
+        QCoreApplication::sendPostedEvents();
+        m_settings.reset();
+    }
+
+    // Buttons, options and the labels that lead to a field, in every state:
+    // each has an access key, and no key belongs to two controls. One control
+    // may change its caption (Hide/Show) as long as neither key is taken.
+    void accessKeys_data() { windows_data(); }
+    void accessKeys() {
+        QFETCH(QString, window);
+        QFETCH(int, language);
+        const WindowUnderTest w = build(window, language);
+        QMap<QKeySequence, QString> owner;  // access key -> control
+        QStringList faults;
+        QStringList captions;
+        const auto take = [&](QWidget *control, const QString &text) {
+            captions << text;
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty()) {
+                faults << Describe(control, text) + QStringLiteral(" has no access key");
+                return;
+            }
+            const QString other = owner.value(key);
+            if (!other.isEmpty() && other != control->objectName())
+                faults << Describe(control, text) + QStringLiteral(" takes ") + key.toString() +
+                              QStringLiteral(" of ") + other;
+            owner.insert(key, control->objectName());
+        };
+        for (const auto &state : w.states) {
+            state();
+            for (QAbstractButton *button : OwnControls<QAbstractButton>(w.window.get())) {
+                if (button->objectName().startsWith(kRowButtonPrefix)) {
+                    QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
+                    continue;
+                }
+                take(button, button->text());
+            }
+            for (QLabel *label : OwnControls<QLabel>(w.window.get()))
+                if (label->buddy() != nullptr) take(label, label->text());
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QVERIFY2(captions.contains(GetText(w.everPresentEntry)), qPrintable(captions.join(u'|')));
+    }
+
+    // What a screen reader announces for each control Tab can reach.
+    void accessibleNames_data() { windows_data(); }
+    void accessibleNames() {
+        QFETCH(QString, window);
+        QFETCH(int, language);
+        const WindowUnderTest w = build(window, language);
+        QStringList nameless;
+        for (const auto &state : w.states) {
+            state();
+            for (QWidget *control : OwnControls<QWidget>(w.window.get())) {
+                if (!(control->focusPolicy() & Qt::TabFocus)) continue;
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+                QVERIFY(accessible != nullptr);
+                if (accessible->text(QAccessible::Name).trimmed().isEmpty()) nameless << control->objectName();
+            }
+        }
+        nameless.removeDuplicates();
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
+    }
+
+    // The key field says it is a password field exactly while it conceals,
+    // and then does not give the key away.
+    void concealedKeyIsAPasswordField() {
+        const WindowUnderTest w = build(QStringLiteral("key dialog"), kLanguageEnglish);
+        auto *field = Child<QLineEdit>(w.window.get(), "txbKey");
+        auto *conceal = Child<QCheckBox>(w.window.get(), "chkConcealChars");
+        field->setText(kKey);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(!accessible->state().passwordEdit);
+        QCOMPARE(accessible->text(QAccessible::Value), kKey);
+        conceal->click();
+        QVERIFY(accessible->state().passwordEdit);
+        QVERIFY(!accessible->text(QAccessible::Value).contains(QStringLiteral("ravens")));
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        conceal->click();
+        QVERIFY(!accessible->state().passwordEdit);
+    }
+};
+
+QTEST_MAIN(KeyboardAccessTest)
+#include "gui_keyboard_access.moc"
