@@ -49,7 +49,9 @@ def until(probe, what, timeout=WAIT):
 
 class TextTable:
     """The application's own text table, so captions are checked against
-    what the application was given, in either language."""
+    what the application was given, in either language. Texts come as a
+    person reads them: a caption's access-key marker ("&Help", "&&" for a
+    literal ampersand) is removed, as the accessibility tree removes it."""
 
     def __init__(self, path):
         self.entries = {}
@@ -65,11 +67,24 @@ class TextTable:
     def _unescape(text):
         return re.sub(r"\\([nt\\])", lambda m: {"n": "\n", "t": "\t", "\\": "\\"}[m.group(1)], text)
 
+    @staticmethod
+    def _plain(text):
+        # The table's rule: "&" before a letter or digit marks it, "&&" is
+        # one "&", any other "&" (as in a message) stays.
+        return re.sub(r"&(&|(?=\w))", lambda m: m.group(1), text)
+
     def english(self, number):
-        return self.entries[number][0]
+        return self._plain(self.entries[number][0])
 
     def german(self, number):
-        return self.entries[number][1]
+        return self._plain(self.entries[number][1])
+
+    def access_key(self, number, language=0):
+        """The letter a caption marks, in lower case, for Alt+letter."""
+        found = re.search(r"&(?!&)(\w)", self.entries[number][language].replace("&&", ""))
+        if not found:
+            raise JourneyFailed(f"entry {number} marks no access key")
+        return found.group(1).lower()
 
 
 class Control:

@@ -1,7 +1,7 @@
-"""Keyboard only: the key dialog, a key with spaces and mixed case, a text
-with accented letters and line breaks, Encrypt and its two messages. The
-clipboard then holds a message that tessaline-cli decrypts to exactly the
-typed text."""
+"""Keyboard only: the key dialog, a key with spaces and mixed case confirmed
+with Return, a text with accented letters and line breaks, Tab on out of the
+text box to Encrypt, and its two messages. The clipboard then holds a message
+that tessaline-cli decrypts to exactly the typed text."""
 
 from journey import expect, run
 
@@ -17,9 +17,9 @@ def keyboard_only(s):
     dialog = app.wait_window(f"{text(378)} {text(408)}")
     app.wait_focus("text")
     s.type(dialog, KEY)
+    # Return answers the question once it is asked.
     app.wait_control("push button", text(97))
-    app.tab_to(dialog, "push button", text(97))
-    s.keys(dialog, "space")
+    s.keys(dialog, "Return")
     app.wait_closed(f"{text(378)} {text(408)}")
     # The key is shown as confirmed: trimmed, inner runs of spaces made one.
     shown = " ".join(KEY.split())
@@ -32,8 +32,8 @@ def keyboard_only(s):
     s.type(app.main, TEXT)
     box = app.focus()
     expect(box.text() == TEXT, f"the text box holds {box.text()!r}")
-    # Inside the text box Tab types a tab; Shift+Tab leaves it.
-    app.tab_to(app.main, "push button", text(24), key="shift+Tab")
+    # Tab leaves the text box and goes on to the buttons below it.
+    app.tab_to(app.main, "push button", text(24))
     s.keys(app.main, "space")
     # Encrypted, and on the clipboard with its size: Return closes each.
     for _ in range(2):

@@ -1,5 +1,6 @@
 """Every action of the main window is reachable by keyboard, in the order of
-the layout, and Escape leaves the key dialog without touching the key."""
+the layout, each control Tab reaches has a name, an access key opens the key
+dialog, and Escape leaves it without touching the key."""
 
 from journey import expect, run
 
@@ -26,14 +27,12 @@ def keyboard_order(s):
     app.set_key(KEY)
     app.wait_focus("push button", text(24))
 
-    # Backwards, since Tab inside the text box types a tab.
     cycle = []
     c = app.focus()
     while not (cycle and c.node == cycle[0].node):
-        expect(len(cycle) < 40, "Shift+Tab does not come back to where it started")
+        expect(len(cycle) < 40, "Tab does not come back to where it started")
         cycle.append(c)
-        c = app.move_focus(app.main, "shift+Tab")
-    cycle.reverse()
+        c = app.move_focus(app.main, "Tab")
     expected = reading_order(cycle)
     first = cycle.index(expected[0])
     met = cycle[first:] + cycle[:first]
@@ -47,9 +46,11 @@ def keyboard_order(s):
     missed = [c for c in buttons if not any(c.node == m.node for m in met)
               and not (c.role == "radio button" and radio_reached)]
     expect(not missed, f"no key reaches {missed}")
+    nameless = [c for c in met if not c.name]
+    expect(not nameless, f"a screen reader gets no name for {nameless}")
 
     title = f"{text(378)} {text(408)}"
-    app.click(app.wait_control("push button", text(110)))
+    s.keys(app.main, f"alt+{s.table.access_key(110)}")
     dialog = app.wait_window(title)
     s.type(dialog, "A different key of enough letters")
     s.keys(dialog, "Escape")
