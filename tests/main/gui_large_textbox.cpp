@@ -165,6 +165,37 @@ private slots:
         QVERIFY(wasModal);
         QVERIFY(!m_large->isVisible());
     }
+
+    // Return starts a new line where the text can be edited, presses the
+    // button that has the focus, and otherwise closes the window.
+    void returnKey_data() {
+        QTest::addColumn<bool>("decryptMode");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("editable text") << false << "txbText" << true << "Hello.\n" << false;
+        QTest::newRow("read-only text") << true << "txbText" << false << "Hello." << false;
+        QTest::newRow("on Copy") << true << "cmdCopyToClipboard" << true << "Hello." << true;
+        QTest::newRow("on Close") << false << "cmdClose" << false << "Hello." << false;
+    }
+    void returnKey() {
+        QFETCH(bool, decryptMode);
+        QFETCH(QString, focus);
+        QFETCH(bool, open);
+        QFETCH(QString, text);
+        QFETCH(bool, copied);
+        m_large->Prepare(m_main, QStringLiteral("Hello."), decryptMode);
+        m_large->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_large));
+        this->text()->moveCursor(QTextCursor::End);
+        auto *target = m_large->findChild<QWidget *>(focus);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(m_large->isVisible(), open);
+        QCOMPARE(m_large->Text(), text);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied ? QStringLiteral("Hello.") : QString());
+    }
 };
 
 QTEST_MAIN(LargeTextboxTest)

@@ -79,6 +79,26 @@ private slots:
         QVERIFY(m_help->isVisible());
     }
 
+    // Escape closes the window as it closes a dialog; Return presses Close
+    // when it has the focus.
+    void escapeAndReturnClose_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape in the text") << "txbHelpScreen" << int(Qt::Key_Escape);
+        QTest::newRow("Escape on Close") << "cmdClose" << int(Qt::Key_Escape);
+        QTest::newRow("Return on Close") << "cmdClose" << int(Qt::Key_Return);
+    }
+    void escapeAndReturnClose() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        m_help->Open();
+        QVERIFY(QTest::qWaitForWindowActive(m_help));
+        auto *target = m_help->findChild<QWidget *>(focus);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(!m_help->isVisible());
+    }
+
     void neverSmallerThanItsMinimum() {
         m_main->resize(100, 40);
         m_help->Open();
