@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstring>
 
 #include "Windows1252.h"
 
@@ -133,9 +134,17 @@ KeyRefusalResult KeyRefusal(const QString &key, KeyPurpose purpose) {
 }
 
 void EraseKeyCopy(void *bytes, std::size_t size) {
+#if defined(__GNUC__) || defined(__clang__)
+    // A plain fill, which the empty statement after it keeps: it claims to
+    // read the memory, so the optimiser cannot drop the fill as dead stores.
+    if (size == 0) return;
+    std::memset(bytes, 0, size);
+    __asm__ __volatile__("" : : "r"(bytes) : "memory");
+#else
     volatile auto *p = static_cast<volatile unsigned char *>(bytes);
     while (size-- > 0)
         *p++ = 0;
+#endif
 }
 
 void EraseKeyCopy(QByteArray &bytes) {

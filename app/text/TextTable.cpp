@@ -28,21 +28,26 @@ int parseNumber(QStringView field) {
 
 // \n is a line break, \t a TAB and \\ a backslash; any other backslash is
 // kept, so that a path or a stray backslash in a text needs no doubling.
+// Every start of the program reads the whole table, so the runs between
+// escapes are copied whole rather than character by character.
 QString unescape(QStringView field) {
+    qsizetype escape = field.indexOf(kEscape);
+    if (escape < 0) return field.toString();
     QString text;
     text.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const QChar c = field[i];
-        if (c == kEscape && i + 1 < field.size()) {
-            const QChar next = field[i + 1];
-            if (next == u'n' || next == u't' || next == kEscape) {
-                text.append(next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : kEscape);
-                ++i;
-                continue;
-            }
+    qsizetype copied = 0;
+    while (escape >= 0 && escape + 1 < field.size()) {
+        const QChar next = field[escape + 1];
+        if (next != u'n' && next != u't' && next != kEscape) {
+            escape = field.indexOf(kEscape, escape + 1);
+            continue;
         }
-        text.append(c);
+        text.append(field.sliced(copied, escape - copied));
+        text.append(next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : kEscape);
+        copied = escape + 2;
+        escape = field.indexOf(kEscape, copied);
     }
+    text.append(field.sliced(copied));
     return text;
 }
 

@@ -42,16 +42,38 @@ char32_t Windows1252CodePoint(unsigned char byte) {
     return byte;
 }
 
+namespace {
+
+// The page as a table, so that reading a message costs one look-up a byte.
+struct CodePointTable {
+    char16_t of[256];
+    constexpr CodePointTable() : of() {
+        for (int byte = 0; byte < 256; ++byte)
+            of[byte] = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : static_cast<char16_t>(byte);
+    }
+};
+constexpr CodePointTable kCodePoints;
+
+// Characters that stand for themselves: all but the 32 the page redefines.
+constexpr bool IsSameInLatin1(char16_t unit) { return unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF); }
+
+}  // namespace
+
 QByteArray ToWindows1252(QStringView text, int *unmappable) {
     // One pass into a buffer of the final size at most: every message and key
     // crosses here, so no list of code points and no append per byte.
     QByteArray out(text.size(), Qt::Uninitialized);
     char *p = out.data();
+    const char16_t *units = text.utf16();
     int missing = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i].unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (IsSameInLatin1(units[i])) {
+            *p++ = static_cast<char>(units[i]);
+            continue;
+        }
+        char32_t cp = units[i];
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1])) {
+            cp = QChar::surrogateToUcs4(units[i], units[i + 1]);
             ++i;
         }
         const int code = Windows1252Code(cp);
@@ -65,8 +87,8 @@ QByteArray ToWindows1252(QStringView text, int *unmappable) {
 
 QString FromWindows1252(QByteArrayView bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar *p = out.data();
-    for (char c : bytes) *p++ = QChar(static_cast<char16_t>(Windows1252CodePoint(static_cast<unsigned char>(c))));
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    for (char c : bytes) *p++ = kCodePoints.of[static_cast<unsigned char>(c)];
     return out;
 }
 

@@ -58,7 +58,7 @@ public:
         std::memset(e.block_buf, 0, kWorkBufferSize);
         std::memset(e.scratch_buf, 0, kWorkBufferSize);
         std::memset(e.mask_buf, 0, kWorkBufferSize);
-        std::memset(e.slot_code, 0, kSlotCount * sizeof(*e.slot_code));
+        std::memset(e.slot_code, 0, kEncodeSlotCount * sizeof(*e.slot_code));
         std::memset(e.slot_prefix, 0, kSlotCount * sizeof(*e.slot_prefix));
         std::memset(e.slot_suffix, 0, kSlotCount * sizeof(*e.slot_suffix));
         wipe(e.decode_stack, kDecodeStackSize);

@@ -35,7 +35,6 @@ static_assert(kDecodeStackSize >= kMaxExpansionSteps + 1);
 
 struct Width {
     int bits;
-    int hash_shift;
     uint32_t end_code;   // E
     uint32_t last_code;  // M, the last code the dictionary assigns
 };
@@ -44,7 +43,7 @@ bool valid_width(int b) { return b >= kMinCodeWidth && b <= kMaxCodeWidth; }
 
 Width width_of(int b) {
     const uint32_t codes = 1u << b;
-    return {b, b - kByteBits, codes - 1, codes - 2};
+    return {b, codes - 1, codes - 2};
 }
 
 class BitWriter {
@@ -116,19 +115,23 @@ static_assert(kMaxCodeWidth + kSlotCodeShift == 32 && kMaxCodeWidth + kSlotPrefi
 
 uint32_t *slot_words() { return reinterpret_cast<uint32_t *>(g_engine.slot_code); }
 
-// Open addressing with a step that depends on the first probe; 5003 is prime,
-// so the probe visits every slot, and at most 3839 slots are ever taken.
-// Returns the slot that holds the string prefix + byte, or the free slot
-// where it belongs.
-int find_slot(const uint32_t *slots, uint32_t prefix, uint8_t byte, int hash_shift) {
+// Multiplicative hashing into a power-of-two table that is at most a quarter
+// full (3839 strings in 16384 slots), probed linearly: almost every look-up
+// ends at its first or second slot. Where a string is kept never shows in the
+// stream, only the codes do. Returns the slot that holds the string
+// prefix + byte, or the free slot where it belongs.
+constexpr int kEncodeSlotBits = 14;
+static_assert(kEncodeSlotCount == 1 << kEncodeSlotBits);
+static_assert(4 * ((1 << kMaxCodeWidth) - kFirstCode) <= kEncodeSlotCount);
+constexpr uint32_t kHashMultiplier = 0x9E3779B1u;  // 2^32 divided by the golden ratio, made odd
+
+uint32_t find_slot(const uint32_t *slots, uint32_t prefix, uint8_t byte) {
     const uint32_t string = (prefix << kSlotPrefixShift) | byte;
-    int i = static_cast<int>((uint32_t{byte} << hash_shift) ^ prefix);
-    const int step = i == 0 ? 1 : kSlotCount - i;
+    uint32_t i = (string * kHashMultiplier) >> (32 - kEncodeSlotBits);
     for (;;) {
         const uint32_t word = slots[i];
         if (word == kEmptySlot || (word & kSlotStringMask) == string) return i;
-        i -= step;
-        if (i < 0) i += kSlotCount;
+        i = (i + 1) & (kEncodeSlotCount - 1);
     }
 }
 
@@ -168,7 +171,7 @@ bool surely_incompressible(uint32_t len, const Width &w) {
 bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     EngineState &e = g_engine;
     uint32_t *slots = slot_words();
-    std::fill_n(slots, kSlotCount, kEmptySlot);
+    std::fill_n(slots, kEncodeSlotCount, kEmptySlot);
     uint32_t next_code = kFirstCode;
     BitWriter out(e.scratch_buf, w.bits);
     const uint8_t *in = e.block_buf;
@@ -176,7 +179,7 @@ bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     uint32_t s = in[0];
     for (uint32_t pos = 1; pos != len; ++pos) {
         const uint8_t y = in[pos];
-        const int i = find_slot(slots, s, y, w.hash_shift);
+        const uint32_t i = find_slot(slots, s, y);
         if (slots[i] != kEmptySlot) {
             s = slots[i] >> kSlotCodeShift;
             continue;
@@ -201,8 +204,12 @@ bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
 // Decodes block_buf[0..len) into scratch_buf.
 DecompressResult decode(uint32_t len, const Width &w) {
     EngineState &e = g_engine;
-    uint8_t *out = e.scratch_buf;
-    uint8_t *stack = e.decode_stack;
+    // Local copies of the table pointers: the stores into the stack and the
+    // output could otherwise alias them, and every step would reload them.
+    uint8_t *__restrict out = e.scratch_buf;
+    uint8_t *__restrict stack = e.decode_stack;
+    uint32_t *__restrict prefix = e.slot_prefix;
+    uint8_t *__restrict suffix = e.slot_suffix;
     BitReader in(e.block_buf, len, w.bits);
     uint32_t emitted = 0;
     uint32_t next_code = kFirstCode;
@@ -226,18 +233,20 @@ DecompressResult decode(uint32_t len, const Width &w) {
         int steps = 0;
         while (x > kLargestByte) {
             if (++steps == kMaxExpansionSteps) return {emitted, kLzwStringTooLong};
-            stack[pos++] = e.slot_suffix[x];
-            x = e.slot_prefix[x];
+            stack[pos++] = suffix[x];
+            x = prefix[x];
         }
         stack[pos] = static_cast<uint8_t>(x);
         ch = stack[pos];
-        for (int k = pos; k >= 0; --k) {
-            if (emitted == kWorkBufferSize) return {emitted, kLzwOutputFull};
-            out[emitted++] = stack[k];
-        }
+        // The string lies reversed on the stack; as much of it as fits.
+        const uint32_t count = static_cast<uint32_t>(pos) + 1;
+        const uint32_t fits = std::min<uint32_t>(count, static_cast<uint32_t>(kWorkBufferSize) - emitted);
+        for (uint32_t k = 0; k < fits; ++k) out[emitted + k] = stack[pos - static_cast<int>(k)];
+        emitted += fits;
+        if (fits < count) return {emitted, kLzwOutputFull};
         if (next_code <= w.last_code) {
-            e.slot_prefix[next_code] = old;
-            e.slot_suffix[next_code] = ch;
+            prefix[next_code] = old;
+            suffix[next_code] = ch;
             ++next_code;
         }
         old = code;

@@ -33,7 +33,7 @@ void discard_all() {
     discard(e.block_buf, kWorkBufferSize);
     discard(e.scratch_buf, kWorkBufferSize);
     discard(e.mask_buf, kWorkBufferSize);
-    discard(e.slot_code, kSlotCount);
+    discard(e.slot_code, kEncodeSlotCount);
     discard(e.slot_prefix, kSlotCount);
     discard(e.slot_suffix, kSlotCount);
 }
@@ -45,8 +45,17 @@ uint32_t le_word(const uint8_t *p) {
 }  // namespace
 
 void wipe(void *p, std::size_t n) {
+#if defined(__GNUC__) || defined(__clang__)
+    // A plain fill is many times faster than stores one byte at a time; the
+    // empty statement claims to read the memory afterwards, so the optimiser
+    // cannot drop the fill as dead stores before a release.
+    if (n == 0) return;
+    std::memset(p, 0, n);
+    __asm__ __volatile__("" : : "r"(p) : "memory");
+#else
     volatile uint8_t *v = static_cast<volatile uint8_t *>(p);
     while (n-- > 0) *v++ = 0;
+#endif
 }
 
 bool allocate_storage() {
@@ -56,7 +65,7 @@ bool allocate_storage() {
     e.block_buf = obtain<uint8_t>(kWorkBufferSize);
     e.scratch_buf = obtain<uint8_t>(kWorkBufferSize);
     e.mask_buf = obtain<uint8_t>(kWorkBufferSize);
-    e.slot_code = obtain<int32_t>(kSlotCount);
+    e.slot_code = obtain<int32_t>(kEncodeSlotCount);
     e.slot_prefix = obtain<uint32_t>(kSlotCount);
     e.slot_suffix = obtain<uint8_t>(kSlotCount);
     if (!e.block_buf || !e.scratch_buf || !e.mask_buf || !e.slot_code || !e.slot_prefix ||
@@ -76,31 +85,6 @@ void release_storage() {
     g_engine = EngineState{};
     wipe(&t_crand_state, sizeof t_crand_state);
     t_crand_state = 1;
-}
-
-uint8_t lcg_byte() {
-    ByteGenerator &g = g_engine.l_gen;
-    if (g.position == 4) {
-        g.state = g.state * 247945u + 4893200u;
-        g.position = 1;
-    }
-    return static_cast<uint8_t>(g.state >> (8 * g.position++));
-}
-
-uint8_t pm_byte() {
-    ByteGenerator &g = g_engine.p_gen;
-    if (g.position == 3) {
-        // A negative difference is deliberately kept as its unsigned pattern:
-        // the format depends on it.
-        const uint32_t s = g.state;
-        const uint32_t hi = s / 127773u;
-        const uint32_t lo = s % 127773u;
-        uint32_t next = 16807u * lo - 2836u * hi;
-        if (next == 0) next = 2147483647u;
-        g.state = next;
-        g.position = 0;
-    }
-    return static_cast<uint8_t>(g.state >> (8 * g.position++));
 }
 
 int crand() {

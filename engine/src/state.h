@@ -10,7 +10,8 @@
 namespace tsn {
 
 inline constexpr std::size_t kWorkBufferSize = 30720;  // block_buf, scratch_buf, mask_buf
-inline constexpr int kSlotCount = 5003;                 // LZW hash slots
+inline constexpr int kSlotCount = 5003;                 // LZW decoding tables: prefix and byte per code
+inline constexpr int kEncodeSlotCount = 16384;          // LZW encoding dictionary
 inline constexpr int kDecodeStackSize = 4096;
 inline constexpr int kKeySize = TSN_KEY_SIZE;
 inline constexpr int kDigestSize = 16;
@@ -26,7 +27,7 @@ struct EngineState {
     uint8_t *block_buf = nullptr;
     uint8_t *scratch_buf = nullptr;
     uint8_t *mask_buf = nullptr;
-    int32_t *slot_code = nullptr;
+    int32_t *slot_code = nullptr;  // kEncodeSlotCount words
     uint32_t *slot_prefix = nullptr;
     uint8_t *slot_suffix = nullptr;
     uint8_t decode_stack[kDecodeStackSize] = {};
@@ -49,10 +50,34 @@ void release_storage();
 // Overwrites n bytes in a way the optimiser may not drop.
 void wipe(void *p, std::size_t n);
 
-// The L generator: bytes 1, 2 and 3 of each state.
-uint8_t lcg_byte();
+// The L generator: bytes 1, 2 and 3 of each state. Inline, as both
+// generators are drawn once or twice for every byte a message holds.
+inline uint8_t lcg_byte() {
+    ByteGenerator &g = g_engine.l_gen;
+    if (g.position == 4) {
+        g.state = g.state * 247945u + 4893200u;
+        g.position = 1;
+    }
+    return static_cast<uint8_t>(g.state >> (8 * g.position++));
+}
+
 // The P generator: bytes 0, 1 and 2 of each state.
-uint8_t pm_byte();
+inline uint8_t pm_byte() {
+    ByteGenerator &g = g_engine.p_gen;
+    if (g.position == 3) {
+        // A negative difference is deliberately kept as its unsigned pattern:
+        // the format depends on it.
+        const uint32_t s = g.state;
+        const uint32_t hi = s / 127773u;
+        const uint32_t lo = s % 127773u;
+        uint32_t next = 16807u * lo - 2836u * hi;
+        if (next == 0) next = 2147483647u;
+        g.state = next;
+        g.position = 0;
+    }
+    return static_cast<uint8_t>(g.state >> (8 * g.position++));
+}
+
 // The small filler generator, per thread, starting at 1: 0..32767.
 int crand();
 void crand_seed(uint32_t seed);

@@ -35,7 +35,7 @@ void expectStorageZeroFilled() {
     EXPECT_TRUE(allZero(g_engine.block_buf, tsn::kWorkBufferSize));
     EXPECT_TRUE(allZero(g_engine.scratch_buf, tsn::kWorkBufferSize));
     EXPECT_TRUE(allZero(g_engine.mask_buf, tsn::kWorkBufferSize));
-    EXPECT_TRUE(allZero(g_engine.slot_code, tsn::kSlotCount * sizeof(int32_t)));
+    EXPECT_TRUE(allZero(g_engine.slot_code, tsn::kEncodeSlotCount * sizeof(int32_t)));
     EXPECT_TRUE(allZero(g_engine.slot_prefix, tsn::kSlotCount * sizeof(uint32_t)));
     EXPECT_TRUE(allZero(g_engine.slot_suffix, tsn::kSlotCount));
 }
@@ -44,7 +44,7 @@ void dirtyStorage() {
     std::memset(g_engine.block_buf, 0x5A, tsn::kWorkBufferSize);
     std::memset(g_engine.scratch_buf, 0x5A, tsn::kWorkBufferSize);
     std::memset(g_engine.mask_buf, 0x5A, tsn::kWorkBufferSize);
-    std::memset(g_engine.slot_code, 0x5A, tsn::kSlotCount * sizeof(int32_t));
+    std::memset(g_engine.slot_code, 0x5A, tsn::kEncodeSlotCount * sizeof(int32_t));
     std::memset(g_engine.slot_prefix, 0x5A, tsn::kSlotCount * sizeof(uint32_t));
     std::memset(g_engine.slot_suffix, 0x5A, tsn::kSlotCount);
 }
