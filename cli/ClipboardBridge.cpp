@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include "ClipboardProtocol.h"
+#include "ProgramFolder.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kReadTimeoutMs = 15000;
 
-QString helperPath() { return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kHelperName); }
+QString helperPath() { return ProgramFolder() + u'/' + QLatin1String(kHelperName); }
 
 // A helper that is missing or cannot run is told as such, rather than as a
 // clipboard that failed for an unknown reason.

@@ -2,6 +2,7 @@
 // scripts, terminals and mail filters.
 
 #include <cstdio>
+#include <optional>
 
 #include <QCoreApplication>
 
@@ -67,10 +68,32 @@ int run(const Options &options) {
     return kExitUsage;
 }
 
+// The arguments as text. Elsewhere than on Windows they arrive as UTF-8
+// bytes; Windows gives them in full only to the application object, which
+// reads the wide command line.
+QStringList programArguments(int argc, char **argv) {
+    QStringList arguments;
+#if defined(Q_OS_WIN)
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+#else
+    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+#endif
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // An application object is a fifth of a short run's time (locale data,
+    // event dispatcher), and only the clipboard helper's process handling
+    // needs one; Windows needs it for the arguments.
+    std::optional<QCoreApplication> app;
+#if defined(Q_OS_WIN)
+    app.emplace(argc, argv);
+#endif
 
     const ProgramTextLoad table = LoadProgramText();
     if (!table.loaded()) {
@@ -79,8 +102,7 @@ int main(int argc, char **argv) {
     }
     // The identity names the settings, where the saved language is.
     SetApplicationIdentity(FormIdentity());
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    const QStringList arguments = programArguments(argc, argv);
     UsageError usage;
     const auto options = ParseOptions(arguments, &usage);
     // The language is needed before a usage error can be told.
@@ -108,5 +130,6 @@ int main(int argc, char **argv) {
         std::printf("%s %s\n", kProgramName, qPrintable(VersionText()));
         return kExitSuccess;
     }
+    if (options->clipboard && !app) app.emplace(argc, argv);
     return run(*options);
 }

@@ -1,10 +1,11 @@
 #include "EngineLibrary.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
 #include <utility>
+
+#include "ProgramFolder.h"
 
 namespace tessaline {
 
@@ -56,8 +57,9 @@ void EngineLibrary::load() {
         // beside the executables; a library of that name elsewhere on the
         // search path only when there is none.
         const QString name = QString::fromLatin1(kEngineLibraryName);
-        if (QCoreApplication::instance())
-            m_loaded = tryLoad(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+        const QString folder = ProgramFolder();
+        if (!folder.isEmpty())
+            m_loaded = tryLoad(QDir(folder).filePath(name));
         if (!m_loaded)
             m_loaded = tryLoad(name);
     }

@@ -1,6 +1,7 @@
 #include "ProgramText.h"
 
 #include "Identity.h"
+#include "ProgramFolder.h"
 #include "SettingsStore.h"
 #include "TextTable.h"
 
@@ -26,7 +27,7 @@ QString withLine(const char *message, int line) {
 }  // namespace
 
 ProgramTextLoad LoadProgramText(const QString &fileName) {
-    return LoadProgramTextFile(ProgramTextPath(QCoreApplication::applicationDirPath(), fileName));
+    return LoadProgramTextFile(ProgramTextPath(ProgramFolder(), fileName));
 }
 
 ProgramTextLoad LoadProgramTextFile(const QString &path) {

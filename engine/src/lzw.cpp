@@ -115,14 +115,14 @@ static_assert(kMaxCodeWidth + kSlotCodeShift == 32 && kMaxCodeWidth + kSlotPrefi
 
 uint32_t *slot_words() { return reinterpret_cast<uint32_t *>(g_engine.slot_code); }
 
-// Multiplicative hashing into a power-of-two table that is at most a quarter
-// full (3839 strings in 16384 slots), probed linearly: almost every look-up
-// ends at its first or second slot. Where a string is kept never shows in the
+// Multiplicative hashing into a power-of-two table that is less than half
+// full (3839 strings in 8192 slots, 32 KB), probed linearly: most look-ups end
+// at their first or second slot. Where a string is kept never shows in the
 // stream, only the codes do. Returns the slot that holds the string
 // prefix + byte, or the free slot where it belongs.
-constexpr int kEncodeSlotBits = 14;
+constexpr int kEncodeSlotBits = 13;
 static_assert(kEncodeSlotCount == 1 << kEncodeSlotBits);
-static_assert(4 * ((1 << kMaxCodeWidth) - kFirstCode) <= kEncodeSlotCount);
+static_assert(2 * ((1 << kMaxCodeWidth) - kFirstCode) <= kEncodeSlotCount);
 constexpr uint32_t kHashMultiplier = 0x9E3779B1u;  // 2^32 divided by the golden ratio, made odd
 
 uint32_t find_slot(const uint32_t *slots, uint32_t prefix, uint8_t byte) {

@@ -11,7 +11,7 @@ namespace tsn {
 
 inline constexpr std::size_t kWorkBufferSize = 30720;  // block_buf, scratch_buf, mask_buf
 inline constexpr int kSlotCount = 5003;                 // LZW decoding tables: prefix and byte per code
-inline constexpr int kEncodeSlotCount = 16384;          // LZW encoding dictionary
+inline constexpr int kEncodeSlotCount = 8192;           // LZW encoding dictionary
 inline constexpr int kDecodeStackSize = 4096;
 inline constexpr int kKeySize = TSN_KEY_SIZE;
 inline constexpr int kDigestSize = 16;
