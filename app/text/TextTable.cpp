@@ -28,27 +28,38 @@ int parseNumber(QStringView field) {
 
 // \n is a line break, \t a TAB and \\ a backslash; any other backslash is
 // kept, so that a path or a stray backslash in a text needs no doubling.
-// Every start of the program reads the whole table, so the runs between
-// escapes are copied whole rather than character by character.
-QString unescape(QStringView field) {
+// Calls found(position, character) for each escape of field, in order.
+template <typename Found>
+void forEachEscape(QStringView field, Found found) {
     qsizetype escape = field.indexOf(kEscape);
-    if (escape < 0) return field.toString();
+    while (escape >= 0 && escape + 1 < field.size()) {
+        const QChar next = field[escape + 1];
+        if (next == u'n' || next == u't' || next == kEscape) {
+            found(escape, next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : kEscape);
+            escape = field.indexOf(kEscape, escape + 2);
+        } else {
+            escape = field.indexOf(kEscape, escape + 1);
+        }
+    }
+}
+
+QString unescape(QStringView field) {
     QString text;
     text.reserve(field.size());
     qsizetype copied = 0;
-    while (escape >= 0 && escape + 1 < field.size()) {
-        const QChar next = field[escape + 1];
-        if (next != u'n' && next != u't' && next != kEscape) {
-            escape = field.indexOf(kEscape, escape + 1);
-            continue;
-        }
-        text.append(field.sliced(copied, escape - copied));
-        text.append(next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : kEscape);
-        copied = escape + 2;
-        escape = field.indexOf(kEscape, copied);
-    }
+    forEachEscape(field, [&](qsizetype at, QChar character) {
+        text.append(field.sliced(copied, at - copied));
+        text.append(character);
+        copied = at + 2;
+    });
     text.append(field.sliced(copied));
     return text;
+}
+
+qsizetype unescapedLength(QStringView field) {
+    qsizetype length = field.size();
+    forEachEscape(field, [&](qsizetype, QChar) { --length; });
+    return length;
 }
 
 bool isBlankOrComment(QStringView line) {
@@ -84,11 +95,14 @@ int TextTable::parse(QByteArrayView bytes) {
     try {
         // Stateless, so that a sequence cut off at the end counts as an error.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString contents = decoder.decode(bytes);
+        QString contents = decoder.decode(bytes);
         if (decoder.hasError()) return kTableNotUtf8;
-        QHash<int, Entry> entries;
+        std::vector<Entry> entries;
         const int status = parseLines(contents, entries);
         if (status < 1) return status;
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry &a, const Entry &b) { return a.number < b.number; });
+        m_contents.swap(contents);
         m_entries.swap(entries);
         return status;
     } catch (const std::bad_alloc &) {
@@ -96,26 +110,41 @@ int TextTable::parse(QByteArrayView bytes) {
     }
 }
 
-int TextTable::parseLines(const QString &contents, QHash<int, Entry> &entries) {
+int TextTable::parseLines(QStringView contents, std::vector<Entry> &entries) {
+    std::vector<bool> seen(kMaxTextNumber + 1);
     int lineNumber = 0;
-    for (QStringView line : QStringView(contents).split(u'\n')) {
+    for (qsizetype lineStart = 0; lineStart <= contents.size();) {
+        qsizetype lineEnd = contents.indexOf(u'\n', lineStart);
+        if (lineEnd < 0) lineEnd = contents.size();
+        QStringView line = contents.sliced(lineStart, lineEnd - lineStart);
+        const qsizetype offset = lineStart;
+        lineStart = lineEnd + 1;
         ++lineNumber;
         if (line.endsWith(u'\r')) line.chop(1);
         if (isBlankOrComment(line)) continue;
 
-        const auto fields = line.split(kFieldSeparator);
-        const int number = fields.size() == 1 + kTableLanguageCount ? parseNumber(fields[0]) : 0;
+        // Exactly three fields: the number and one text per language.
+        const qsizetype first = line.indexOf(kFieldSeparator);
+        const qsizetype second = first < 0 ? -1 : line.indexOf(kFieldSeparator, first + 1);
+        const bool threeFields = second >= 0 && line.indexOf(kFieldSeparator, second + 1) < 0;
+        const int number = threeFields ? parseNumber(line.first(first)) : 0;
         if (number == 0) return lineError(kTableMissingTextBase, lineNumber);
         Entry entry;
+        entry.number = number;
+        entry.start[0] = offset + first + 1;
+        entry.length[0] = second - first - 1;
+        entry.start[1] = offset + second + 1;
+        entry.length[1] = line.size() - second - 1;
+        for (qsizetype length : entry.length) {
+            if (length == 0) return lineError(kTableMissingTextBase, lineNumber);
+        }
+        if (seen[static_cast<std::size_t>(number)]) return lineError(kTableDuplicateBase, lineNumber);
+        seen[static_cast<std::size_t>(number)] = true;
         for (int language = 0; language < kTableLanguageCount; ++language) {
-            entry[language] = unescape(fields[1 + language]);
-            if (entry[language].isEmpty()) return lineError(kTableMissingTextBase, lineNumber);
+            const QStringView text = contents.sliced(entry.start[language], entry.length[language]);
+            if (unescapedLength(text) > kTextBufferLength) return lineError(kTableTextTooLongBase, lineNumber);
         }
-        if (entries.contains(number)) return lineError(kTableDuplicateBase, lineNumber);
-        for (const QString &text : entry) {
-            if (text.size() > kTextBufferLength) return lineError(kTableTextTooLongBase, lineNumber);
-        }
-        entries.insert(number, std::move(entry));
+        entries.push_back(entry);
     }
     return static_cast<int>(entries.size());
 }
@@ -128,8 +157,10 @@ int TextTable::lineError(int base, int line) {
 
 QString TextTable::text(int number, int language) const {
     if (language < 0 || language >= kTableLanguageCount) return {};
-    const auto it = m_entries.constFind(number);
-    return it == m_entries.constEnd() ? QString() : it.value()[language];
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                                     [](const Entry &entry, int wanted) { return entry.number < wanted; });
+    if (it == m_entries.end() || it->number != number) return {};
+    return unescape(QStringView(m_contents).sliced(it->start[language], it->length[language]));
 }
 
 }  // namespace tessaline

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
+#include <QStringView>
 
-#include <array>
+#include <vector>
 
 namespace tessaline {
 
@@ -57,12 +57,20 @@ public:
     int entryCount() const { return static_cast<int>(m_entries.size()); }
 
 private:
-    using Entry = std::array<QString, kTableLanguageCount>;
+    // Where an entry's two texts lie in the decoded file, escapes unresolved:
+    // every start of the program reads the whole table but shows only a few
+    // texts, so a text is only made when it is asked for.
+    struct Entry {
+        int number = 0;
+        qsizetype start[kTableLanguageCount] = {};
+        qsizetype length[kTableLanguageCount] = {};
+    };
 
-    int parseLines(const QString &contents, QHash<int, Entry> &entries);
+    int parseLines(QStringView contents, std::vector<Entry> &entries);
     int lineError(int base, int line);
 
-    QHash<int, Entry> m_entries;
+    QString m_contents;
+    std::vector<Entry> m_entries;  // by number
     int m_errorLine = 0;
 };
 
