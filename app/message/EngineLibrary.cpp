@@ -16,9 +16,9 @@ constexpr char kEngineLibraryName[] = "tsn";
 // Resolves an export by its plain name, or by the decorated name a 32-bit
 // Windows build of the library gives it.
 template <typename Function>
-void resolve(QLibrary &library, Function &target, const char *name, const char *decorated,
+void resolve(const SharedLibrary &library, Function &target, const char *name, const char *decorated,
              QStringList &missing) {
-    QFunctionPointer address = library.resolve(name);
+    void *address = library.resolve(name);
     if (!address)
         address = library.resolve(decorated);
     if (!address)
@@ -42,8 +42,7 @@ const EngineExports &EngineLibrary::exports() {
 }
 
 bool EngineLibrary::tryLoad(const QString &fileName) {
-    m_library.setFileName(fileName);
-    if (m_library.load())
+    if (m_library.load(fileName))
         return true;
     m_error = m_library.errorString();
     return false;
@@ -56,7 +55,7 @@ void EngineLibrary::load() {
         // The application's own folder first, where the library is installed
         // beside the executables; a library of that name elsewhere on the
         // search path only when there is none.
-        const QString name = QString::fromLatin1(kEngineLibraryName);
+        const QString name = SharedLibrary::platformFileName(QString::fromLatin1(kEngineLibraryName));
         const QString folder = ProgramFolder();
         if (!folder.isEmpty())
             m_loaded = tryLoad(QDir(folder).filePath(name));

@@ -7,8 +7,9 @@
 
 #include "tsn.h"
 
-#include <QLibrary>
 #include <QString>
+
+#include "SharedLibrary.h"
 
 namespace tessaline {
 
@@ -30,8 +31,9 @@ struct EngineExports {
 
 class EngineLibrary {
 public:
-    // fileName empty: "tsn" from the application's folder, then from the
-    // system's library search path. Otherwise exactly that file.
+    // fileName empty: the platform's file of "tsn" from the application's
+    // folder, then from the system's library search path. Otherwise exactly
+    // that file.
     explicit EngineLibrary(QString fileName = QString());
 
     // Exports given directly; nothing is loaded. A null entry behaves like an
@@ -54,7 +56,7 @@ private:
     bool tryLoad(const QString &fileName);
 
     QString m_fileName;
-    QLibrary m_library;
+    SharedLibrary m_library;
     EngineExports m_exports;
     bool m_attempted = false;
     bool m_loaded = false;
