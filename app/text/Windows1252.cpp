@@ -57,14 +57,28 @@ constexpr CodePointTable kCodePoints;
 // Characters that stand for themselves: all but the 32 the page redefines.
 constexpr bool IsSameInLatin1(char16_t unit) { return unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF); }
 
+// Most messages are plain ASCII. A pass without branches, which the compiler
+// turns into vector code, tells, and the toolkit's own conversions then copy
+// such a text at memory speed.
+template <typename Unit>
+bool IsAscii(const Unit *units, qsizetype count) {
+    unsigned bits = 0;
+    for (qsizetype i = 0; i < count; ++i) bits |= static_cast<unsigned>(units[i]);
+    return bits < 0x80;
+}
+
 }  // namespace
 
 QByteArray ToWindows1252(QStringView text, int *unmappable) {
     // One pass into a buffer of the final size at most: every message and key
     // crosses here, so no list of code points and no append per byte.
+    const char16_t *units = text.utf16();
+    if (IsAscii(units, text.size())) {
+        if (unmappable != nullptr) *unmappable = 0;
+        return text.toLatin1();
+    }
     QByteArray out(text.size(), Qt::Uninitialized);
     char *p = out.data();
-    const char16_t *units = text.utf16();
     int missing = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (IsSameInLatin1(units[i])) {
@@ -86,6 +100,8 @@ QByteArray ToWindows1252(QStringView text, int *unmappable) {
 }
 
 QString FromWindows1252(QByteArrayView bytes) {
+    if (IsAscii(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
+        return QString::fromLatin1(bytes);
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t *p = reinterpret_cast<char16_t *>(out.data());
     for (char c : bytes) *p++ = kCodePoints.of[static_cast<unsigned char>(c)];

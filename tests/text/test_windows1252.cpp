@@ -28,6 +28,7 @@ TEST(Windows1252, CharactersThePageCannotHold) {
         int unmappable;
     };
     const Case cases[] = {
+        {QStringLiteral("Plain\tASCII\r\n"), QByteArray("Plain\tASCII\r\n"), 0},
         {QStringLiteral("Grüße €"), QByteArray("Gr\xfc\xdf" "e \x80"), 0},
         {QStringLiteral("a\u0100b"), QByteArray("a?b"), 1},                        // just above Latin-1
         {QString::fromUcs4(U"x\U0001F600y"), QByteArray("x?y"), 1},              // a pair is one character
@@ -39,5 +40,8 @@ TEST(Windows1252, CharactersThePageCannotHold) {
         int unmappable = -1;
         EXPECT_EQ(ToWindows1252(c.text, &unmappable), c.bytes) << c.text.toStdString();
         EXPECT_EQ(unmappable, c.unmappable) << c.text.toStdString();
+        if (c.unmappable == 0) {
+            EXPECT_EQ(FromWindows1252(c.bytes), c.text);
+        }
     }
 }
