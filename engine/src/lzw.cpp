@@ -13,9 +13,6 @@ constexpr uint32_t kFirstCode = 256;
 constexpr uint32_t kLargestByte = 255;
 constexpr int kByteBits = 8;
 constexpr int kBufferBits = 32;
-// Refill threshold of the bit reader: with at most 24 bits buffered another
-// whole byte still fits into the 32-bit buffer.
-constexpr int kRefillBelow = kBufferBits - kByteBits;
 // Expanding one code may take at most this many prefix steps; a longer chain
 // can only come from a damaged stream.
 constexpr int kMaxExpansionSteps = 4095;
@@ -71,36 +68,40 @@ private:
     uint32_t m_length = 0;
 };
 
+// Reads each code with one four-byte load at its bit position: a code of
+// 12 bits starting anywhere in a byte spans at most three bytes.
 class BitReader {
 public:
     BitReader(const uint8_t *in, uint32_t length, int width)
         : m_in(in), m_length(length), m_width(width) {}
 
     // False when the code would begin beyond the stream: the end code is
-    // missing. Refilling near the end fetches zeros instead of reading on.
+    // missing. A code that runs past the end is completed with zeros rather
+    // than with whatever follows the stream.
     bool get(uint32_t &code) {
-        if (m_consumed >= uint64_t{m_length} * kByteBits) return false;
-        while (m_count <= kRefillBelow) {
-            const uint32_t byte = m_next < m_length ? m_in[m_next] : 0;
-            ++m_next;
-            m_bits |= byte << (kRefillBelow - m_count);
-            m_count += kByteBits;
+        const uint32_t at = m_position / kByteBits;
+        uint32_t word = 0;
+        if (at + kWordBytes <= m_length) {
+            for (uint32_t k = 0; k < kWordBytes; ++k) word = (word << kByteBits) | m_in[at + k];
+        } else {
+            if (m_position >= m_length * kByteBits) return false;
+            for (uint32_t k = 0; k < kWordBytes; ++k) {
+                word = (word << kByteBits) | (at + k < m_length ? m_in[at + k] : 0u);
+            }
         }
-        code = m_bits >> (kBufferBits - m_width);
-        m_bits <<= m_width;
-        m_count -= m_width;
-        m_consumed += static_cast<uint64_t>(m_width);
+        code = (word << (m_position % kByteBits)) >> (kBufferBits - m_width);
+        m_position += static_cast<uint32_t>(m_width);
         return true;
     }
 
 private:
+    static constexpr uint32_t kWordBytes = kBufferBits / kByteBits;
+    static_assert(kMaxCodeWidth + kByteBits - 1 <= kBufferBits);
+
     const uint8_t *m_in;
     uint32_t m_length;
     int m_width;
-    uint32_t m_next = 0;
-    uint32_t m_bits = 0;
-    int m_count = 0;
-    uint64_t m_consumed = 0;
+    uint32_t m_position = 0;  // in bits; the stream is far shorter than 2^29 bytes
 };
 
 // The encoder keeps a slot's code, prefix and byte together in one word of
@@ -201,8 +202,20 @@ bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     return true;
 }
 
-// Decodes block_buf[0..len) into scratch_buf.
-DecompressResult decode(uint32_t len, const Width &w) {
+// Where a decoder stands between two codes: all the chain-walking loop needs
+// to carry on from any point of a stream.
+struct DecodeState {
+    uint32_t old;        // the previous code
+    uint8_t ch;          // the first byte of the previous string
+    uint32_t next_code;  // the code the next step defines
+    uint32_t emitted;    // bytes in scratch_buf
+    uint32_t code;       // the code about to be expanded
+};
+
+// Expands each code by walking its chain of prefixes onto the stack. This
+// copes with every stream, including damaged ones whose codes name entries
+// never defined (they read whatever the tables hold).
+DecompressResult decode_by_chains(BitReader &in, const Width &w, DecodeState s) {
     EngineState &e = g_engine;
     // Local copies of the table pointers: the stores into the stack and the
     // output could otherwise alias them, and every step would reload them.
@@ -210,17 +223,12 @@ DecompressResult decode(uint32_t len, const Width &w) {
     uint8_t *__restrict stack = e.decode_stack;
     uint32_t *__restrict prefix = e.slot_prefix;
     uint8_t *__restrict suffix = e.slot_suffix;
-    BitReader in(e.block_buf, len, w.bits);
-    uint32_t emitted = 0;
-    uint32_t next_code = kFirstCode;
+    uint32_t old = s.old;
+    uint8_t ch = s.ch;
+    uint32_t next_code = s.next_code;
+    uint32_t emitted = s.emitted;
+    uint32_t code = s.code;
 
-    uint32_t old = 0;
-    if (!in.get(old)) return {emitted, kLzwNoEndCode};
-    uint8_t ch = static_cast<uint8_t>(old);
-    out[emitted++] = ch;
-
-    uint32_t code = 0;
-    if (!in.get(code)) return {emitted, kLzwNoEndCode};
     while (code != w.end_code) {
         int pos = 0;
         uint32_t x = code;
@@ -255,6 +263,144 @@ DecompressResult decode(uint32_t len, const Width &w) {
     return {emitted, kLzwOk};
 }
 
+// Reads the first two codes and writes the first byte; false, with the
+// result set, when the stream ends before them.
+bool decode_start(BitReader &in, DecodeState &s, DecompressResult &result) {
+    s = {0, 0, kFirstCode, 0, 0};
+    if (!in.get(s.old)) {
+        result = {0, kLzwNoEndCode};
+        return false;
+    }
+    s.ch = static_cast<uint8_t>(s.old);
+    g_engine.scratch_buf[s.emitted++] = s.ch;
+    if (!in.get(s.code)) {
+        result = {s.emitted, kLzwNoEndCode};
+        return false;
+    }
+    return true;
+}
+
+// While a stream is one the encoder could have written (a first code below
+// 256, then no code beyond the one being defined), the string of every code
+// already lies in the output: the string of a new code starts where the
+// previous string was written and runs one byte into the string after it. So
+// instead of walking chains, the decoder keeps each code's place in the
+// output (start << 16 | length, in slot_code, which only the encoder
+// otherwise uses) and copies from there. It still fills the chain tables, so
+// that at the first code the encoder could not have written the chain-walking
+// loop takes over from exactly the same point. Well-formed strings are at most
+// 3840 bytes long (each code adds one byte to an earlier string), so they
+// never reach the expansion limit.
+constexpr int kSpanStartShift = 16;
+constexpr uint32_t kSpanLengthMask = (1u << kSpanStartShift) - 1;
+static_assert(kWorkBufferSize <= (std::size_t{1} << (32 - kSpanStartShift)));
+static_assert(kMaxExpansionSteps <= kSpanLengthMask);
+
+// Strings are copied 16 bytes at a time, the last chunk running past the
+// string's end; the string that follows overwrites the excess. Each chunk is
+// read before it is written, and every byte a string needs lies before the
+// place it is copied to, so the excess never reaches into it.
+constexpr uint32_t kCopyChunk = 16;
+
+void copy_string(uint8_t *to, const uint8_t *from, uint32_t n) {
+    const uint8_t *const end = to + n;
+    do {
+        uint8_t chunk[kCopyChunk];
+        std::memcpy(chunk, from, kCopyChunk);
+        std::memcpy(to, chunk, kCopyChunk);
+        from += kCopyChunk;
+        to += kCopyChunk;
+    } while (to < end);
+}
+
+DecompressResult decode(uint32_t len, const Width &w) {
+    EngineState &e = g_engine;
+    BitReader in(e.block_buf, len, w.bits);
+    DecodeState s;
+    DecompressResult result{};
+    if (!decode_start(in, s, result)) return result;
+    if (s.old > kLargestByte) return decode_by_chains(in, w, s);
+
+    uint8_t *__restrict out = e.scratch_buf;
+    uint32_t *__restrict prefix = e.slot_prefix;
+    uint8_t *__restrict suffix = e.slot_suffix;
+    uint32_t *__restrict spans = slot_words();
+    constexpr auto kRoom = static_cast<uint32_t>(kWorkBufferSize);
+    uint32_t old = s.old;
+    uint32_t next_code = s.next_code;
+    uint32_t emitted = s.emitted;
+    uint32_t code = s.code;
+    // Where the previous string was written.
+    uint32_t old_start = 0;
+    uint32_t old_length = 1;
+
+    while (code != w.end_code) {
+        if (code > next_code) return decode_by_chains(in, w, {old, out[old_start], next_code, emitted, code});
+        const uint32_t here = emitted;
+        uint32_t length = 1;
+        if (code <= kLargestByte) {
+            if (emitted == kRoom) return {emitted, kLzwOutputFull};
+            out[emitted++] = static_cast<uint8_t>(code);
+        } else if (code < next_code) {
+            const uint32_t span = spans[code];
+            length = span & kSpanLengthMask;
+            const uint8_t *from = out + (span >> kSpanStartShift);
+            if (length + kCopyChunk <= kRoom - emitted) {
+                copy_string(out + emitted, from, length);
+            } else if (length > kRoom - emitted) {
+                std::memcpy(out + emitted, from, kRoom - emitted);
+                return {kRoom, kLzwOutputFull};
+            } else {
+                std::memcpy(out + emitted, from, length);
+            }
+            emitted += length;
+        } else {
+            // The code this step defines: the previous string, which ends
+            // right here, and once more its first byte.
+            length = old_length + 1;
+            const uint32_t fits = std::min(length, kRoom - emitted);
+            std::memcpy(out + emitted, out + old_start, std::min(old_length, fits));
+            if (fits == length) out[emitted + old_length] = out[old_start];
+            emitted += fits;
+            if (fits < length) return {emitted, kLzwOutputFull};
+        }
+        if (next_code <= w.last_code) {
+            spans[next_code] = (old_start << kSpanStartShift) | (old_length + 1);
+            prefix[next_code] = old;
+            suffix[next_code] = out[here];
+            ++next_code;
+        }
+        old = code;
+        old_start = here;
+        old_length = length;
+        if (!in.get(code)) return {emitted, kLzwNoEndCode};
+    }
+    return {emitted, kLzwOk};
+}
+
+DecompressResult decode_only_by_chains(uint32_t len, const Width &w) {
+    BitReader in(g_engine.block_buf, len, w.bits);
+    DecodeState s;
+    DecompressResult result{};
+    if (!decode_start(in, s, result)) return result;
+    return decode_by_chains(in, w, s);
+}
+
+template <DecompressResult (*Decode)(uint32_t, const Width &)>
+DecompressResult decompress(uint32_t len, int b) {
+    if (!valid_width(b) || len > kWorkBufferSize) return {0, kLzwBadArguments};
+    uint8_t *block = g_engine.block_buf;
+    // Undoes the rotation through scratch_buf, which the decoder fills only
+    // afterwards: three plain copies instead of a rotation byte by byte.
+    const uint32_t k = len / kRotationDivisor;
+    std::memcpy(g_engine.scratch_buf, block + (len - k), k);
+    std::memmove(block + k, block, len - k);
+    std::memcpy(block, g_engine.scratch_buf, k);
+    const DecompressResult r = Decode(len, width_of(b));
+    std::memcpy(block, g_engine.scratch_buf, r.length);
+    return r;
+}
+
 }  // namespace
 
 uint32_t compress_block(uint32_t len, int b, int &compressed) {
@@ -274,14 +420,8 @@ uint32_t compress_block(uint32_t len, int b, int &compressed) {
     return n;
 }
 
-DecompressResult decompress_block(uint32_t len, int b) {
-    if (!valid_width(b) || len > kWorkBufferSize) return {0, kLzwBadArguments};
-    uint8_t *block = g_engine.block_buf;
-    const uint32_t k = len / kRotationDivisor;
-    std::rotate(block, block + (len - k), block + len);
-    const DecompressResult r = decode(len, width_of(b));
-    std::memcpy(block, g_engine.scratch_buf, r.length);
-    return r;
-}
+DecompressResult decompress_block(uint32_t len, int b) { return decompress<decode>(len, b); }
+
+DecompressResult decompress_block_by_chains(uint32_t len, int b) { return decompress<decode_only_by_chains>(len, b); }
 
 }  // namespace tsn

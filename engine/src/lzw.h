@@ -41,4 +41,11 @@ uint32_t compress_block(uint32_t len, int b, int &compressed);
 // into the block. Bytes past len are never read.
 DecompressResult decompress_block(uint32_t len, int b);
 
+// decompress_block without its shortcut for well-formed streams: every code
+// is expanded by walking its chain of prefixes, as the codes of a damaged
+// stream always are. Both give the same bytes and the same outcome for any
+// stream and any table contents left from earlier calls; tests and fuzzing
+// hold them to that.
+DecompressResult decompress_block_by_chains(uint32_t len, int b);
+
 }  // namespace tsn
