@@ -280,4 +280,125 @@ TEST_F(Lzw, EndlessExpansionOfAnUndefinedCodeStops) {
     EXPECT_EQ(block(r.length), (Bytes{'a', 'a', 'a'}));
 }
 
+// The decoder's shortcut for well-formed streams against the plain
+// chain-walking decoder: same bytes, same outcome and the same tables left
+// behind, from tables that hold what earlier calls might have left there. A
+// code beyond the next one is expanded as the one being defined, and becomes
+// the next code's prefix: expanding that code reads the stale entry.
+struct Decoded {
+    tsn::DecompressResult result;
+    Bytes output;
+    std::vector<uint32_t> prefix;
+    Bytes suffix;
+};
+
+Decoded decodeWith(tsn::DecompressResult (*decoder)(uint32_t, int), const Bytes &stream, int width) {
+    tsn::EngineState &e = tsn::g_engine;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(tsn::kSlotCount); ++i) {
+        // Above 3000 every entry is its own prefix, an endless chain.
+        e.slot_prefix[i] = i >= 3000 ? i : (i * 5 + 3) % 4096;
+        e.slot_suffix[i] = static_cast<uint8_t>(i * 7);
+    }
+    std::memset(e.block_buf, 0xFF, tsn::kWorkBufferSize);
+    std::copy(stream.begin(), stream.end(), e.block_buf);
+    Decoded d;
+    d.result = decoder(static_cast<uint32_t>(stream.size()), width);
+    d.output.assign(e.block_buf, e.block_buf + d.result.length);
+    d.prefix.assign(e.slot_prefix, e.slot_prefix + tsn::kSlotCount);
+    d.suffix.assign(e.slot_suffix, e.slot_suffix + tsn::kSlotCount);
+    return d;
+}
+
+void expectDecodersAgree(const Bytes &stream, int width) {
+    const Decoded fast = decodeWith(tsn::decompress_block, stream, width);
+    const Decoded chains = decodeWith(tsn::decompress_block_by_chains, stream, width);
+    EXPECT_EQ(fast.result.error, chains.result.error);
+    EXPECT_EQ(fast.result.length, chains.result.length);
+    EXPECT_TRUE(fast.output == chains.output) << "outputs differ";
+    EXPECT_TRUE(fast.prefix == chains.prefix && fast.suffix == chains.suffix) << "tables differ";
+}
+
+// 'a' and then 256, 257, ... each defined by its own step: strings of 1, 2,
+// 3, ... bytes, n codes in all.
+std::vector<uint32_t> growingRun(uint32_t n) {
+    std::vector<uint32_t> codes = {'a'};
+    for (uint32_t c = 256; codes.size() < n; ++c) codes.push_back(c);
+    return codes;
+}
+
+std::vector<uint32_t> operator+(std::vector<uint32_t> a, const std::vector<uint32_t> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(Lzw, DecodersAgreeOnHandMadeStreams) {
+    const uint32_t E10 = endCode(10);
+    const uint32_t E12 = endCode(12);
+    // 200 codes give 20,100 bytes; 53 more of the longest string (200 bytes)
+    // and one of 20 bytes fill the buffer exactly.
+    const std::vector<uint32_t> exactlyFull =
+        growingRun(200) + std::vector<uint32_t>(53, 256 + 198) + std::vector<uint32_t>{256 + 18};
+    const auto nextCode = static_cast<uint32_t>(256 + exactlyFull.size() - 1);
+    const struct {
+        const char *name;
+        int width;
+        std::vector<uint32_t> codes;
+    } cases[] = {
+        {"code defined by its own step", 10, {'a', 256, 257, 'b', E10, 0}},
+        {"undefined code mid-stream", 10, {'t', 'h', 256, 700, 'x', 257, 258, E10, 0}},
+        {"undefined code after a self-defined one", 11, {'a', 256, 257, 900, 'q', E10 * 2 + 1, 0}},
+        {"code one beyond the next", 10, {'a', 'b', 258, 'c', E10, 0}},
+        {"first code beyond a byte", 10, {600, 'a', 256, 257, 'b', E10, 0}},
+        {"first code beyond a byte, then bytes", 12, {3000, 'a', 'b', E12, 0}},
+        {"undefined code whose chain never ends", 12, {'a', 3500, 257, 'c', E12, 0}},
+        {"end code first", 10, {E10, 0}},
+        {"no end code", 10, {'a', 'b', 256, 258}},
+        {"no end code after an undefined code", 10, {'a', 700, 'b'}},
+        {"empty stream", 10, {}},
+        {"buffer overflows in a self-defined string", 10, growingRun(400) + std::vector<uint32_t>{E10, 0}},
+        {"buffer overflows in an earlier string", 10,
+         growingRun(200) + std::vector<uint32_t>(60, 256 + 198) + std::vector<uint32_t>{E10, 0}},
+        {"buffer exactly full, then ends", 10, exactlyFull + std::vector<uint32_t>{E10, 0}},
+        {"buffer exactly full, then one byte more", 10, exactlyFull + std::vector<uint32_t>{'b', E10, 0}},
+        {"buffer exactly full, then a self-defined string", 10, exactlyFull + std::vector<uint32_t>{nextCode, E10, 0}},
+        {"buffer overflows after an undefined code", 10,
+         growingRun(240) + std::vector<uint32_t>{1000, 400, 401, 402, E10, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectDecodersAgree(packStream(c.codes, c.width), c.width);
+    }
+}
+
+// Real streams with a byte changed, a bit flipped or their end cut off, as a
+// wrong key or a damaged message gives them.
+TEST_F(Lzw, DecodersAgreeOnDamagedRealStreams) {
+    const Bytes data = prose(tsn::kMaxBlockBody);
+    std::mt19937 rng(17);
+    for (int width = tsn::kMinCodeWidth; width <= tsn::kMaxCodeWidth; ++width) {
+        load(data);
+        int flag = 0;
+        const uint32_t n = tsn::compress_block(tsn::kMaxBlockBody, width, flag);
+        ASSERT_EQ(flag, 1);
+        const Bytes stream = block(n);
+        expectDecodersAgree(stream, width);
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", round " << round);
+            Bytes damaged = stream;
+            const std::size_t at = rng() % n;
+            switch (round % 3) {
+            case 0: damaged[at] = static_cast<uint8_t>(rng()); break;
+            case 1: damaged[at] = static_cast<uint8_t>(damaged[at] ^ (1u << (rng() % 8))); break;
+            default:
+                // Cut before the rotation, so that the codes up to the cut survive.
+                std::rotate(damaged.begin(), damaged.end() - static_cast<std::ptrdiff_t>(n / 3), damaged.end());
+                damaged.resize(at);
+                std::rotate(damaged.begin(), damaged.begin() + static_cast<std::ptrdiff_t>(at / 3), damaged.end());
+                break;
+            }
+            expectDecodersAgree(damaged, width);
+        }
+    }
+}
+
 }  // namespace
