@@ -43,28 +43,44 @@ Width width_of(int b) {
     return {b, codes - 1, codes - 2};
 }
 
+// Collects codes in a 64-bit word and stores all eight of its bytes after
+// every code, whole bytes or not: the bytes not yet complete are stored again
+// with the next code. put_if takes a flag instead of being called
+// conditionally, so that the encoder's loop needs no branch for it.
 class BitWriter {
 public:
-    BitWriter(uint8_t *out, int width) : m_out(out), m_width(width) {}
+    BitWriter(uint8_t *out, int width) : m_out(out), m_width(static_cast<uint32_t>(width)) {}
 
-    void put(uint32_t code) {
-        m_bits |= code << (kBufferBits - m_width - m_count);
-        m_count += m_width;
-        while (m_count >= kByteBits) {
-            m_out[m_length++] = static_cast<uint8_t>(m_bits >> (kBufferBits - kByteBits));
-            m_bits <<= kByteBits;
-            m_count -= kByteBits;
+    void put_if(bool take, uint32_t code) {
+        const uint64_t mask = 0 - static_cast<uint64_t>(take);
+        m_bits |= (code & mask) << (kWordBits - m_width - m_count);
+        m_count += m_width & static_cast<uint32_t>(mask);
+        uint8_t *at = m_out + m_length;
+        for (uint32_t k = 0; k < kWordBytes; ++k) {
+            at[k] = static_cast<uint8_t>(m_bits >> (kWordBits - kByteBits * (k + 1)));
         }
+        const uint32_t whole = m_count / kByteBits;
+        m_length += whole;
+        m_bits <<= whole * kByteBits;
+        m_count -= whole * kByteBits;
     }
 
-    // Bits short of a whole byte are never written.
+    void put(uint32_t code) { put_if(true, code); }
+
+    // Bits short of a whole byte are never counted.
     uint32_t length() const { return m_length; }
 
+    // Bytes beyond length() that put may overwrite.
+    static constexpr uint32_t kOverrun = 8;
+
 private:
+    static constexpr uint32_t kWordBits = 64;
+    static constexpr uint32_t kWordBytes = kWordBits / kByteBits;
+
     uint8_t *m_out;
-    int m_width;
-    uint32_t m_bits = 0;
-    int m_count = 0;
+    uint32_t m_width;
+    uint64_t m_bits = 0;  // pending bits, first at the top
+    uint32_t m_count = 0;
     uint32_t m_length = 0;
 };
 
@@ -104,37 +120,41 @@ private:
     uint32_t m_position = 0;  // in bits; the stream is far shorter than 2^29 bytes
 };
 
-// The encoder keeps a slot's code, prefix and byte together in one word of
-// slot_code, so that each probe reads one word: code in the top 12 bits, the
-// prefix code in the next 12, the byte in the low 8. An empty slot holds -1,
-// whose code field 4095 is never assigned.
-constexpr int kSlotCodeShift = 20;
-constexpr int kSlotPrefixShift = 8;
-constexpr uint32_t kSlotStringMask = (1u << kSlotCodeShift) - 1;
-constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
-static_assert(kMaxCodeWidth + kSlotCodeShift == 32 && kMaxCodeWidth + kSlotPrefixShift == kSlotCodeShift);
-
 uint32_t *slot_words() { return reinterpret_cast<uint32_t *>(g_engine.slot_code); }
 
-// Multiplicative hashing into a power-of-two table that is less than half
-// full (3839 strings in 8192 slots, 32 KB), probed linearly: most look-ups end
-// at their first or second slot. Where a string is kept never shows in the
-// stream, only the codes do. Returns the slot that holds the string
-// prefix + byte, or the free slot where it belongs.
+// The encoder's dictionary is a hash table of 8192 slots in slot_code, less
+// than half full (3839 strings), probed linearly. A string is named by the
+// slot that holds it, a single byte by an id past the table; a slot holds the
+// name of the string's prefix and the byte that extends it. Following a
+// string one byte further then waits for no code to be looked up: the slot to
+// look at comes from the current slot and the byte alone. Where a string is
+// kept never shows in the stream, only the codes do; they sit in a table of
+// their own, read when a code is written.
 constexpr int kEncodeSlotBits = 13;
 static_assert(kEncodeSlotCount == 1 << kEncodeSlotBits);
 static_assert(2 * ((1 << kMaxCodeWidth) - kFirstCode) <= kEncodeSlotCount);
+constexpr uint32_t kSlotMask = kEncodeSlotCount - 1;
+constexpr uint32_t kByteId = kEncodeSlotCount;  // the name of byte b is kByteId + b
+constexpr uint32_t kSpareName = kByteId + kFirstCode;  // takes the stores that add nothing
+constexpr uint32_t kNameCount = kSpareName + 1;
+constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
+// A power of two above every prefix name + byte, so that two strings XORed
+// stay below it too.
+constexpr uint32_t kStringLimit = 1u << 22;
+static_assert(kNameCount << kByteBits <= kStringLimit && kStringLimit <= (kEmptySlot >> 1));
+// Multiplying the name by 5 (odd, so distinct names stay distinct) keeps the
+// step from slot to slot at one address computation; the byte's share is
+// mixed by a multiplicative hash that does not wait for the load.
+constexpr uint32_t kNameStep = 5;
 constexpr uint32_t kHashMultiplier = 0x9E3779B1u;  // 2^32 divided by the golden ratio, made odd
 
-uint32_t find_slot(const uint32_t *slots, uint32_t prefix, uint8_t byte) {
-    const uint32_t string = (prefix << kSlotPrefixShift) | byte;
-    uint32_t i = (string * kHashMultiplier) >> (32 - kEncodeSlotBits);
-    for (;;) {
-        const uint32_t word = slots[i];
-        if (word == kEmptySlot || (word & kSlotStringMask) == string) return i;
-        i = (i + 1) & (kEncodeSlotCount - 1);
-    }
-}
+uint32_t byte_hash(uint8_t byte) { return (byte * kHashMultiplier) >> (32 - kEncodeSlotBits); }
+
+// The codes of the strings by name, 16 bits each, kept in scratch_buf behind
+// the longest stream the encoder writes and the bytes its writer may touch
+// beyond it.
+constexpr std::size_t kCodeTableOffset = kWorkBufferSize - kNameCount * sizeof(uint16_t);
+static_assert(kMaxBlockBody + BitWriter::kOverrun <= kCodeTableOffset);
 
 // A quick count that settles most incompressible blocks before any
 // dictionary is built. Every dictionary string was met earlier in the block,
@@ -143,59 +163,96 @@ uint32_t find_slot(const uint32_t *slots, uint32_t prefix, uint8_t byte) {
 // room for the final reserve, the encoder would give up anyway, so skipping
 // it changes nothing but the time.
 constexpr uint32_t kPairSetBytes = (1u << 16) / kByteBits;
-// The set lives in scratch_buf behind the longest stream the encoder writes.
+// The set lives in scratch_buf behind the longest stream the encoder writes,
+// where the encoder's code table goes once the count is done.
 static_assert(kMaxBlockBody + 2 + kPairSetBytes <= kWorkBufferSize);
 
-uint32_t fewest_codes(const uint8_t *in, uint32_t len, uint8_t *seen) {
-    std::memset(seen, 0, kPairSetBytes);
-    uint32_t codes = 1;
-    for (uint32_t pos = 0; pos + 1 < len; ++pos) {
-        const uint32_t pair = (uint32_t{in[pos]} << kByteBits) | in[pos + 1];
-        const auto bit = static_cast<uint8_t>(1u << (pair % kByteBits));
-        uint8_t &cell = seen[pair / kByteBits];
-        codes += (cell & bit) == 0 ? 1 : 0;
-        cell = static_cast<uint8_t>(cell | bit);
-    }
-    return codes;
-}
+// The count gives up as soon as even a new pair at every remaining position
+// could not settle the block: text, which compresses, is usually let go
+// within its first half.
+constexpr uint32_t kPairChunk = 256;
 
 bool surely_incompressible(uint32_t len, const Width &w) {
-    uint8_t *seen = g_engine.scratch_buf + (kWorkBufferSize - kPairSetBytes);
-    const uint32_t codes = fewest_codes(g_engine.block_buf, len, seen);
     // All codes but the last are written inside the loop.
-    const uint32_t written = (codes - 1) * static_cast<uint32_t>(w.bits) / kByteBits;
-    return written + kFinalReserve > len;
+    const auto too_many = [&](uint32_t codes) {
+        return (codes - 1) * static_cast<uint32_t>(w.bits) / kByteBits + kFinalReserve > len;
+    };
+    const uint8_t *in = g_engine.block_buf;
+    uint8_t *seen = g_engine.scratch_buf + (kWorkBufferSize - kPairSetBytes);
+    std::memset(seen, 0, kPairSetBytes);
+    uint32_t codes = 1;
+    for (uint32_t pos = 0; pos + 1 < len;) {
+        const uint32_t chunk_end = std::min(pos + kPairChunk, len - 1);
+        for (; pos < chunk_end; ++pos) {
+            const uint32_t pair = (uint32_t{in[pos]} << kByteBits) | in[pos + 1];
+            const auto bit = static_cast<uint8_t>(1u << (pair % kByteBits));
+            uint8_t &cell = seen[pair / kByteBits];
+            codes += (cell & bit) == 0 ? 1 : 0;
+            cell = static_cast<uint8_t>(cell | bit);
+        }
+        if (!too_many(codes + (len - 1 - pos))) return false;
+    }
+    return too_many(codes);
 }
 
 // Encodes block_buf[0..len) into scratch_buf. False when the stream would not
 // be shorter than the block by the final reserve; the output is then unused.
+//
+// Whether the next byte extends the current string is as good as random in
+// text, so the loop does not branch on it: the dictionary entry and the code
+// are stored either way (into a spare slot when nothing is added) and the
+// writer is told whether to take the code.
 bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     EngineState &e = g_engine;
-    uint32_t *slots = slot_words();
+    uint32_t *__restrict slots = slot_words();
     std::fill_n(slots, kEncodeSlotCount, kEmptySlot);
+    // scratch_buf provides the storage for the code table (C++ lets an array
+    // of bytes hold objects of another type).
+    auto *__restrict codes = reinterpret_cast<uint16_t *>(e.scratch_buf + kCodeTableOffset);
+    for (uint32_t b = 0; b < kFirstCode; ++b) codes[kByteId + b] = static_cast<uint16_t>(b);
     uint32_t next_code = kFirstCode;
     BitWriter out(e.scratch_buf, w.bits);
     const uint8_t *in = e.block_buf;
 
-    uint32_t s = in[0];
+    uint32_t s = kByteId + in[0];
     for (uint32_t pos = 1; pos != len; ++pos) {
-        const uint8_t y = in[pos];
-        const uint32_t i = find_slot(slots, s, y);
-        if (slots[i] != kEmptySlot) {
-            s = slots[i] >> kSlotCodeShift;
-            continue;
-        }
-        // Once the dictionary is full it stays as it is for the rest of the block.
-        if (next_code <= w.last_code) {
-            slots[i] = (next_code << kSlotCodeShift) | (s << kSlotPrefixShift) | y;
-            ++next_code;
-        }
+        // An early way out only: the stream can only grow, and the final
+        // check below would refuse it anyway.
         if (out.length() >= len) return false;
-        out.put(s);
-        s = y;
+        const uint8_t y = in[pos];
+        const uint32_t string = (s << kByteBits) | y;
+        uint32_t i = (s * kNameStep + byte_hash(y)) & kSlotMask;
+        // A slot that holds another string is passed over. One comparison
+        // tells that apart from both outcomes (every string is below
+        // kStringLimit, an empty slot far above), so that the probing has a
+        // single exit and whether the string was found needs no branch. The
+        // second slot is read along with the first: when the first is taken,
+        // the word needed next is already on its way.
+        const auto taken_by_other = [string](uint32_t word) { return (word ^ string) - 1 < kStringLimit - 1; };
+        const uint32_t second = (i + 1) & kSlotMask;
+        const uint32_t first_word = slots[i];
+        const uint32_t second_word = slots[second];
+        const bool pass = taken_by_other(first_word);
+        i = pass ? second : i;
+        uint32_t word = pass ? second_word : first_word;
+        while (taken_by_other(word)) {
+            i = (i + 1) & kSlotMask;
+            word = slots[i];
+        }
+        const bool found = word == string;
+        // Once the dictionary is full it stays as it is for the rest of the block.
+        const bool room = next_code <= w.last_code;
+        const bool add = !found && room;
+        slots[i] = room ? string : word;
+        // Computed rather than selected: compilers turn the selection into
+        // a branch.
+        codes[i + ((kSpareName - i) & (0u - static_cast<uint32_t>(!add)))] = static_cast<uint16_t>(next_code);
+        next_code += add ? 1 : 0;
+        out.put_if(!found, codes[s]);
+        s = found ? i : kByteId + y;
     }
     if (out.length() + kFinalReserve > len) return false;
-    out.put(s);
+    out.put(codes[s]);
     out.put(w.end_code);
     out.put(0);  // only pushes the end code's bits out
     stream_length = out.length();
