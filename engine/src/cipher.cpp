@@ -210,12 +210,23 @@ void xor_segment(uint8_t *p, uint32_t s) {
     for (uint32_t j = 0; j < s; ++j) p[j] ^= key[j];
 }
 
+// Rotates block_buf[0..n) left by k (0 < k < n) with three plain copies
+// through scratch_buf, which holds nothing while a block is rotated; a
+// rotation in place moves the bytes one at a time.
+void rotate_block(uint32_t n, uint32_t k) {
+    uint8_t *block = g_engine.block_buf;
+    uint8_t *spare = g_engine.scratch_buf;
+    std::memcpy(spare, block, k);
+    std::memmove(block, block + k, n - k);
+    std::memcpy(block + (n - k), spare, k);
+}
+
 // Rotation, compression, masking, then segments XORed and shuffled with
 // renewed keys; leaves the body in block_buf and its length in the state.
 void transform_block(uint32_t n) {
     CipherState &c = g_cipher;
     uint8_t *block = g_engine.block_buf;
-    if (c.rotation != 0) std::rotate(block, block + c.rotation, block + n);
+    if (c.rotation != 0) rotate_block(n, c.rotation);
 
     int compressed = 0;
     const uint32_t body = compress_block(n, c.code_width, compressed);
@@ -273,7 +284,7 @@ bool inverse_transform(uint32_t n) {
     // the division safe regardless.
     if (length == 0) return true;
     const uint32_t rotation = c.rotation % length;
-    if (rotation != 0) std::rotate(block, block + (length - rotation), block + length);
+    if (rotation != 0) rotate_block(length, length - rotation);
     return true;
 }
 
