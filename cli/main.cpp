@@ -87,9 +87,9 @@ QStringList programArguments(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    // An application object is a fifth of a short run's time (locale data,
-    // event dispatcher), and only the clipboard helper's process handling
-    // needs one; Windows needs it for the arguments.
+    // An application object costs a short run about a tenth of a millisecond
+    // more (locale data, an event dispatcher), and only the clipboard
+    // helper's process handling needs one; Windows needs it for the arguments.
     std::optional<QCoreApplication> app;
 #if defined(Q_OS_WIN)
     app.emplace(argc, argv);

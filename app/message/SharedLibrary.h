@@ -1,7 +1,7 @@
 // A shared library opened with the system's own loader. The toolkit's library
 // class goes through its plug-in machinery (configuration files, logging
-// rules, name variants), which costs more than the rest of a short command's
-// run; the engine needs none of it.
+// rules, name variants), which costs a short command a tenth of its run; the
+// engine needs none of it.
 #pragma once
 
 #include <QString>
