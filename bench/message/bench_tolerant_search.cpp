@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "BuiltEnginePipeline.h"
 #include "MessagePipeline.h"
 #include "TolerantSearch.h"
 
@@ -19,17 +20,8 @@ constexpr qsizetype kThreadSize = 10 * 1024 * 1024;
 const QString kKey = QStringLiteral("correct horse battery staple");
 const QString kText = QStringLiteral("The figures for March are attached below; compare them with page four.");
 
-tessaline::MessagePipeline &pipeline() {
-    static tessaline::MessagePipeline *p = [] {
-        auto *created = new tessaline::MessagePipeline(QStringLiteral(TSN_LIBRARY_PATH));
-        if (created->AllocateEngineStorage() != 1) std::abort();
-        return created;
-    }();
-    return *p;
-}
-
 QString quotedMessage() {
-    const tessaline::EncryptOutcome outcome = pipeline().EncryptMessage(kText, kKey);
+    const tessaline::EncryptOutcome outcome = BuiltEnginePipeline().EncryptMessage(kText, kKey);
     if (!outcome.succeeded) std::abort();
     QString quoted;
     for (const QString &line : QString::fromLatin1(outcome.messageText).chopped(2).split(QStringLiteral("\r\n")))
@@ -69,7 +61,7 @@ const QString &thread() {
 void BM_QuotedAtTheEndRecovered(benchmark::State &state) {
     const QString &clipboard = thread();
     for (auto _ : state) {
-        const tessaline::DecryptOutcome outcome = pipeline().DecryptMessage(clipboard, kKey);
+        const tessaline::DecryptOutcome outcome = BuiltEnginePipeline().DecryptMessage(clipboard, kKey);
         if (!outcome.succeeded || !outcome.recoveredTolerantly || outcome.text != kText)
             state.SkipWithError("the quoted message was not recovered");
     }
@@ -80,7 +72,7 @@ void BM_QuotedAtTheEndWrongKey(benchmark::State &state) {
     const QString &clipboard = thread();
     for (auto _ : state) {
         const tessaline::DecryptOutcome outcome =
-            pipeline().DecryptMessage(clipboard, QStringLiteral("a key that was never used here"));
+            BuiltEnginePipeline().DecryptMessage(clipboard, QStringLiteral("a key that was never used here"));
         if (outcome.succeeded) state.SkipWithError("decrypted with the wrong key");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * clipboard.size());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "BuiltEnginePipeline.h"
 #include "MessagePipeline.h"
 
 namespace {
@@ -13,18 +14,9 @@ namespace {
 const QString kKey = QStringLiteral("correct horse battery staple");
 const QString kText = QStringLiteral("Meet me at the old harbour at six.\r\n\tBring the charts.");
 
-tessaline::MessagePipeline &pipeline() {
-    static tessaline::MessagePipeline *p = [] {
-        auto *created = new tessaline::MessagePipeline(QStringLiteral(TSN_LIBRARY_PATH));
-        if (created->AllocateEngineStorage() != 1) std::abort();
-        return created;
-    }();
-    return *p;
-}
-
 const QByteArray &realMessage() {
     static const QByteArray message = [] {
-        const tessaline::EncryptOutcome outcome = pipeline().EncryptMessage(kText, kKey);
+        const tessaline::EncryptOutcome outcome = BuiltEnginePipeline().EncryptMessage(kText, kKey);
         if (!outcome.succeeded) std::abort();
         return outcome.messageText;
     }();
@@ -48,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         clipboard = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
     }
 
-    const tessaline::DecryptOutcome outcome = pipeline().DecryptMessage(clipboard, kKey);
+    const tessaline::DecryptOutcome outcome = BuiltEnginePipeline().DecryptMessage(clipboard, kKey);
     if (outcome.files.size() > tessaline::kMaxAttachedFiles) std::abort();
     if (outcome.succeeded) {
         if (outcome.notice.textEntry != tessaline::entries::kDecrypted || !outcome.textRead) std::abort();

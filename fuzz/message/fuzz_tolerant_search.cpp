@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "BlockFinder.h"
+#include "BuiltEnginePipeline.h"
 #include "MessagePipeline.h"
 #include "TolerantSearch.h"
 
@@ -23,17 +24,8 @@ const QString kTexts[] = {
 };
 const QString kCrLf = QStringLiteral("\r\n");
 
-tessaline::MessagePipeline &pipeline() {
-    static tessaline::MessagePipeline *p = [] {
-        auto *created = new tessaline::MessagePipeline(QStringLiteral(TSN_LIBRARY_PATH));
-        if (created->AllocateEngineStorage() != 1) std::abort();
-        return created;
-    }();
-    return *p;
-}
-
 QString encrypt(const QString &text, const QString &key) {
-    const tessaline::EncryptOutcome outcome = pipeline().EncryptMessage(text, key);
+    const tessaline::EncryptOutcome outcome = BuiltEnginePipeline().EncryptMessage(text, key);
     if (!outcome.succeeded) std::abort();
     return QString::fromLatin1(outcome.messageText);
 }
@@ -193,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                   : damagedMail(messages()[sample], choices);
 
     checkCandidates(clipboard);
-    const tessaline::DecryptOutcome outcome = pipeline().DecryptMessage(clipboard, kKey);
+    const tessaline::DecryptOutcome outcome = BuiltEnginePipeline().DecryptMessage(clipboard, kKey);
     if (outcome.succeeded) {
         // Only a message of this key decrypts, and only whole.
         if (arbitrary ? outcome.text != kTexts[0] && outcome.text != kTexts[1] : outcome.text != kTexts[sample])

@@ -5,6 +5,7 @@
 #include "KeyRules.h"
 #include "MessagePipeline.h"
 #include "MessageRecord.h"
+#include "SharedPipelineTest.h"
 
 #include <QStringList>
 
@@ -22,26 +23,9 @@ namespace {
 const QString kKey = QStringLiteral("Correct Horse Battery Staple");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// One pipeline for the whole program, as the application has.
-class PipelineTest : public ::testing::Test {
+class PipelineTest : public SharedPipelineTest {
 protected:
-    static void SetUpTestSuite() {
-        s_pipeline = new MessagePipeline;
-        ASSERT_EQ(s_pipeline->AllocateEngineStorage(), 1);
-    }
-    static void TearDownTestSuite() {
-        s_pipeline->ReleaseEngineStorage();
-        delete s_pipeline;
-        s_pipeline = nullptr;
-    }
-
-    static MessagePipeline &pipeline() { return *s_pipeline; }
-
-    static QString encrypt(const QString &text, const QString &key = kKey) {
-        const EncryptOutcome outcome = pipeline().EncryptMessage(text, key);
-        EXPECT_TRUE(outcome.succeeded) << outcome.notice.textEntry << " " << outcome.result;
-        return QString::fromLatin1(outcome.messageText);
-    }
+    static QString encrypt(const QString &text, const QString &key = kKey) { return encryptWith(text, key); }
 
     // A message from any record, as another program might have made it.
     static QString messageFromRecord(const QByteArray &record, const QString &key = kKey) {
@@ -78,11 +62,7 @@ protected:
         return QByteArray(reinterpret_cast<const char *>(record.data()), std::max(n, 0));
     }
 
-private:
-    static MessagePipeline *s_pipeline;
 };
-
-MessagePipeline *PipelineTest::s_pipeline = nullptr;
 
 // Lines of 44, 48, 52 or 56 symbols, the last 8 to 60, each ended by CR LF.
 void ExpectMessageShape(const QString &message) {

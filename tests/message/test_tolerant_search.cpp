@@ -3,6 +3,8 @@
 // decoded; then, through the installed engine, real messages damaged the way
 // mail programs damage them.
 #include "BlockFinder.h"
+#include "MessagePipeline.h"
+#include "SharedPipelineTest.h"
 #include "TolerantSearch.h"
 
 #include <QStringList>
@@ -165,33 +167,15 @@ TEST(MailSource, EncodedTextPartsAreDecodedInPlace) {
 
 }  // namespace
 
-#include "MessagePipeline.h"
-
 namespace {
 
 const QString kKey = u"Correct Horse Battery Staple"_s;
 const QString kOtherKey = u"an entirely different key"_s;
 const QString kText = u"Meet me at the old harbour at six.\r\n\tBring the charts, and the brass lamp."_s;
 
-class TolerantDecryptTest : public ::testing::Test {
+class TolerantDecryptTest : public SharedPipelineTest {
 protected:
-    static void SetUpTestSuite() {
-        s_pipeline = new MessagePipeline;
-        ASSERT_EQ(s_pipeline->AllocateEngineStorage(), 1);
-    }
-    static void TearDownTestSuite() {
-        s_pipeline->ReleaseEngineStorage();
-        delete s_pipeline;
-        s_pipeline = nullptr;
-    }
-
-    static MessagePipeline &pipeline() { return *s_pipeline; }
-
-    static QString encrypt(const QString &text, const QString &key = kKey) {
-        const EncryptOutcome outcome = pipeline().EncryptMessage(text, key);
-        EXPECT_TRUE(outcome.succeeded);
-        return QString::fromLatin1(outcome.messageText);
-    }
+    static QString encrypt(const QString &text, const QString &key = kKey) { return encryptWith(text, key); }
 
     static DecryptOutcome decrypt(const QString &clipboard, bool tolerant, const QString &key = kKey) {
         pipeline().setTolerantSearch(tolerant);
@@ -200,11 +184,7 @@ protected:
         return outcome;
     }
 
-private:
-    static MessagePipeline *s_pipeline;
 };
-
-MessagePipeline *TolerantDecryptTest::s_pipeline = nullptr;
 
 QStringList linesOf(const QString &message) { return message.chopped(2).split(kCrLf); }
 

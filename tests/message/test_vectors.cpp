@@ -4,6 +4,7 @@
 #include "KeyRules.h"
 #include "MessagePipeline.h"
 #include "MessageVectors.h"
+#include "SharedPipelineTest.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -22,23 +23,7 @@ using namespace tessaline::vectors;
 
 namespace {
 
-class MessageVectorTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_pipeline = new MessagePipeline;
-        ASSERT_EQ(s_pipeline->AllocateEngineStorage(), 1);
-    }
-    static void TearDownTestSuite() {
-        delete s_pipeline;
-        s_pipeline = nullptr;
-    }
-    static MessagePipeline &pipeline() { return *s_pipeline; }
-
-private:
-    static MessagePipeline *s_pipeline;
-};
-
-MessagePipeline *MessageVectorTest::s_pipeline = nullptr;
+class MessageVectorTest : public SharedPipelineTest {};
 
 TEST_F(MessageVectorTest, EncryptionGivesTheRecordedMessage) {
     for (const MessageVector &v : ReadAllVectors()) {
