@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "VectorValues.h"
 #include "state.h"
 #include "tsn.h"
 
@@ -57,51 +58,8 @@ VectorFile parseVector(std::istream &in, const std::set<std::string> &known) {
     return v;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<Bytes> fromHex(const std::string &s) {
-    if (s.size() % 2 != 0) return std::nullopt;
-    Bytes b;
-    for (std::size_t i = 0; i < s.size(); i += 2) {
-        const int hi = hexDigit(s[i]);
-        const int lo = hexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        b.push_back(static_cast<uint8_t>(hi * 16 + lo));
-    }
-    return b;
-}
-
-// Text values: bytes as they stand, with \\ \r \n \t and \xHH (lower-case hex).
-std::optional<Bytes> fromText(const std::string &s) {
-    Bytes b;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\') {
-            b.push_back(static_cast<uint8_t>(s[i]));
-            continue;
-        }
-        if (++i == s.size()) return std::nullopt;
-        switch (s[i]) {
-        case '\\': b.push_back('\\'); break;
-        case 'r': b.push_back('\r'); break;
-        case 'n': b.push_back('\n'); break;
-        case 't': b.push_back('\t'); break;
-        case 'x': {
-            if (i + 2 >= s.size()) return std::nullopt;
-            const auto byte = fromHex(s.substr(i + 1, 2));
-            if (!byte || byte->size() != 1) return std::nullopt;
-            b.push_back((*byte)[0]);
-            i += 2;
-            break;
-        }
-        default: return std::nullopt;
-        }
-    }
-    return b;
-}
+using vector_values::FromHex;
+using vector_values::FromText;
 
 const std::set<std::string> kEngineNames = {"key",       "key_hex",        "salt",
                                             "plaintext", "plaintext_hex", "ciphertext_hex",
@@ -123,7 +81,7 @@ std::optional<Bytes> bytesOf(const VectorFile &v, const std::string &name, std::
         error = "give exactly one of \"" + name + "\" and \"" + name + "_hex\"";
         return std::nullopt;
     }
-    auto bytes = text != v.values.end() ? fromText(text->second) : fromHex(hex->second);
+    auto bytes = text != v.values.end() ? FromText(text->second) : FromHex(hex->second);
     if (!bytes) error = "bad " + (text != v.values.end() ? name : name + "_hex");
     return bytes;
 }
@@ -148,7 +106,7 @@ std::optional<EngineVector> engineVector(const VectorFile &v, std::string &error
         error = "the salt must not be 0: only a salt seeds the filler";
         return std::nullopt;
     }
-    const auto c = fromHex(cipher->second);
+    const auto c = FromHex(cipher->second);
     if (!c) {
         error = "bad ciphertext_hex";
         return std::nullopt;
@@ -157,7 +115,7 @@ std::optional<EngineVector> engineVector(const VectorFile &v, std::string &error
     e.plaintext = *plaintext;
     e.ciphertext = *c;
     if (const auto p = v.values.find("printable"); p != v.values.end()) {
-        e.printable = fromText(p->second);
+        e.printable = FromText(p->second);
         if (!e.printable) {
             error = "bad printable";
             return std::nullopt;
@@ -185,8 +143,8 @@ TEST(VectorReader, ReadsValuesEscapesAndContinuations) {
         " 7f\n");
     const VectorFile v = parseVector(in, kEngineNames);
     ASSERT_EQ(v.error, "");
-    EXPECT_EQ(fromText(v.values.at("key")), (Bytes{'a', 'b', 'c', ' ', 'd', 'e', 'f', '\\', '\r', '\n', '\t'}));
-    EXPECT_EQ(fromHex(v.values.at("plaintext_hex")), (Bytes{0x00, 0xff, 0x7f}));
+    EXPECT_EQ(FromText(v.values.at("key")), (Bytes{'a', 'b', 'c', ' ', 'd', 'e', 'f', '\\', '\r', '\n', '\t'}));
+    EXPECT_EQ(FromHex(v.values.at("plaintext_hex")), (Bytes{0x00, 0xff, 0x7f}));
 }
 
 TEST(VectorReader, RefusesWhatItDoesNotKnow) {
@@ -205,10 +163,10 @@ TEST(VectorReader, RefusesWhatItDoesNotKnow) {
         EXPECT_EQ(parseVector(in, kEngineNames).error, c.error) << c.text;
     }
     for (const char *bad : {"\\q", "\\x4", "\\xZZ", "trailing\\"}) {
-        EXPECT_FALSE(fromText(bad).has_value()) << bad;
+        EXPECT_FALSE(FromText(bad).has_value()) << bad;
     }
-    EXPECT_FALSE(fromHex("abc").has_value());
-    EXPECT_FALSE(fromHex("AB").has_value());
+    EXPECT_FALSE(FromHex("abc").has_value());
+    EXPECT_FALSE(FromHex("AB").has_value());
 }
 
 // The application's order: oi, eb, cob with no oi between, so cob continues

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "VectorValues.h"
 #include "tsn.h"
 
 namespace {
@@ -39,58 +40,8 @@ bool bind(HMODULE library, const char *name, F &function) {
     return function != nullptr;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<Bytes> fromHex(const std::string &s) {
-    if (s.size() % 2 != 0) return std::nullopt;
-    Bytes b;
-    for (std::size_t i = 0; i < s.size(); i += 2) {
-        const int hi = hexDigit(s[i]);
-        const int lo = hexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        b.push_back(static_cast<unsigned char>(hi * 16 + lo));
-    }
-    return b;
-}
-
-std::optional<Bytes> fromText(const std::string &s) {
-    Bytes b;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\') {
-            b.push_back(static_cast<unsigned char>(s[i]));
-            continue;
-        }
-        if (++i == s.size()) return std::nullopt;
-        switch (s[i]) {
-            case '\\':
-                b.push_back('\\');
-                break;
-            case 'r':
-                b.push_back('\r');
-                break;
-            case 'n':
-                b.push_back('\n');
-                break;
-            case 't':
-                b.push_back('\t');
-                break;
-            case 'x': {
-                const auto byte = i + 2 < s.size() ? fromHex(s.substr(i + 1, 2)) : std::nullopt;
-                if (!byte) return std::nullopt;
-                b.push_back((*byte)[0]);
-                i += 2;
-                break;
-            }
-            default:
-                return std::nullopt;
-        }
-    }
-    return b;
-}
+using vector_values::FromHex;
+using vector_values::FromText;
 
 // "name: value" lines with continuation lines; the full reader with its
 // refusals is tested on the host, this one only has to get the values out.
@@ -112,8 +63,8 @@ std::map<std::string, std::string> readVector(const char *path) {
 }
 
 std::optional<Bytes> valueOf(const std::map<std::string, std::string> &v, const std::string &name) {
-    if (const auto t = v.find(name); t != v.end()) return fromText(t->second);
-    if (const auto h = v.find(name + "_hex"); h != v.end()) return fromHex(h->second);
+    if (const auto t = v.find(name); t != v.end()) return FromText(t->second);
+    if (const auto h = v.find(name + "_hex"); h != v.end()) return FromHex(h->second);
     return std::nullopt;
 }
 
