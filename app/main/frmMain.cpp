@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "BusyWork.h"
 #include "Caption.h"
 #include "Dialogs.h"
 #include "Identity.h"
@@ -264,7 +265,12 @@ void frmMain::cmdDecryptMessage_Click() {
         return;
     }
     UpdateClipboardStatus();
-    const DecryptOutcome outcome = m_pipeline.DecryptMessage(clipboardText, strQuickKey());
+    // A mail archive takes a while: the window keeps drawing meanwhile.
+    DecryptOutcome outcome;
+    const QString key = strQuickKey();
+    m_busy = true;
+    RunWhileBusy([&] { outcome = m_pipeline.DecryptMessage(clipboardText, key); });
+    m_busy = false;
     if (outcome.textRead)
         m_txbText->setPlainText(outcome.text);
     m_receivedFiles->receive(outcome.files);
@@ -434,6 +440,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {
+    // The engine is in use until the decryption ends, moments later.
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
     m_clock->stop();
     releaseEngine();
     event->accept();

@@ -97,6 +97,8 @@ private:
     int m_lastAppliedLanguage = -1;
     bool m_engineHeld = false;
     bool m_inTextChange = false;
+    // A decryption runs on a thread of its own.
+    bool m_busy = false;
 
     QRadioButton *m_optEncrypt = nullptr;
     QRadioButton *m_optDecrypt = nullptr;

@@ -233,20 +233,53 @@ Layout layOut(QStringView text) {
     return layout;
 }
 
-// 64-bit FNV-1a over the symbols of a candidate, so that the same symbols
-// reached two ways are deciphered once.
+// A polynomial hash of a candidate's symbols modulo the prime 2^61 - 1, so
+// that the same symbols reached two ways are deciphered once. The hash of two
+// pieces joined follows from the hashes of both, so the many cuts of one long
+// run cost a few dozen steps each instead of a pass over the whole run.
 class SymbolHash {
 public:
     void add(const char *data, qsizetype n) {
-        for (qsizetype i = 0; i < n; ++i) {
-            m_value ^= static_cast<unsigned char>(data[i]);
-            m_value *= 0x100000001B3ULL;
-        }
+        for (qsizetype i = 0; i < n; ++i)
+            m_value = reduce(multiply(m_value, kBase) + static_cast<unsigned char>(data[i]));
+        m_length += n;
+    }
+    void append(const SymbolHash &tail) {
+        m_value = reduce(multiply(m_value, power(tail.m_length)) + tail.m_value);
+        m_length += tail.m_length;
     }
     std::uint64_t value() const { return m_value; }
 
 private:
-    std::uint64_t m_value = 0xCBF29CE484222325ULL;
+    static constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+    static constexpr std::uint64_t kBase = 0x1F3D5B79A2C4E68DULL % kPrime;
+
+    static std::uint64_t reduce(std::uint64_t x) {
+        x = (x & kPrime) + (x >> 61);
+        return x >= kPrime ? x - kPrime : x;
+    }
+    // a * b modulo the prime, in 64-bit halves: 32-bit targets have no
+    // 128-bit product. With 2^61 = 1 and so 2^64 = 8 modulo the prime.
+    static std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
+        const std::uint64_t a1 = a >> 32, a0 = a & 0xFFFFFFFFu, b1 = b >> 32, b0 = b & 0xFFFFFFFFu;
+        const std::uint64_t high = a1 * b1;
+        const std::uint64_t middle = a1 * b0 + a0 * b1;
+        const std::uint64_t low = a0 * b0;
+        const std::uint64_t sum = (high << 3) + (middle >> 29) + ((middle & ((std::uint64_t{1} << 29) - 1)) << 32) +
+                                  (low >> 61) + (low & kPrime);
+        return reduce(reduce(sum));
+    }
+    static std::uint64_t power(qsizetype exponent) {
+        std::uint64_t result = 1, base = kBase;
+        for (auto e = static_cast<std::uint64_t>(exponent); e != 0; e >>= 1) {
+            if (e & 1) result = multiply(result, base);
+            base = multiply(base, base);
+        }
+        return result;
+    }
+
+    std::uint64_t m_value = 0;
+    qsizetype m_length = 0;
 };
 
 struct Piece {
@@ -257,7 +290,8 @@ struct Piece {
 // Hands candidates to the caller, each once, within the bounds.
 class Offerer {
 public:
-    Offerer(const TryCandidate &tryBlock, const QByteArray &alreadyTried) : m_try(tryBlock) {
+    Offerer(const TryCandidate &tryBlock, const QByteArray &alreadyTried, qsizetype symbolBudget)
+        : m_try(tryBlock), m_symbolBudget(symbolBudget) {
         if (alreadyTried.isEmpty()) return;
         SymbolHash hash;
         for (const char c : alreadyTried)
@@ -267,22 +301,30 @@ public:
 
     // True once the caller accepted a candidate or the bounds are reached.
     bool done() const {
-        return m_accepted || m_count >= kMaxTolerantCandidates || m_totalSymbols >= kMaxTolerantSymbols;
+        return m_accepted || m_count >= kMaxTolerantCandidates || m_totalSymbols >= m_symbolBudget;
     }
     bool accepted() const { return m_accepted; }
 
+    // Whether a candidate of this many symbols may still be offered.
+    bool fits(qsizetype total) const {
+        return !done() && total >= kMinMessageSymbols && total <= kMaxCandidateSymbols &&
+               total % kSymbolsPerGroup == 0 && total <= m_symbolBudget - m_totalSymbols;
+    }
+
     // Offers the pieces of `symbols` as one candidate, one line each.
     void offer(const QByteArray &symbols, const std::vector<Piece> &pieces) {
-        if (done()) return;
         qsizetype total = 0;
         for (const Piece &p : pieces) total += p.length;
-        if (total < kMinMessageSymbols || total > kMaxCandidateSymbols || total % kSymbolsPerGroup != 0 ||
-            total > kMaxTolerantSymbols - m_totalSymbols)
-            return;
+        if (!fits(total)) return;
         SymbolHash hash;
         for (const Piece &p : pieces) hash.add(symbols.constData() + p.begin, p.length);
-        if (!m_seen.insert(hash.value()).second) return;
+        offerHashed(symbols, pieces, total, hash);
+    }
 
+    // The same for one piece whose hash the caller has made.
+    void offerHashed(const QByteArray &symbols, const std::vector<Piece> &pieces, qsizetype total,
+                     const SymbolHash &hash) {
+        if (!m_seen.insert(hash.value()).second) return;
         QByteArray block;
         block.reserve(total + 2 * static_cast<qsizetype>(pieces.size()));
         for (const Piece &p : pieces) {
@@ -296,6 +338,7 @@ public:
 
 private:
     const TryCandidate &m_try;
+    const qsizetype m_symbolBudget;
     std::unordered_set<std::uint64_t> m_seen;
     int m_count = 0;
     qsizetype m_totalSymbols = 0;
@@ -344,17 +387,29 @@ void offerWholeLines(const Layout &layout, bool acrossEmptyLines, bool undoDotSt
 
 // Family 4: a run long enough to be a whole message on its own. The first
 // cut is none; then ever more characters of a glued word are cut from the
-// front, and after those, combined with some from the back.
+// front, and after those, combined with some from the back. The run's middle,
+// which every cut keeps, is hashed once.
 void offerLongRuns(const Layout &layout, Offerer &offerer) {
+    const char *const symbols = layout.symbols.constData();
+    std::vector<Piece> piece(1);
     for (const Run &run : layout.runs) {
         if (offerer.done()) return;
         if (run.length < kMinMessageSymbols || run.length > kMaxCandidateSymbols) continue;
+        const qsizetype middleEnd = run.length - kMaxGluedSuffix;
+        SymbolHash middle;
+        middle.add(symbols + run.begin + kMaxGluedPrefix, middleEnd - kMaxGluedPrefix);
         const qsizetype excess = run.length % kSymbolsPerGroup;
         int cuts = 0;
         auto cut = [&](qsizetype front, qsizetype back) {
-            if (run.length - front - back < kMinMessageSymbols) return;
+            const qsizetype length = run.length - front - back;
+            if (!offerer.fits(length)) return;
             ++cuts;
-            offerer.offer(layout.symbols, {{run.begin + front, run.length - front - back}});
+            SymbolHash hash;
+            hash.add(symbols + run.begin + front, kMaxGluedPrefix - front);
+            hash.append(middle);
+            hash.add(symbols + run.begin + middleEnd, kMaxGluedSuffix - back);
+            piece.front() = {run.begin + front, length};
+            offerer.offerHashed(layout.symbols, piece, length, hash);
         };
         for (qsizetype front = excess; front <= kMaxGluedPrefix && cuts < kMaxCutsPerRun; front += kSymbolsPerGroup)
             cut(front, 0);
@@ -510,13 +565,19 @@ QString DecodeMailSource(const QString &text) {
         QStringLiteral("boundary\\s*=\\s*\"?([^\";\\s]+)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression charsetPattern(
         QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"), QRegularExpression::CaseInsensitiveOption);
-    QStringList boundaries;
-    for (auto it = boundaryPattern.globalMatch(text); it.hasNext();)
-        boundaries.append(QStringLiteral("--") + it.next().captured(1));
+    // An archive declares thousands of boundaries: each body line is looked
+    // up once, by its own first word, so that the decoding stays linear.
+    std::unordered_set<QString> boundaries;
+    for (auto it = boundaryPattern.globalMatch(text); it.hasNext();) boundaries.insert(it.next().captured(1));
     auto isBoundary = [&](QStringView line) {
-        for (const QString &b : boundaries)
-            if (line.startsWith(b)) return true;
-        return false;
+        if (!line.startsWith(QLatin1StringView("--"))) return false;
+        qsizetype end = 2;
+        while (end < line.size() && !line[end].isSpace()) ++end;
+        const QStringView word = line.sliced(2, end - 2);
+        if (word.isEmpty()) return false;
+        // Blanks may follow a boundary on its line; the closing one ends in "--".
+        if (boundaries.count(word.toString()) != 0) return true;
+        return word.endsWith(QLatin1StringView("--")) && boundaries.count(word.chopped(2).toString()) != 0;
     };
 
     const QStringView view(text);
@@ -597,8 +658,15 @@ QString DecodeMailSource(const QString &text) {
 
 TolerantSearch::TolerantSearch(const QString &clipboardText) : m_text(clipboardText) {}
 
+qsizetype TolerantSymbolBudget(qsizetype textLength) {
+    const qsizetype byLength = textLength > kMaxTolerantSymbols / kOfferedSymbolsPerCharacter
+                                   ? kMaxTolerantSymbols
+                                   : textLength * kOfferedSymbolsPerCharacter;
+    return std::clamp(byLength, kMinOfferedSymbols, kMaxTolerantSymbols);
+}
+
 bool TolerantSearch::Propose(const TryCandidate &tryBlock, const QByteArray &alreadyTried) const {
-    Offerer offerer(tryBlock, alreadyTried);
+    Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(m_text.size()));
     // A mail source is read with its parts decoded first; the text as it
     // stands comes after, in case the decoding took prose for a part.
     const QString decoded = DecodeMailSource(m_text);

@@ -50,6 +50,14 @@ inline constexpr int kMaxTolerantCandidates = 256;
 // clipboard of many megabytes of symbols costs a bounded amount of work.
 inline constexpr qsizetype kMaxCandidateSymbols = qsizetype{1} << 22;
 inline constexpr qsizetype kMaxTolerantSymbols = qsizetype{1} << 25;
+// Deciphering the candidates is most of the search's work, so the symbols
+// offered for one text are also bounded by its length: kOfferedSymbolsPerCharacter
+// for each of its characters, never fewer than kMinOfferedSymbols (a short
+// text may be one long damaged message), never more than kMaxTolerantSymbols.
+// No text, made up or real, then costs more than a few times the block
+// search's own decryption.
+inline constexpr qsizetype kOfferedSymbolsPerCharacter = 2;
+inline constexpr qsizetype kMinOfferedSymbols = qsizetype{1} << 20;
 // The fewest symbols a message has: the shortest ciphertext (a 256-byte block
 // header, one body byte, the 16-byte digest) with the codec's 3-byte trailer,
 // four symbols for every three bytes.
@@ -74,6 +82,10 @@ public:
 private:
     QString m_text;
 };
+
+// How many symbols the candidates for a text of this many characters may
+// hold together.
+qsizetype TolerantSymbolBudget(qsizetype textLength);
 
 // The text with the body of every quoted-printable or base64 part of a mail
 // source decoded in place (soft line breaks removed, =XX and base64 turned

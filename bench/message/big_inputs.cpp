@@ -7,6 +7,11 @@
 // DIR/random.bin    random bytes (not UTF-8, so read as Windows-1252)
 // DIR/symbols.txt   nothing but lines of message symbols, one huge block
 // DIR/mail-block-end.txt  the mail thread with the file MESSAGE at its end
+// DIR/boundaries.txt  thousands of multipart boundary declarations, then one
+//                   quoted-printable part
+// DIR/mbox.txt      an archive of multipart/alternative mails, each with a
+//                   quoted-printable text and HTML part
+// DIR/runs.txt      one long run of symbols, copied onto line after line
 //
 // Each is MEGABYTES * 2^20 bytes long. The texts are the same on every run.
 #include <cstdint>
@@ -66,6 +71,64 @@ std::string symbolLines(std::size_t size) {
     return text;
 }
 
+// Prose as a quoted-printable body: soft line breaks, encoded umlauts.
+std::string quotedPrintable(std::size_t size) {
+    std::string body;
+    body.reserve(size + 80);
+    std::size_t column = 0;
+    while (body.size() < size) {
+        const std::string word = next() % 9 == 0 ? "Gr=C3=BC=C3=9Fe" : "board";
+        if (column + word.size() > 72) {
+            body += "=\r\n";
+            column = 0;
+        }
+        body += word;
+        body += next() % 11 == 0 ? "=20\r\n" : " ";
+        column = body.back() == '\n' ? 0 : column + word.size() + 1;
+    }
+    return body;
+}
+
+std::string manyBoundaries(std::size_t size) {
+    std::string text;
+    text.reserve(size + 128);
+    const std::size_t headers = size / 2;
+    for (unsigned n = 0; text.size() < headers; ++n)
+        text += "Content-Type: multipart/mixed; boundary=\"=_part_" + std::to_string(n) + "\"\r\n";
+    text += "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n";
+    text += quotedPrintable(size - text.size());
+    text.resize(size);
+    return text;
+}
+
+std::string multipartArchive(std::size_t size) {
+    std::string text;
+    text.reserve(size + 8192);
+    for (unsigned n = 0; text.size() < size; ++n) {
+        const std::string boundary = "=_alt_" + std::to_string(n) + "_" + std::to_string(next());
+        text += "From anna@example.org Mon Mar  3 09:12:00 2025\r\nFrom: Anna Berger <anna@example.org>\r\n"
+                "Subject: Figures " + std::to_string(n) + "\r\nMIME-Version: 1.0\r\n"
+                "Content-Type: multipart/alternative; boundary=\"" + boundary + "\"\r\n\r\n";
+        text += "--" + boundary + "\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                "Content-Transfer-Encoding: quoted-printable\r\n\r\n" + quotedPrintable(1500) + "\r\n";
+        text += "--" + boundary + "\r\nContent-Type: text/html; charset=utf-8\r\n"
+                "Content-Transfer-Encoding: quoted-printable\r\n\r\n<html><body><p>" + quotedPrintable(3000) +
+                "</p></body></html>\r\n--" + boundary + "--\r\n\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string copiedRun(std::size_t size) {
+    std::string run;
+    for (int i = 0; i < 4000; ++i) run += tessaline::strSymbols[next() % tessaline::strSymbols.size()];
+    std::string text;
+    text.reserve(size + run.size() + 2);
+    while (text.size() < size) text += run + "\r\n";
+    text.resize(size);
+    return text;
+}
+
 void write(const std::string &path, const std::string &text) {
     std::ofstream out(path, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -87,6 +150,9 @@ int main(int argc, char **argv) {
     write(dir + "/mail.txt", mailThread(size));
     write(dir + "/random.bin", randomBytes(size));
     write(dir + "/symbols.txt", symbolLines(size));
+    write(dir + "/boundaries.txt", manyBoundaries(size));
+    write(dir + "/mbox.txt", multipartArchive(size));
+    write(dir + "/runs.txt", copiedRun(size));
     if (argc == 4) {
         std::ifstream in(argv[3], std::ios::binary);
         const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -103,10 +103,19 @@ QString quotedPrintable(const QString &text) {
     return out;
 }
 
-QString mailSource(const QString &encoding, const QString &body) {
-    return QStringLiteral("MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                          "Content-Transfer-Encoding: ") +
-           encoding + QStringLiteral("\r\n\r\n") + body;
+// A mail source whose part may sit behind many multipart boundaries, as in
+// an archive: each declared in a header of its own, the part opened by one of
+// them and closed by another.
+QString mailSource(const QString &encoding, const QString &body, Choices &c) {
+    QString source = QStringLiteral("MIME-Version: 1.0\r\n");
+    const unsigned boundaries = c.below(4) == 0 ? c.next() * 4 : 0;
+    for (unsigned b = 0; b < boundaries; ++b)
+        source += QStringLiteral("Content-Type: multipart/mixed; boundary=\"=_%1\"\r\n").arg(b);
+    if (boundaries > 0) source += QStringLiteral("\r\n--=_%1\r\n").arg(c.below(boundaries));
+    source += QStringLiteral("Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: ") + encoding +
+              QStringLiteral("\r\n\r\n") + body;
+    if (boundaries > 0) source += QStringLiteral("\r\n--=_%1--\r\n").arg(c.below(boundaries));
+    return source;
 }
 
 // A real message with damages drawn from the input, inside random mail text.
@@ -147,8 +156,10 @@ QString damagedMail(const QString &message, Choices &c) {
     if (c.below(8) == 0) mail += foreignMessage() + kCrLf;
     mail += body + proseLines(c);
     switch (c.below(8)) {
-    case 0: return mailSource(QStringLiteral("quoted-printable"), quotedPrintable(mail));
-    case 1: return mailSource(QStringLiteral("base64"), QString::fromLatin1(mail.toUtf8().toBase64(QByteArray::Base64Encoding)));
+    case 0: return mailSource(QStringLiteral("quoted-printable"), quotedPrintable(mail), c);
+    case 1:
+        return mailSource(QStringLiteral("base64"),
+                          QString::fromLatin1(mail.toUtf8().toBase64(QByteArray::Base64Encoding)), c);
     default: return mail;
     }
 }
@@ -170,7 +181,8 @@ void checkCandidates(const QString &clipboard) {
         ++count;
         return false;
     });
-    if (count > tessaline::kMaxTolerantCandidates || total > tessaline::kMaxTolerantSymbols) std::abort();
+    if (count > tessaline::kMaxTolerantCandidates || total > tessaline::TolerantSymbolBudget(clipboard.size()))
+        std::abort();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // scripted dialogs: modes, the text box limit, the status lines, Copy from
 // clipboard, Encrypt and Decrypt with their messages, received files, the
 // language, start-up and quit.
+#include "BusyWork.h"
 #include "ClipboardMonitor.h"
 #include "Identity.h"
 #include "KeyRules.h"
@@ -25,11 +26,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace tessaline;
@@ -84,6 +89,18 @@ decltype(&::dalb) g_realDalb = nullptr;
 void CountingDalb() {
     ++g_released;
     g_realDalb();
+}
+
+// dcob of the real library, held back until the test lets it go, to see the
+// window while a long decryption runs.
+std::atomic<bool> g_released_decode{false};
+decltype(&::dcob) g_realDcob = nullptr;
+std::int32_t HeldDcob(unsigned char *source, std::uint32_t length, unsigned char *destination,
+                      std::uint32_t capacity) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!g_released_decode && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return g_realDcob(source, length, destination, capacity);
 }
 
 template <typename T>
@@ -483,6 +500,43 @@ private slots:
 
     // A message that only the tolerant search finds (every line quoted by the
     // mail program) decrypts, and the confirmation says how it was found.
+    // A decryption that takes long leaves the window drawing itself, shows the
+    // busy pointer and keeps the window open until it has ended.
+    void longDecryptionKeepsTheWindowAlive() {
+        const QString message = messageFromRecord("4\tslow\t");
+        m_window.reset();
+        EngineExports exports = m_pipeline.engineLibrary().exports();
+        g_realDcob = exports.dcob;
+        exports.dcob = HeldDcob;
+        MessagePipeline held(exports);
+        frmMain window(m_dialogs, held, m_clipboard);
+        QVERIFY(window.Startup());
+        m_window.reset(&window);
+        const auto giveBack = qScopeGuard([this] { (void)m_window.release(); });
+        setMode(false);
+        setKey(kKey);
+        m_clipboard.set(message);
+        m_dialogs.clear();
+        g_released_decode = false;
+
+        bool busyPointer = false;
+        bool stayedOpen = false;
+        QTimer::singleShot(kBusyCursorDelayMs + 300, this, [&] {
+            busyPointer = QApplication::overrideCursor() != nullptr &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            window.close();
+            stayedOpen = window.isVisible();
+            g_released_decode = true;
+        });
+        button("cmdDecryptMessage")->click();
+        QVERIFY(g_released_decode);
+        QVERIFY(busyPointer);
+        QVERIFY(stayedOpen);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QCOMPARE(text()->toPlainText(), QStringLiteral("slow"));
+        expectBox(m_dialogs.last(), entries::kDecrypted, entries::kDecryptTitle, DialogIcon::None);
+    }
+
     void decryptAQuotedMessageSaysItWasRecovered() {
         QString quoted;
         for (const QString &line : messageFromRecord("5\tquote\t").split(kCrLf, Qt::SkipEmptyParts))

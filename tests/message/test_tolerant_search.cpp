@@ -126,7 +126,13 @@ TEST(TolerantCandidates, WorkStaysWithinTheBounds) {
         return false;
     });
     EXPECT_LE(count, kMaxTolerantCandidates);
-    EXPECT_LE(total, kMaxTolerantSymbols + 2 * kMaxTolerantCandidates);
+    EXPECT_LE(total, TolerantSymbolBudget(huge.size()) + 2 * kMaxTolerantCandidates);
+
+    // A long run copied onto line after line offers what one copy offers.
+    const QString run = QString::fromLatin1(shapedBlock({4000}, 7)).trimmed();
+    QString copies;
+    for (int i = 0; i < 2000; ++i) copies += run + u"\r\n"_s;
+    EXPECT_EQ(TolerantSearch(copies).Candidates(), TolerantSearch(run).Candidates());
 }
 
 TEST(MailSource, EncodedTextPartsAreDecodedInPlace) {
@@ -163,6 +169,17 @@ TEST(MailSource, EncodedTextPartsAreDecodedInPlace) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DecodeMailSource(c.source).toStdString(), (c.expected.isNull() ? c.source : c.expected).toStdString());
     }
+}
+
+TEST(MailSource, APartEndsAtItsBoundaryAmongThousands) {
+    QString declarations;
+    for (int b = 0; b < 5000; ++b) declarations += u"Content-Type: multipart/mixed; boundary=\"=_%1\"\r\n"_s.arg(b);
+    const QString part = u"\r\n--=_4711\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"_s;
+    // A word that only begins with a boundary is text; the boundary itself
+    // may have blanks behind it.
+    const QString source = declarations + part + u"caf=C3=A9\r\n--=_47110 stays\r\n--=_12 \r\nnot=20decoded\r\n"_s;
+    EXPECT_EQ(DecodeMailSource(source).toStdString(),
+              (declarations + part + u"caf\u00E9\r\n--=_47110 stays\r\n--=_12 \r\nnot=20decoded\r\n"_s).toStdString());
 }
 
 }  // namespace

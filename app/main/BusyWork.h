@@ -1,0 +1,19 @@
+// Long work off the window's thread, so that the window keeps drawing itself
+// while a decryption reads through many megabytes of mail.
+#pragma once
+
+#include <functional>
+
+namespace tessaline {
+
+// How long work may run before the pointer shows that the program is busy:
+// shorter work would only make the pointer flicker.
+inline constexpr int kBusyCursorDelayMs = 200;
+
+// Runs work on a thread of its own and returns when it has finished. Until
+// then the window's events are handled (painting, timers, the clipboard) but
+// not the person's input, which waits; after kBusyCursorDelayMs the pointer
+// is the busy one. Whatever work touches must not be touched by those events.
+void RunWhileBusy(const std::function<void()> &work);
+
+}  // namespace tessaline
