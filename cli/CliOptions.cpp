@@ -177,6 +177,13 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
                 }
                 value = arguments[++i];
             }
+            // An empty value is what a script passes when its variable is
+            // unset. Taken as "not given" it would send a decrypted text to
+            // standard output, into a pipe or a log, instead of a file.
+            if (value.isEmpty()) {
+                *error = {entries::kMissingValue, {name.toString()}};
+                return std::nullopt;
+            }
             o.*(spec->value) = value;
         }
         seen << SeenOption{spec, name.toString()};

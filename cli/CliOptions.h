@@ -14,7 +14,7 @@ enum class Command { None, Encrypt, Decrypt, Checksum, Sentences };
 struct Options {
     Command command = Command::None;
     QString input;        // empty or "-": standard input
-    QString output;       // empty or "-": standard output
+    QString output;       // empty (not given) or "-": standard output; -o "" is refused
     QString keyFile;
     QString saveAttachmentsDir;
     QString language;     // "en", "de", or empty: see the choice in main.cpp

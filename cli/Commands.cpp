@@ -12,6 +12,7 @@
 #include "NoticeText.h"
 #include "ProgramText.h"
 #include "SizeText.h"
+#include "StatusText.h"
 
 namespace tessaline::cli {
 
@@ -128,9 +129,11 @@ std::optional<QString> readInputText(const QString &input) {
 
 // Writes the result; the reason is printed when it cannot be written.
 bool writeResult(const QString &output, const QByteArray &bytes) {
-    QString reason;
-    if (WriteOutput(output, bytes, &reason)) return true;
-    PrintError(Text(entries::kCannotWrite, DisplayName(output, true), reason));
+    FileWriteFailure failure;
+    if (WriteOutput(output, bytes, &failure)) return true;
+    const QString name = DisplayName(output, true);
+    PrintError(Text(entries::kCannotWrite, name, failure.reason));
+    if (failure.leftIncomplete) PrintWarning(Text(tessaline::entries::kFileLeftIncomplete, name));
     return false;
 }
 

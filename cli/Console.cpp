@@ -9,7 +9,6 @@
 #include <QStringDecoder>
 
 #include "CliTexts.h"
-#include "FileOutput.h"
 #include "ProgramText.h"
 #include "Windows1252.h"
 
@@ -58,16 +57,16 @@ std::optional<QByteArray> ReadInput(const QString &path, QString *error) {
     return bytes;
 }
 
-bool WriteOutput(const QString &path, const QByteArray &bytes, QString *error) {
+bool WriteOutput(const QString &path, const QByteArray &bytes, FileWriteFailure *failure) {
     if (isStandardStream(path)) {
         const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
         if (written != static_cast<size_t>(bytes.size()) || std::fflush(stdout) != 0) {
-            *error = qt_error_string(errno);
+            *failure = {qt_error_string(errno), false};
             return false;
         }
         return true;
     }
-    return WriteWholeFile(path, bytes, error);
+    return WriteWholeFile(path, bytes, failure);
 }
 
 namespace {

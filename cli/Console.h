@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "FileOutput.h"
+
 namespace tessaline::cli {
 
 inline constexpr char kProgramName[] = "tessaline-cli";
@@ -35,7 +37,7 @@ std::optional<QByteArray> ReadInput(const QString &path, QString *error);
 // Writes bytes to standard output (empty name or "-") or to path: a regular
 // file is replaced only once everything is written; a device, pipe or
 // standard stream is written to in place.
-bool WriteOutput(const QString &path, const QByteArray &bytes, QString *error);
+bool WriteOutput(const QString &path, const QByteArray &bytes, FileWriteFailure *failure);
 
 // Text from bytes that arrive from outside: UTF-16 after its byte-order mark,
 // UTF-8 when they are valid UTF-8 (a byte-order mark is dropped), otherwise

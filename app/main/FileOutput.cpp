@@ -6,13 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "PosixFileWriter.h"
+#else
+#include <QSaveFile>
 #endif
 
 namespace tessaline {
@@ -33,68 +31,65 @@ std::optional<int> ownDescriptor(const QString &path) {
     return std::nullopt;
 }
 
-// Opens an existing device, pipe or socket for writing without truncating or
-// seeking it, which Qt's own open would do.
-bool openInPlace(QFile &file, const QString &path, QString *error) {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = qt_error_string(errno);
-        return false;
-    }
-    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
-    ::close(fd);
+
+// The file a path finally names: a link is replaced by what it points to, so
+// that the link stays a link, also when its target does not exist yet.
+QString linkTarget(const QFileInfo &info) {
+    if (!info.isSymLink()) return info.filePath();
+    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+}
+
 #else
-    file.setFileName(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) return true;
-#endif
-    *error = file.errorString();
+
+bool fail(FileWriteFailure *failure, const QFileDevice &file) {
+    failure->reason = file.errorString();
+    failure->leftIncomplete = false;
     return false;
 }
 
-bool writeAll(QFileDevice &file, const QByteArray &bytes, QString *error) {
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        return false;
-    }
+bool writeAll(QFileDevice &file, const QByteArray &bytes, FileWriteFailure *failure) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) return fail(failure, file);
     return true;
 }
 
+#endif
+
 }  // namespace
 
-bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error) {
-    QFile direct;
-    if (const std::optional<int> fd = ownDescriptor(path)) {
-        if (!direct.open(*fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-            *error = direct.errorString();
-            return false;
-        }
-        return writeAll(direct, bytes, error);
-    }
-
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, FileWriteFailure *failure) {
+    *failure = {};
+    const std::optional<int> fd = ownDescriptor(path);
     // QFileInfo follows symbolic links, so a link to a device is a device.
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        return openInPlace(direct, path, error) && writeAll(direct, bytes, error);
+    const bool special = target.exists() && !target.isFile() && !target.isDir();
+#ifdef Q_OS_UNIX
+    if (fd) return posix::WriteToDescriptor(*fd, bytes, failure);
+    if (special) return posix::WriteToSpecialFile(path, bytes, failure);
+    return posix::WriteRegularFile(linkTarget(target), bytes, failure);
+#else
+    QFile direct;
+    if (fd) {
+        if (!direct.open(*fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return fail(failure, direct);
+        return writeAll(direct, bytes, failure);
     }
-
+    if (special) {
+        direct.setFileName(path);
+        if (!direct.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) return fail(failure, direct);
+        return writeAll(direct, bytes, failure);
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly)) return fail(failure, file);
     // commit() flushes the write buffer but does not look at the outcome: a
     // write that fails there (disk full, file size limit) would replace the
     // old file with the part that was written. Flushing first finds it.
-    if (!writeAll(file, bytes, error)) {
+    if (!writeAll(file, bytes, failure)) {
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
+    if (!file.commit()) return fail(failure, file);
     return true;
+#endif
 }
 
 }  // namespace tessaline

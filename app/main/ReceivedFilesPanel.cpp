@@ -112,10 +112,10 @@ void ReceivedFilesPanel::save(int k) {
     const QString path = m_dialogs.saveFileName(window(), PlainCaption(row.cmdAppendSaveFile->text()), QDir::homePath(), suggested);
     if (path.isEmpty())
         return;
-    QString error;
-    if (!WriteWholeFile(path, row.file.contents, &error)) {
-        m_dialogs.messageBox(window(), GetText(entries::kFileNotSaved).arg(QDir::toNativeSeparators(path), error),
-                             GetText(entries::kErrorTitle), DialogIcon::Exclamation);
+    FileWriteFailure failure;
+    if (!WriteWholeFile(path, row.file.contents, &failure)) {
+        m_dialogs.messageBox(window(), FileNotSavedText(path, failure), GetText(entries::kErrorTitle),
+                             DialogIcon::Exclamation);
         return;
     }
     row.lblSaved->setText(GetText(entries::kFileSaved));

@@ -4,6 +4,7 @@
 #include "ProgramText.h"
 #include "SizeText.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include <algorithm>
@@ -36,6 +37,14 @@ QString ClipboardTooLongText(qint64 n, qint64 maxSize) {
     return GetText(entries::kClipboardTooLong) + QStringLiteral(": ") + FormatSizeText(n, false) +
            kLineEnd + kLineEnd + GetText(entries::kSizeLimit) + QLatin1Char(' ') +
            FormatSizeText(maxSize, false) + QLatin1Char('.');
+}
+
+QString FileNotSavedText(const QString &path, const FileWriteFailure &failure) {
+    const QString name = QDir::toNativeSeparators(path);
+    QString text = GetText(entries::kFileNotSaved).arg(name, failure.reason);
+    if (failure.leftIncomplete)
+        text += kLineEnd + GetText(entries::kFileLeftIncomplete).arg(name);
+    return text;
 }
 
 QString ClipboardErrorText(bool outOfMemory, const QString &description) {

@@ -3,6 +3,8 @@
 // limit cuts a text that has grown too long.
 #pragma once
 
+#include "FileOutput.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -22,6 +24,7 @@ inline constexpr int kConfirmUnmappable = 601;  // %1 stands for the count
 inline constexpr int kFileSaved = 602;
 inline constexpr int kFileNotSaved = 603;       // %1 the file, %2 the reason
 inline constexpr int kCopyrightNotice = 604;
+inline constexpr int kFileLeftIncomplete = 605; // %1 the file
 }  // namespace entries
 
 // "Textbox has n characters.", singular for 1.
@@ -33,6 +36,10 @@ QString ClipboardStatusText(qint64 n);
 // Copy from clipboard with n characters on the clipboard, more than maxSize:
 // both sizes, in lower case.
 QString ClipboardTooLongText(qint64 n, qint64 maxSize);
+
+// The message after a file could not be saved: the file, the system's
+// reason, and whether the file is left incomplete.
+QString FileNotSavedText(const QString &path, const FileWriteFailure &failure);
 
 // The message after the clipboard could not be read: the entry for running out
 // of memory, else the platform's description (or, when it gives none, a text

@@ -1,6 +1,5 @@
 #include "TextFile.h"
 
-#include "FileOutput.h"
 #include "ProgramText.h"
 #include "SizeText.h"
 #include "Windows1252.h"
@@ -225,10 +224,8 @@ QByteArray TextFileBytes(const QString &text) {
 #endif
 }
 
-QString WriteTextFile(const QString &text, const QString &fileName) {
-    QString error;
-    if (WriteWholeFile(fileName, TextFileBytes(text), &error)) return {};
-    return error;
+bool WriteTextFile(const QString &text, const QString &fileName, FileWriteFailure *failure) {
+    return WriteWholeFile(fileName, TextFileBytes(text), failure);
 }
 
 TextFileLoad LoadTextFile(const QString &fileName, qint64 maxSize) {

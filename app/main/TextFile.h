@@ -8,6 +8,7 @@
 // Windows) with CR LF line ends.
 #pragma once
 
+#include "FileOutput.h"
 #include "Outcome.h"
 
 #include <QByteArrayView>
@@ -54,10 +55,9 @@ QString TextFromFileBytes(QByteArrayView bytes);
 
 // Writes text and one line end to fileName; every line end in text (CR LF,
 // lone CR or lone LF, as a text box reports it) is written as CR LF, so that
-// ReadTextFile gives the text back. An existing file is replaced only once
-// everything is written, so a failed write leaves it as it was. Returns the
-// system's description of a failure, or an empty string.
-QString WriteTextFile(const QString &text, const QString &fileName);
+// ReadTextFile gives the text back. The file is written as WriteWholeFile
+// writes it; on failure *failure says why.
+bool WriteTextFile(const QString &text, const QString &fileName, FileWriteFailure *failure);
 
 // The bytes WriteTextFile writes for text.
 QByteArray TextFileBytes(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "ProgramText.h"
+#include "StatusText.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -38,9 +39,10 @@ bool SaveTextboxToFile(QWidget *window, Dialogs &dialogs, const QPlainTextEdit *
     }
     const QString fileName = dialogs.saveFileName(window, GetText(entries::kSaveFileTitle), QDir::homePath());
     if (fileName.isEmpty()) return true;
-    const QString error = WriteTextFile(textBox->toPlainText(), fileName);
-    if (!error.isEmpty())
-        dialogs.messageBox(window, error, GetText(entries::kErrorTitle), DialogIcon::Exclamation);
+    FileWriteFailure failure;
+    if (!WriteTextFile(textBox->toPlainText(), fileName, &failure))
+        dialogs.messageBox(window, FileNotSavedText(fileName, failure), GetText(entries::kErrorTitle),
+                           DialogIcon::Exclamation);
     return true;
 }
 

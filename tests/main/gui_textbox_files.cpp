@@ -129,12 +129,15 @@ private slots:
         QVERIFY(load());
         QCOMPARE(m_text->toPlainText(), QStringLiteral("Dear Ann,\nall well."));
 
-        // A folder that is gone: the system's description, titled Error.
+        // A folder that is gone: the file and the system's description,
+        // titled Error.
         m_dialogs.clear();
-        m_dialogs.setNextFileName(m_dir.filePath(QStringLiteral("gone/saved.txt")));
+        const QString gone = m_dir.filePath(QStringLiteral("gone/saved.txt"));
+        m_dialogs.setNextFileName(gone);
         QVERIFY(SaveTextboxToFile(nullptr, m_dialogs, m_text));
         QCOMPARE(m_dialogs.boxes.size(), 1);
-        QVERIFY(!m_dialogs.last().text.isEmpty());
+        QCOMPARE(m_dialogs.last().text,
+                 QStringLiteral("The file %1 could not be saved: No such file or directory").arg(gone));
         QCOMPARE(m_dialogs.last().title, QStringLiteral("Error"));
         QCOMPARE(m_dialogs.last().icon, DialogIcon::Exclamation);
     }

@@ -2,6 +2,7 @@
 
 #include "ProgramText.h"
 
+#include <cerrno>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -182,12 +183,13 @@ TEST_F(TextFileTest, SaveThenLoadGivesTheTextBack) {
     const QString file = path(QStringLiteral("saved.txt"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(WriteTextFile(c.text, file), QString());
+        FileWriteFailure failure;
+        EXPECT_TRUE(WriteTextFile(c.text, file, &failure)) << failure.reason.toStdString();
         EXPECT_EQ(contents(file), c.written);
         const TextFileLoad load = LoadTextFile(file);
         EXPECT_EQ(load.result, R::Loaded);
         EXPECT_EQ(load.text, c.loaded);
-        EXPECT_EQ(WriteTextFile(load.text, file), QString());
+        EXPECT_TRUE(WriteTextFile(load.text, file, &failure));
         EXPECT_EQ(LoadTextFile(file).text, c.loaded);
     }
 }
@@ -204,16 +206,21 @@ TEST_F(TextFileTest, FailedSaveKeepsTheOldFile) {
     rlimit small = saved;
     small.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString error = WriteTextFile(QString(5000, u'n'), file);
+    FileWriteFailure error;
+    const bool written = WriteTextFile(QString(5000, u'n'), file, &error);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.reason, qt_error_string(EFBIG));
+    EXPECT_FALSE(error.leftIncomplete);
     EXPECT_EQ(contents(file), old);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("letter.txt")});
 
-    EXPECT_FALSE(WriteTextFile(QStringLiteral("x"), path(QStringLiteral("gone/letter.txt"))).isEmpty());
-    EXPECT_FALSE(WriteTextFile(QStringLiteral("x"), m_dir.path()).isEmpty());
+    EXPECT_FALSE(WriteTextFile(QStringLiteral("x"), path(QStringLiteral("gone/letter.txt")), &error));
+    EXPECT_EQ(error.reason, qt_error_string(ENOENT));
+    EXPECT_FALSE(WriteTextFile(QStringLiteral("x"), m_dir.path(), &error));
+    EXPECT_EQ(error.reason, qt_error_string(EISDIR));
 }
 
 TEST_F(TextFileTest, LoadMessages) {
