@@ -22,6 +22,14 @@ QString noticeText(const MessageNotice &notice) {
     return NoticeText(notice, [](int n) { return GetText(n); }, CurrentLanguage() == kLanguageGerman);
 }
 
+// The engine library cannot be used: what is wrong, with the file and the
+// loader's reason on a line of their own.
+void reportEngineUnusable(int result, const EngineLoadFailure &failure) {
+    const MessageNotice notice = EngineStorageNotice(result, failure);
+    const auto entry = [](int n) { return GetText(n); };
+    for (const QString &line : NoticeLines(notice, entry, CurrentLanguage() == kLanguageGerman)) PrintError(line);
+}
+
 // The engine's work storage for one command; released on every way out.
 class EngineSession {
 public:
@@ -36,7 +44,7 @@ public:
 
     bool ready() const {
         if (m_result == TSN_STORAGE_READY) return true;
-        PrintError(noticeText(EngineStorageNotice(m_result)));
+        reportEngineUnusable(m_result, m_pipeline.engineLibrary().failure());
         return false;
     }
 
@@ -273,9 +281,14 @@ int RunSentences(const Options &options) {
         }
     }
     MessagePipeline pipeline;
-    const auto mt = pipeline.engineLibrary().exports().mt;
+    EngineLibrary &library = pipeline.engineLibrary();
+    const auto mt = library.exports().mt;
     if (mt == nullptr) {
-        PrintError(noticeText(EngineStorageNotice(kEngineUnavailable)));
+        // mt is the one export that messages do not need, so a library that
+        // loaded without it is not counted as broken; here it is.
+        EngineLoadFailure failure = library.failure();
+        if (failure.isEmpty()) failure = {library.fileName(), {}, {QStringLiteral("mt")}};
+        reportEngineUnusable(kEngineUnavailable, failure);
         return kExitFailure;
     }
     char buffer[TSN_MT_BUFFER_SIZE] = {};

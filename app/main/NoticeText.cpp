@@ -8,6 +8,20 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
+// The detail entry with its values filled in, in one pass (a file name that
+// holds "%2" stays as it is); empty when the notice has none.
+QString detailLine(const MessageNotice &notice, const TextLookup &entry) {
+    if (notice.detailEntry == 0)
+        return {};
+    const QString text = entry(notice.detailEntry);
+    const QStringList &values = notice.detailValues;
+    switch (values.size()) {
+    case 0: return text;
+    case 1: return text.arg(values[0]);
+    default: return text.arg(values[0], values[1]);
+    }
+}
+
 }  // namespace
 
 QString NoticeText(const MessageNotice &notice, const TextLookup &entry, bool german) {
@@ -33,8 +47,24 @@ QString NoticeText(const MessageNotice &notice, const TextLookup &entry, bool ge
     case NoticeForm::ClipboardWrite:
         return text + QStringLiteral(" (") + FormatByteCount(notice.number, false) + QStringLiteral(") ") +
                entry(entries::kClipboardWriteFailed) + kLineEnd + notice.detail;
+    case NoticeForm::Closing: {
+        const QString detail = detailLine(notice, entry);
+        return text + kLineEnd + kLineEnd + (detail.isEmpty() ? QString() : detail + kLineEnd + kLineEnd) +
+               entry(entries::kApplicationWillClose);
+    }
     }
     return text;
+}
+
+QStringList NoticeLines(const MessageNotice &notice, const TextLookup &entry, bool german) {
+    if (notice.isEmpty())
+        return {};
+    if (notice.form != NoticeForm::Closing)
+        return {NoticeText(notice, entry, german)};
+    QStringList lines{entry(notice.textEntry)};
+    if (const QString detail = detailLine(notice, entry); !detail.isEmpty())
+        lines << detail;
+    return lines;
 }
 
 QString NoticeTitle(const MessageNotice &notice, const TextLookup &entry) {

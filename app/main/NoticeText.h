@@ -5,6 +5,7 @@
 #include "Outcome.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,11 @@ using TextLookup = std::function<QString(int n)>;
 QString NoticeText(const MessageNotice &notice, const TextLookup &entry, bool german);
 
 QString NoticeTitle(const MessageNotice &notice, const TextLookup &entry);
+
+// The notice as a terminal shows it, one line per element: its text without
+// the words that the application closes (a command ends anyway), then its
+// detail line when it has one.
+QStringList NoticeLines(const MessageNotice &notice, const TextLookup &entry, bool german);
 
 // The message, and its title, when more than maxSize characters reach the
 // text box.

@@ -90,7 +90,7 @@ bool frmMain::Startup() {
     setMode(true);
 
     const int storage = m_pipeline.AllocateEngineStorage();
-    const MessageNotice storageNotice = EngineStorageNotice(storage);
+    const MessageNotice storageNotice = EngineStorageNotice(storage, m_pipeline.engineLibrary().failure());
     if (!storageNotice.isEmpty()) {
         showNotice(storageNotice);
         return false;

@@ -1,8 +1,10 @@
 #include "EngineLibrary.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
 #include <utility>
 
 #include "ProgramFolder.h"
@@ -42,25 +44,38 @@ const EngineExports &EngineLibrary::exports() {
 }
 
 bool EngineLibrary::tryLoad(const QString &fileName) {
-    if (m_library.load(fileName))
+    if (m_library.load(fileName)) {
+        m_failure = {};
         return true;
-    m_error = m_library.errorString();
+    }
+    // For a path that leads nowhere the loader speaks of its search ("cannot
+    // open shared object file"); the plain reason says more.
+    const bool isPath = QFileInfo(fileName).fileName() != fileName;
+    const bool missing = isPath && !QFileInfo::exists(fileName);
+    m_failure = {fileName, missing ? qt_error_string(ENOENT) : m_library.errorString(), {}};
     return false;
 }
 
 void EngineLibrary::load() {
+    const QString name = SharedLibrary::platformFileName(QString::fromLatin1(kEngineLibraryName));
+    const QString folder = m_fileName.isEmpty() ? ProgramFolder() : QString();
     if (!m_fileName.isEmpty()) {
         m_loaded = tryLoad(m_fileName);
+    } else if (folder.isEmpty()) {
+        m_loaded = tryLoad(name);
     } else {
         // The application's own folder first, where the library is installed
         // beside the executables; a library of that name elsewhere on the
-        // search path only when there is none.
-        const QString name = SharedLibrary::platformFileName(QString::fromLatin1(kEngineLibraryName));
-        const QString folder = ProgramFolder();
-        if (!folder.isEmpty())
-            m_loaded = tryLoad(QDir(folder).filePath(name));
-        if (!m_loaded)
+        // search path only when there is none. A broken file in the folder is
+        // what the user has to hear about, not a stranger found elsewhere.
+        const QString installed = QDir(folder).filePath(name);
+        if (QFileInfo::exists(installed)) {
+            m_loaded = tryLoad(installed);
+        } else {
             m_loaded = tryLoad(name);
+            if (!m_loaded)
+                m_failure = {installed, qt_error_string(ENOENT), {}};
+        }
     }
     if (!m_loaded)
         return;
@@ -76,9 +91,8 @@ void EngineLibrary::load() {
     // is still complete for messages.
     QStringList optional;
     resolve(m_library, m_exports.mt, "mt", "_mt@8", optional);
-    m_error = missing.isEmpty()
-        ? QString()
-        : QStringLiteral("%1 lacks %2").arg(m_library.fileName(), missing.join(QStringLiteral(", ")));
+    if (!missing.isEmpty())
+        m_failure = {m_library.fileName(), {}, missing};
 }
 
 }  // namespace tessaline

@@ -8,6 +8,7 @@
 #include "tsn.h"
 
 #include <QString>
+#include <QStringList>
 
 #include "SharedLibrary.h"
 
@@ -29,6 +30,19 @@ struct EngineExports {
     decltype(&::mt) mt = nullptr;  // optional: not needed for messages
 };
 
+// Why the library cannot be used; empty when it can.
+struct EngineLoadFailure {
+    // The library file that was tried (in the application's folder when it
+    // is not there at all).
+    QString fileName;
+    // The system's reason the file could not be loaded; empty once it was.
+    QString reason;
+    // The exports the application needs that the loaded file lacks.
+    QStringList missing;
+
+    bool isEmpty() const { return reason.isEmpty() && missing.isEmpty(); }
+};
+
 class EngineLibrary {
 public:
     // fileName empty: the platform's file of "tsn" from the application's
@@ -47,9 +61,11 @@ public:
     const EngineExports &exports();
 
     // After exports(): whether the library was found; why not, or which
-    // exports it lacks.
+    // exports it lacks (mt, which messages do not need, is not counted).
     bool isLoaded() const { return m_loaded; }
-    QString errorString() const { return m_error; }
+    const EngineLoadFailure &failure() const { return m_failure; }
+    // The file that was loaded; empty when none was.
+    QString fileName() const { return m_library.fileName(); }
 
 private:
     void load();
@@ -60,7 +76,7 @@ private:
     EngineExports m_exports;
     bool m_attempted = false;
     bool m_loaded = false;
-    QString m_error;
+    EngineLoadFailure m_failure;
 };
 
 }  // namespace tessaline

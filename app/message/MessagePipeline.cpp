@@ -187,7 +187,10 @@ MessagePipeline::MessagePipeline(const EngineExports &exports) : m_engine(export
 
 int MessagePipeline::AllocateEngineStorage() {
     const EngineExports &engine = m_engine.exports();
-    if (!engine.alb)
+    // A library without one of the exports messages need is refused here,
+    // at start-up, where the file and the missing names can be told, rather
+    // than at the first message.
+    if (!engine.alb || !m_engine.failure().isEmpty())
         return kEngineUnavailable;
     return engine.alb();
 }

@@ -51,8 +51,9 @@ public:
 
     // The engine's work storage, obtained once at start-up: alb's result
     // (TSN_STORAGE_READY or TSN_STORAGE_UNAVAILABLE), or kEngineUnavailable
-    // when the library or the export is missing. EngineStorageNotice tells
-    // what to show.
+    // when the library cannot be loaded or lacks an export that messages
+    // need. EngineStorageNotice, given engineLibrary().failure(), tells what
+    // to show.
     int AllocateEngineStorage();
     // Releases it when the application quits; this also erases every trace
     // of the last key from the engine.

@@ -11,8 +11,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 namespace tessaline {
+
+struct EngineLoadFailure;
 
 // The most characters a message text may hold.
 inline constexpr int kMaxMessageSize = 40960;
@@ -31,6 +36,7 @@ inline constexpr int kMessageSizeTitle = 86;
 inline constexpr int kClipboardWriteTitle = 87;
 inline constexpr int kEncryptTitle = 147;
 inline constexpr int kStorageTitle = 174;
+inline constexpr int kEngineUnusableTitle = 360;
 
 // Encryption.
 inline constexpr int kEmptyText = 120;
@@ -63,6 +69,9 @@ inline constexpr int kRecoveredTolerantly = 560;  // shown beside kDecrypted
 // Both directions and start-up.
 inline constexpr int kNoKey = 382;
 inline constexpr int kStorageUnavailable = 173;
+inline constexpr int kEngineCannotLoad = 361;     // %1 the file, %2 the system's reason
+inline constexpr int kEngineLacksExports = 362;   // %1 the file, %2 the missing names
+inline constexpr int kApplicationWillClose = 363;
 
 }  // namespace entries
 
@@ -95,16 +104,27 @@ enum class NoticeForm {
     OverSize,       // the entry, CR LF, CR LF, entry 407, " ", size text of number, "."
     MessageSize,    // entry 83, " (", byte count of number, ") ", entry 84, two spaces, entry 85
     ClipboardWrite, // entry 83, " (", byte count of number, ") ", entry 376, CR LF, detail
+    Closing,        // the entry, an empty line, the detail line, an empty line, entry 363
 };
 
 // One message box. An empty notice (textEntry 0) shows nothing.
 struct MessageNotice {
+    MessageNotice() = default;
+    MessageNotice(int textEntry, int titleEntry, NoticeIcon icon = NoticeIcon::None,
+                  NoticeForm form = NoticeForm::Plain, qint64 number = 0, QString detail = {})
+        : textEntry(textEntry), titleEntry(titleEntry), icon(icon), form(form), number(number),
+          detail(std::move(detail)) {}
+
     int textEntry = 0;
     int titleEntry = 0;
     NoticeIcon icon = NoticeIcon::None;
     NoticeForm form = NoticeForm::Plain;
     qint64 number = 0;  // engine code, record error or size, as the form needs
     QString detail;     // the system's description of an error, for ClipboardWrite
+    // What exactly failed, for Closing: an entry whose %1, %2 receive
+    // detailValues (a file, the system's reason); 0 for none.
+    int detailEntry = 0;
+    QStringList detailValues;
 
     bool isEmpty() const { return textEntry == 0; }
 };
@@ -118,8 +138,9 @@ MessageNotice TooLargeNotice(int textEntry, qint64 maxSize = kMaxMessageSize);
 
 // The message when the engine's work storage is not available at start-up
 // (result is what MessagePipeline::AllocateEngineStorage gave); empty when it
-// is. The application ends after it.
-MessageNotice EngineStorageNotice(int result);
+// is. The application ends after it. When the library itself is missing or
+// broken, the message says which file and what is wrong with it.
+MessageNotice EngineStorageNotice(int result, const EngineLoadFailure &failure);
 
 // The message a successful encryption shows once its text is on the
 // clipboard, with the size of the message text.

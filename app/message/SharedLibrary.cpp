@@ -7,6 +7,8 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+
+#include <cerrno>
 #endif
 
 namespace tessaline {
@@ -43,7 +45,7 @@ bool SharedLibrary::load(const QString &fileName) {
     m_fileName = fileName;
     const QString native = QDir::toNativeSeparators(fileName);
     m_handle = LoadLibraryW(reinterpret_cast<const wchar_t *>(native.utf16()));
-    m_error = m_handle ? QString() : QStringLiteral("Cannot load library %1: %2").arg(native, lastErrorText());
+    m_error = m_handle ? QString() : lastErrorText();
     return m_handle != nullptr;
 }
 
@@ -60,14 +62,17 @@ bool SharedLibrary::load(const QString &fileName) {
     // rather than in the middle of a message; RTLD_LOCAL keeps its names out
     // of the way of everything loaded later.
     m_handle = dlopen(QFile::encodeName(fileName).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (m_handle) {
-        m_error.clear();
-    } else {
-        const char *reason = dlerror();
-        m_error = QStringLiteral("Cannot load library %1: %2")
-                      .arg(fileName, reason ? QString::fromLocal8Bit(reason) : QStringLiteral("unknown error"));
-    }
-    return m_handle != nullptr;
+    m_error.clear();
+    if (m_handle)
+        return true;
+    // The loader says "<file>: <reason>"; the file is named by whoever shows
+    // the reason.
+    const char *reason = dlerror();
+    m_error = reason ? QString::fromLocal8Bit(reason) : qt_error_string(ENOEXEC);
+    const QString prefix = fileName + QStringLiteral(": ");
+    if (m_error.startsWith(prefix))
+        m_error.remove(0, prefix.size());
+    return false;
 }
 
 void *SharedLibrary::resolve(const char *name) const {

@@ -19,7 +19,8 @@ public:
 
     // fileName as it is: a path opens exactly that file; a bare file name is
     // looked for on the system's library search path. False, with the
-    // system's reason in errorString(), when it cannot be opened.
+    // system's reason in errorString() (without the file's name in front),
+    // when it cannot be opened.
     bool load(const QString &fileName);
     bool isLoaded() const { return m_handle != nullptr; }
 

@@ -19,8 +19,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -646,18 +648,44 @@ private slots:
         check(kLanguageEnglish);
     }
 
-    void missingEngineLibraryEndsStartup() {
+    // A library that cannot be used ends the start with a box of its own:
+    // what is wrong with which file, and that the application now closes.
+    void unusableEngineLibraryEndsStartup_data() {
+        QTest::addColumn<QByteArray>("contents");  // of a libtsn.so made here; empty name: none
+        QTest::addColumn<bool>("useQtCore");        // a real library without the engine's exports
+        QTest::addColumn<QString>("detail");        // %1 the file
+        QTest::newRow("missing") << QByteArray() << false
+                                 << QStringLiteral("The file %1 could not be loaded: No such file or directory");
+        QTest::newRow("empty file") << QByteArray("") << false
+                                    << QStringLiteral("The file %1 could not be loaded: file too short");
+        QTest::newRow("no exports") << QByteArray() << true
+                                    << QStringLiteral("The file %1 lacks the functions alb, dalb, oi, eb, db, cob, dcob.");
+    }
+    void unusableEngineLibraryEndsStartup() {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, useQtCore);
+        QFETCH(QString, detail);
         m_window.reset();
         QTemporaryDir dir;
-        MessagePipeline missing(dir.filePath(QStringLiteral("libtsn.so")));
+        QString library = dir.filePath(QStringLiteral("libtsn.so"));
+        if (!contents.isNull()) {
+            QFile file(library);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        if (useQtCore)
+            library = QDir(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).filePath(QStringLiteral("libQt6Core.so.6"));
+        MessagePipeline unusable(library);
         m_dialogs.clear();
-        frmMain window(m_dialogs, missing, m_clipboard);
+        frmMain window(m_dialogs, unusable, m_clipboard);
         QVERIFY(!window.Startup());
         QVERIFY(!window.isVisible());
         QCOMPARE(m_dialogs.boxes.size(), 1);
         QCOMPARE(m_dialogs.last().icon, DialogIcon::Critical);
-        QCOMPARE(m_dialogs.last().text, GetText(entries::kEngineUnavailable));
-        QCOMPARE(m_dialogs.last().title, GetText(entries::kStorageTitle));
+        QCOMPARE(m_dialogs.last().title, GetText(entries::kEngineUnusableTitle));
+        const QString text = m_dialogs.last().text;
+        QCOMPARE(text, GetText(entries::kEngineUnavailable) + kCrLf + kCrLf + detail.arg(library) + kCrLf + kCrLf +
+                           GetText(entries::kApplicationWillClose));
     }
 
     // Quit and the close box both give the engine's storage back, once.

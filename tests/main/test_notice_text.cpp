@@ -72,15 +72,43 @@ TEST_F(NoticeTextTest, EmptyNoticeShowsNothing) {
 }
 
 TEST_F(NoticeTextTest, EngineStorageAtStartUp) {
-    EXPECT_TRUE(EngineStorageNotice(1).isEmpty());
-    const MessageNotice failed = EngineStorageNotice(0);
+    EXPECT_TRUE(EngineStorageNotice(1, {}).isEmpty());
+    const MessageNotice failed = EngineStorageNotice(0, {});
     EXPECT_EQ(text(failed), QStringLiteral("<173>"));
     EXPECT_EQ(NoticeTitle(failed, FakeEntry), QStringLiteral("<174>"));
     EXPECT_EQ(failed.icon, NoticeIcon::Critical);
-    // A missing library is named as such, still as a critical start-up failure.
-    const MessageNotice missing = EngineStorageNotice(kEngineUnavailable);
-    EXPECT_EQ(text(missing), QStringLiteral("<357>"));
-    EXPECT_EQ(missing.icon, NoticeIcon::Critical);
+}
+
+// A missing or broken library is named as such, never as a lack of memory:
+// its own title, the file and what is wrong with it, and that the
+// application closes; a terminal gets the same without the closing words.
+TEST_F(NoticeTextTest, UnusableEngineLibraryAtStartUp) {
+    const TextLookup entry = [](int n) {
+        return n == 361 || n == 362 ? QStringLiteral("<") + QString::number(n) + QStringLiteral(" %1 %2>") : FakeEntry(n);
+    };
+    struct Case {
+        const char *what;
+        EngineLoadFailure failure;
+        const char *detail;
+    };
+    const Case cases[] = {
+        {"cannot be loaded", {"/opt/t/libtsn.so", "file too short", {}}, "<361 /opt/t/libtsn.so file too short>"},
+        {"lacks exports", {"/opt/t/libtsn.so", {}, {"alb", "oi"}}, "<362 /opt/t/libtsn.so alb, oi>"},
+        {"%2 in the file name", {"/x%2/libtsn.so", "gone", {}}, "<361 /x%2/libtsn.so gone>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const MessageNotice notice = EngineStorageNotice(kEngineUnavailable, c.failure);
+        EXPECT_EQ(NoticeTitle(notice, entry), QStringLiteral("<360>"));
+        EXPECT_EQ(notice.icon, NoticeIcon::Critical);
+        const QString detail = QString::fromUtf8(c.detail);
+        EXPECT_EQ(NoticeText(notice, entry, false), QStringLiteral("<357>\r\n\r\n") + detail + QStringLiteral("\r\n\r\n<363>"));
+        EXPECT_EQ(NoticeLines(notice, entry, false), (QStringList{QStringLiteral("<357>"), detail}));
+    }
+    // Without a detail the closing line still follows.
+    const MessageNotice bare = EngineStorageNotice(kEngineUnavailable, {});
+    EXPECT_EQ(text(bare), QStringLiteral("<357>\r\n\r\n<363>"));
+    EXPECT_EQ(NoticeLines(bare, FakeEntry, false), QStringList{QStringLiteral("<357>")});
 }
 
 TEST_F(NoticeTextTest, TextBoxLimit) {

@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
+#include <QTemporaryDir>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +64,8 @@ void ExpectDecryptUnavailable(MessagePipeline &pipeline) {
 TEST(EngineLibraryTest, InstalledLibraryIsFoundBesideTheApplication) {
     EngineLibrary library;
     const EngineExports &exports = library.exports();
-    EXPECT_TRUE(library.isLoaded()) << qPrintable(library.errorString());
-    EXPECT_TRUE(library.errorString().isEmpty());
+    EXPECT_TRUE(library.isLoaded()) << qPrintable(library.failure().reason);
+    EXPECT_TRUE(library.failure().isEmpty());
     for (const void *address : {reinterpret_cast<const void *>(exports.alb),
                                 reinterpret_cast<const void *>(exports.dalb),
                                 reinterpret_cast<const void *>(exports.oi),
@@ -72,20 +76,37 @@ TEST(EngineLibraryTest, InstalledLibraryIsFoundBesideTheApplication) {
         EXPECT_NE(address, nullptr);
 }
 
-TEST(EngineLibraryTest, MissingLibraryFailsEveryCallWithoutCrashing) {
-    const QString nowhere = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("no-such-dir/tsn"));
-    MessagePipeline pipeline(nowhere);
-    EXPECT_EQ(pipeline.AllocateEngineStorage(), kEngineUnavailable);
-    EXPECT_FALSE(pipeline.engineLibrary().isLoaded());
-    EXPECT_FALSE(pipeline.engineLibrary().errorString().isEmpty());
+// A file that is not there, and files the loader refuses: each names the
+// file and gives the loader's reason, without the file's name twice.
+TEST(EngineLibraryTest, LibraryThatCannotBeLoadedFailsEveryCallWithoutCrashing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString empty = dir.filePath(QStringLiteral("libtsn.so"));
+    const QString text = dir.filePath(QStringLiteral("text.so"));
+    for (const auto &[path, contents] : {std::pair{empty, QByteArray()}, std::pair{text, QByteArray("not a library\n")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    for (const QString &path : {dir.filePath(QStringLiteral("no-such-dir/tsn")), empty, text}) {
+        SCOPED_TRACE(qPrintable(path));
+        MessagePipeline pipeline(path);
+        EXPECT_EQ(pipeline.AllocateEngineStorage(), kEngineUnavailable);
+        const EngineLoadFailure &failure = pipeline.engineLibrary().failure();
+        EXPECT_FALSE(pipeline.engineLibrary().isLoaded());
+        EXPECT_EQ(failure.fileName, path);
+        EXPECT_FALSE(failure.reason.isEmpty());
+        EXPECT_FALSE(failure.reason.startsWith(path)) << qPrintable(failure.reason);
+        EXPECT_TRUE(failure.missing.isEmpty());
 
-    ExpectEncryptUnavailable(pipeline);
-    ExpectDecryptUnavailable(pipeline);
+        ExpectEncryptUnavailable(pipeline);
+        ExpectDecryptUnavailable(pipeline);
 
-    QByteArray output("left over");
-    EXPECT_EQ(pipeline.RunEngine("4\tabcd\t", output, QByteArray(64, 'K'), true), kEngineUnavailable);
-    EXPECT_TRUE(output.isEmpty());
-    pipeline.ReleaseEngineStorage();
+        QByteArray output("left over");
+        EXPECT_EQ(pipeline.RunEngine("4\tabcd\t", output, QByteArray(64, 'K'), true), kEngineUnavailable);
+        EXPECT_TRUE(output.isEmpty());
+        pipeline.ReleaseEngineStorage();
+    }
 }
 
 TEST(EngineLibraryTest, LibraryWithoutTheExportsIsNamedInTheError) {
@@ -94,8 +115,12 @@ TEST(EngineLibraryTest, LibraryWithoutTheExportsIsNamedInTheError) {
         QDir(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).filePath(QStringLiteral("libQt6Core.so.6"));
     MessagePipeline pipeline(qtCore);
     EXPECT_EQ(pipeline.AllocateEngineStorage(), kEngineUnavailable);
-    ASSERT_TRUE(pipeline.engineLibrary().isLoaded()) << qPrintable(pipeline.engineLibrary().errorString());
-    EXPECT_TRUE(pipeline.engineLibrary().errorString().contains(QStringLiteral("dcob")));
+    const EngineLoadFailure &failure = pipeline.engineLibrary().failure();
+    ASSERT_TRUE(pipeline.engineLibrary().isLoaded()) << qPrintable(failure.reason);
+    EXPECT_EQ(failure.fileName, qtCore);
+    EXPECT_TRUE(failure.reason.isEmpty());
+    // mt is not needed for messages and not counted.
+    EXPECT_EQ(failure.missing, (QStringList{"alb", "dalb", "oi", "eb", "db", "cob", "dcob"}));
     ExpectEncryptUnavailable(pipeline);
     ExpectDecryptUnavailable(pipeline);
 }
