@@ -519,39 +519,45 @@ QString partText(const QByteArray &bytes, const QString &charset) {
     return QString::fromLatin1(bytes);
 }
 
-// The body from `begin` up to `end`, quoted-printable decoded.
+// The body quoted-printable decoded. Written through a pointer into room for
+// the worst case: an archive holds tens of megabytes of such bodies.
 QByteArray decodeQuotedPrintable(QStringView body) {
-    QByteArray out;
-    out.reserve(body.size());
     const qsizetype n = body.size();
+    // A character outside ASCII takes at most three bytes of UTF-8.
+    QByteArray out(3 * n, Qt::Uninitialized);
+    char *const begin = out.data();
+    char *o = begin;
+    const char16_t *const in = body.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = body[i].unicode();
+        const char16_t c = in[i];
         if (c == u'=') {
             // A soft line break: "=" and blanks before the line end.
             qsizetype j = i + 1;
-            while (j < n && (body[j] == u' ' || body[j] == u'\t')) ++j;
-            if (j == n || body[j] == kCR || body[j] == kLF) {
-                if (j < n && body[j] == kCR) ++j;
-                if (j < n && body[j] == kLF) ++j;
+            while (j < n && (in[j] == u' ' || in[j] == u'\t')) ++j;
+            if (j == n || in[j] == kCR || in[j] == kLF) {
+                if (j < n && in[j] == kCR) ++j;
+                if (j < n && in[j] == kLF) ++j;
                 i = j - 1;
                 continue;
             }
             if (i + 2 < n) {
-                const int high = hexValue(body[i + 1].unicode());
-                const int low = hexValue(body[i + 2].unicode());
+                const int high = hexValue(in[i + 1]);
+                const int low = hexValue(in[i + 2]);
                 if (high >= 0 && low >= 0) {
-                    out.append(static_cast<char>(high * 16 + low));
+                    *o++ = static_cast<char>(high * 16 + low);
                     i += 2;
                     continue;
                 }
             }
-            out.append('=');
+            *o++ = '=';
         } else if (c < 0x80) {
-            out.append(static_cast<char>(c));
+            *o++ = static_cast<char>(c);
         } else {
-            out.append(QString(QChar(c)).toUtf8());
+            const QByteArray utf8 = QStringView(in + i, 1).toUtf8();
+            for (const char byte : utf8) *o++ = byte;
         }
     }
+    out.truncate(o - begin);
     return out;
 }
 
