@@ -14,13 +14,23 @@
 //                                             write failed; code is the system
 //                                             error number (never 0)
 //   "0 OK"                                    read: value read
+//   "0 OK probably"                           read: value read from a settings
+//                                             file with lines that could not be
+//                                             read (every readable line counts)
 //   "1 Key not found or is empty."            read: empty or malformed key path,
 //                                             no settings, or a settings file that
-//                                             cannot be read or is damaged
+//                                             cannot be read
 //   "2 Name not specified."                   read or write: empty value name
 //   "3 Name not found."                       read: no value of that name
+//   "4 <system text>"                         read: the value is empty, in a
+//                                             damaged settings file
 //
 // <system text> is the platform's description of the outcome.
+//
+// A settings file with lines that could not be read is rewritten by a write
+// with the lines that could, and only once a copy of it as it was is kept
+// beside it (<file>.damaged, then <file>.damaged-2 and so on); a file that
+// cannot be read at all is never written.
 #pragma once
 
 #include <QString>

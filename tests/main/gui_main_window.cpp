@@ -688,6 +688,29 @@ private slots:
                            GetText(entries::kApplicationWillClose));
     }
 
+    // A settings file with a line that cannot be read: the saved language
+    // still counts, and the file as it was stays beside the one written.
+    void damagedSettingsKeepTheSavedLanguage() {
+        m_window.reset();
+        const QString file = m_settings->settingsFile(QStringLiteral("Tessaline Project"), QStringLiteral("TSNL"));
+        const QByteArray damaged = "[General]\nLanguage=DE\n[broken\n";
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+        out.close();
+
+        startWindow();
+        const auto english = qScopeGuard([] { SetCurrentLanguage(kLanguageEnglish); });
+        QCOMPARE(CurrentLanguage(), kLanguageGerman);
+        QFile kept(file + QStringLiteral(".damaged"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray written = out.readAll();
+        QVERIFY2(written.contains("Language=DE") && !written.contains("[broken"), written.constData());
+    }
+
     // Quit and the close box both give the engine's storage back, once.
     void quitAndCloseReleaseTheEngineStorage_data() {
         QTest::addColumn<bool>("quitButton");

@@ -25,13 +25,15 @@ const QList<int> kUsedEntries = {
     84,  85,  86,  87,  88,  94,  97,  98,  100, 101, 110, 120, 124, 127, 136, 146, 147, 152, 153, 154,
     155, 156, 157, 158, 160, 161, 173, 174, 175, 176, 184, 187, 200, 201, 213, 310, 340, 342, 356, 357,
     358, 359, 372, 375, 376, 378, 379, 380, 382, 386, 395, 396, 397, 407, 408, 409,
+    // An engine library that cannot be used.
+    360, 361, 362, 363,
     // The command-line companion's own messages.
     500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515,
     516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528, 530, 531,
     // A message recovered by the tolerant search.
     560,
     // The main window's own.
-    600, 601, 602, 603, 604,
+    600, 601, 602, 603, 604, 605,
     // The key dialog's count of characters.
     650, 651,
     // The key's own Clear, and the names of fields without a caption.
@@ -354,7 +356,8 @@ TEST_F(LanguageSetting, OnlyExactlyDeGivesGerman) {
         {"EN", "[General]\nLanguage=EN\n", kLanguageEnglish},
         {"empty", "[General]\nLanguage=\n", kLanguageEnglish},
         {"other name", "[General]\nSprache=DE\n", kLanguageEnglish},
-        {"damaged file", "[General\nLanguage=DE\n", kLanguageEnglish},
+        {"damaged file", "[General]\nLanguage=DE\n[broken\n", kLanguageGerman},
+        {"damaged, empty value", "[General]\nLanguage=\n[broken\n", kLanguageEnglish},
     };
     for (const auto &c : cases) {
         // A folder of its own per case: QSettings would not notice a rewrite

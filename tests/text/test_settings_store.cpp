@@ -37,6 +37,11 @@ protected:
             .fileName();
     }
 
+    static QByteArray contentsOf(const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
     void writeRaw(const QByteArray &contents) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
         QFile file(settingsFile());
@@ -115,15 +120,64 @@ TEST_F(SettingsStore, KeyPathsAndNamesThatCannotBeUsed) {
     EXPECT_FALSE(QFileInfo::exists(m_sandbox.path() + QStringLiteral("/Tessaline Project"))) << "nothing was written";
 }
 
-TEST_F(SettingsStore, DamagedFileIsNotTrustedButRepairedByAWrite) {
-    writeRaw("[General\nLanguage=DE\n");
-    QString value = QStringLiteral("caller's");
-    EXPECT_EQ(ReadSetting(kKeyPath, kName, value), QStringLiteral("1 Key not found or is empty."));
-    EXPECT_EQ(value, QStringLiteral("caller's"));
+// A file with lines that cannot be read still gives every value that can;
+// a write keeps the file as it was beside it before putting the readable
+// lines back with the new value, and never overwrites an earlier copy.
+TEST_F(SettingsStore, DamagedFileGivesWhatCanBeReadAndIsKeptBeforeAWrite) {
+    const struct {
+        const char *what;
+        QByteArray contents;
+        const char *status;
+        const char *value;
+    } cases[] = {
+        {"bad line after the value", "[General]\nLanguage=DE\n[broken\n", "0 OK probably", "DE"},
+        {"bad line before the value", "[General\nLanguage=DE\n", "0 OK probably", "DE"},
+        {"empty value", "[General]\nLanguage=\n[broken\n", "4 ", "caller's"},
+        {"value missing", "[General]\nOther=1\n[broken\n", "3 Name not found.", "caller's"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A folder of its own per case: QSettings would not notice a rewrite
+        // of the same size within the same millisecond.
+        const SettingsSandbox sandbox;
+        writeRaw(c.contents);
+        QString value = QStringLiteral("caller's");
+        EXPECT_TRUE(ReadSetting(kKeyPath, kName, value).startsWith(QLatin1String(c.status)));
+        EXPECT_EQ(value, QLatin1String(c.value));
+    }
+    SettingsSandbox::pointSettingsAt(m_sandbox.path());
 
+    const QByteArray damaged = "[General]\nLanguage=DE\nOther=kept\n[broken\n";
+    writeRaw(damaged);
+    const QString copy = settingsFile() + QStringLiteral(".damaged");
     EXPECT_TRUE(SaveSetting(kKeyPath, kName, QStringLiteral("EN")).startsWith(QStringLiteral("0 Key already exists.")));
+    EXPECT_EQ(contentsOf(copy), damaged);
+    QString value;
     EXPECT_EQ(ReadSetting(kKeyPath, kName, value), QStringLiteral("0 OK"));
     EXPECT_EQ(value, QStringLiteral("EN"));
+    EXPECT_EQ(ReadSetting(kKeyPath, QStringLiteral("Other"), value), QStringLiteral("0 OK"));
+    EXPECT_EQ(value, QStringLiteral("kept"));
+
+    // A sound file is written without a copy; a second damage gets a copy
+    // of its own.
+    EXPECT_EQ(SaveSetting(kKeyPath, kName, QStringLiteral("DE")).front(), u'0');
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-2")));
+    writeRaw("[General\nLanguage=EN\n");
+    EXPECT_EQ(SaveSetting(kKeyPath, kName, QStringLiteral("DE")).front(), u'0');
+    EXPECT_EQ(contentsOf(copy), damaged);
+    EXPECT_EQ(contentsOf(copy + QStringLiteral("-2")), "[General\nLanguage=EN\n");
+}
+
+// Without room for the copy the damaged file is not rewritten either.
+TEST_F(SettingsStore, DamagedFileIsNotRewrittenWhenNoCopyCanBeKept) {
+    const QByteArray damaged = "[General]\nLanguage=DE\n[broken\n";
+    writeRaw(damaged);
+    // Every name a copy could take is taken.
+    QDir().mkpath(settingsFile() + QStringLiteral(".damaged"));
+    for (int n = 2; n <= 99; ++n) QDir().mkpath(settingsFile() + QStringLiteral(".damaged-%1").arg(n));
+    const QString status = SaveSetting(kKeyPath, kName, QStringLiteral("EN"));
+    EXPECT_TRUE(isWriteFailure(status)) << status.toStdString();
+    EXPECT_EQ(contentsOf(settingsFile()), damaged);
 }
 
 TEST_F(SettingsStore, SettingsThatCannotBeWrittenOrRead) {
