@@ -133,12 +133,15 @@ void QuickKeyPanel::keyClicked() {
     m_keyDialog.KeyboardWithDisplay(window());
     if (m_keyDialog.blnUseThisKey) {
         m_strQuickKey = NormaliseQuickKey(m_keyDialog.keyText());
-        if (m_txbQuickKey->text() == m_strQuickKey) {
+        // Someone who concealed the key while typing it does not want it on
+        // the screen, nor read out from the field, the moment it is taken.
+        m_keyConcealed = m_keyDialog.keyConcealed();
+        const QString shown = m_keyConcealed ? QString() : m_strQuickKey;
+        if (m_txbQuickKey->text() == shown) {
             keyFieldChanged();
         } else {
-            m_txbQuickKey->setText(m_strQuickKey);
+            m_txbQuickKey->setText(shown);
         }
-        m_cmdHideShowQuickKey->setText(GetText(entries::kHide));
     }
     // Whatever the answer, the hidden dialog keeps no copy of what was typed
     // until it is next opened: the panel holds the one key in use.
@@ -162,14 +165,17 @@ void QuickKeyPanel::keyFieldChanged() {
 }
 
 void QuickKeyPanel::hideShowClicked() {
+    if (keyHidden()) m_keyConcealed = false;
     m_txbQuickKey->setText(keyHidden() ? m_strQuickKey : QString());
     emit focusRequested();
 }
 
 void QuickKeyPanel::clearClicked() {
     if (m_blnStartupCompleted) {
-        // The user sees which key is about to go before answering.
-        m_txbQuickKey->setText(m_strQuickKey);
+        // The user sees which key is about to go before answering, unless
+        // it was typed concealed: then the question is asked over the hidden
+        // key, which stays hidden when the answer is No.
+        if (!m_keyConcealed) m_txbQuickKey->setText(m_strQuickKey);
         const DialogAnswer answer = m_dialogs.messageBox(window(), GetText(entries::kClearThisKey),
                                                          PlainCaption(m_cmdClearQuickKey->text()), DialogIcon::None,
                                                          DialogButtons::YesNo);
@@ -183,6 +189,7 @@ void QuickKeyPanel::clearClicked() {
 
 void QuickKeyPanel::clearKey() {
     m_strQuickKey.clear();
+    m_keyConcealed = false;
     m_txbQuickKey->clear();
     m_cmdHideShowQuickKey->hide();
     m_cmdClearQuickKey->hide();

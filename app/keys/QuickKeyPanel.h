@@ -55,6 +55,9 @@ private:
     Dialogs &m_dialogs;
     frmKeyboardWithDisplay &m_keyDialog;
     QString m_strQuickKey;
+    // The key was typed concealed and has not been shown since: nothing but
+    // Show puts it on the screen.
+    bool m_keyConcealed = false;
     bool m_blnStartupCompleted = false;
 
     QPushButton *m_cmdQuickKey;

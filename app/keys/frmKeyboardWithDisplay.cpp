@@ -215,6 +215,10 @@ void frmKeyboardWithDisplay::setKeyText(const QString &text) {
     m_txbKey->setText(text);
 }
 
+bool frmKeyboardWithDisplay::keyConcealed() const {
+    return m_chkConcealChars->isChecked();
+}
+
 void frmKeyboardWithDisplay::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) SetLanguageDependentText();

@@ -50,6 +50,9 @@ public:
     // The key field's text: after Yes, trimmed and with single spaces.
     QString keyText() const;
     void setKeyText(const QString &text);
+    // True while the field conceals what is typed: a key taken from it is
+    // then kept out of sight by its caller too.
+    bool keyConcealed() const;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -179,11 +179,14 @@ private slots:
         test::typeText(field(), k16);
         const QString before = label();
 
+        QVERIFY(!m_dlg->keyConcealed());
         QTest::mouseClick(conceal, Qt::LeftButton);
         QCOMPARE(field()->displayText(), QString(16, QLatin1Char('*')));
         QCOMPARE(field()->text(), k16);
         QCOMPARE(label(), before);
         QCOMPARE(m_dlg->focusWidget(), field());
+        // The caller keeps a key taken from here concealed as well.
+        QVERIFY(m_dlg->keyConcealed());
 
         // Kept for the next use of the dialog.
         m_dlg->hide();
@@ -193,6 +196,7 @@ private slots:
 
         QTest::mouseClick(conceal, Qt::LeftButton);
         QCOMPARE(field()->displayText(), QStringLiteral("ab"));
+        QVERIFY(!m_dlg->keyConcealed());
     }
 
     // Yes hands over the key with single spaces and no outer ones, in the

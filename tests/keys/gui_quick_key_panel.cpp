@@ -1,6 +1,8 @@
 // The quick-key panel with the real key dialog on the offscreen platform:
 // every state it can be in, and how each action moves it. The dialog runs
 // modally as in the application; a timer types into it and answers it.
+#include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,7 +80,8 @@ class QuickKeyPanelTest : public QObject {
 
     // One step of a scenario: "key:TYPED:BUTTON" (the Key button),
     // "field:TYPED:BUTTON" (a click into the key field), "hideshow",
-    // "clear:yes" or "clear:no", "german".
+    // "clear:yes" or "clear:no", "german", "conceal" (ticks or unticks the
+    // dialog's check box, which keeps its state from one use to the next).
     void step(const QString &command) {
         const QStringList parts = command.split(QLatin1Char(':'));
         const QString what = parts.value(0);
@@ -98,6 +101,8 @@ class QuickKeyPanelTest : public QObject {
         } else if (what == QLatin1String("clear")) {
             m_dialogs->setNextAnswer(parts.value(1) == QLatin1String("yes") ? DialogAnswer::Yes : DialogAnswer::No);
             QTest::mouseClick(control<QPushButton>("cmdClearQuickKey"), Qt::LeftButton);
+        } else if (what == QLatin1String("conceal")) {
+            m_dlg->findChild<QCheckBox *>(QStringLiteral("chkConcealChars"))->click();
         } else if (what == QLatin1String("german")) {
             SetCurrentLanguage(kLanguageGerman);
             // The application hands the change on to every window.
@@ -174,6 +179,23 @@ private slots:
             << QStringList{setFirst, "german"} << State::KeyShown << kFirstStored << 1 << 0;
         QTest::newRow("language keeps Show offered")
             << QStringList{setFirst, "hideshow", "german"} << State::KeyHidden << kFirstStored << 1 << 0;
+        // A key typed concealed never shows until Show is chosen; once
+        // shown, it is a key like any other.
+        QTest::newRow("typed concealed, taken hidden")
+            << QStringList{"conceal", setFirst} << State::KeyHidden << kFirstStored << 1 << 0;
+        QTest::newRow("typed concealed, then Show")
+            << QStringList{"conceal", setFirst, "hideshow"} << State::KeyShown << kFirstStored << 1 << 0;
+        QTest::newRow("typed concealed over a shown key")
+            << QStringList{setSecond, "conceal", setFirst} << State::KeyHidden << kFirstStored << 2 << 0;
+        QTest::newRow("clear of a concealed key answered No keeps it hidden")
+            << QStringList{"conceal", setFirst, "clear:no"} << State::KeyHidden << kFirstStored << 1 << 1;
+        QTest::newRow("clear of a concealed key answered Yes")
+            << QStringList{"conceal", setFirst, "clear:yes"} << State::NoKey << none << 1 << 1;
+        QTest::newRow("concealed, shown and hidden again, clear No shows it")
+            << QStringList{"conceal", setFirst, "hideshow", "hideshow", "clear:no"} << State::KeyShown << kFirstStored
+            << 1 << 1;
+        QTest::newRow("unticked again, the next key is shown")
+            << QStringList{"conceal", setFirst, "conceal", setSecond} << State::KeyShown << kSecond << 2 << 0;
     }
 
     void states() {
@@ -189,6 +211,9 @@ private slots:
         QCOMPARE(m_dialogRuns, dialogRuns);
         QCOMPARE(m_panel->strQuickKey(), key);
         QCOMPARE(field()->text(), state == State::KeyShown ? key : QString());
+        // What a screen reader is told the field holds.
+        QCOMPARE(QAccessible::queryAccessibleInterface(field())->text(QAccessible::Value),
+                 state == State::KeyShown ? key : QString());
         QCOMPARE(shown("cmdHideShowQuickKey"), state != State::NoKey);
         QCOMPARE(shown("cmdClearQuickKey"), state != State::NoKey);
         QCOMPARE(shown("lblNoKeySpecified"), state == State::NoKey);
