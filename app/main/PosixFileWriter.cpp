@@ -160,11 +160,13 @@ void syncFolderOf(const QByteArray &target) {
 bool replace(const QByteArray &target, const struct stat *old, const QByteArray &bytes, FileWriteFailure *failure) {
     Replacement file(target);
     if (const int error = file.create(old ? kReplacementMode : kNewFileMode)) return fail(failure, error);
+    qint64 written = 0;
+    if (!writeAll(file.fd(), bytes, &written)) return fail(failure, errno);
+    // After the write: the system takes the set-user and set-group bits off
+    // a file that someone without the right to set them writes to.
     if (old) {
         if (const int error = takeOverOwnerAndMode(file.fd(), *old)) return fail(failure, error);
     }
-    qint64 written = 0;
-    if (!writeAll(file.fd(), bytes, &written)) return fail(failure, errno);
     if (::fsync(file.fd()) != 0) return fail(failure, errno);
     if (const int error = file.close()) return fail(failure, error);
     if (const int error = file.replaceTarget()) return fail(failure, error);
@@ -179,6 +181,8 @@ bool replace(const QByteArray &target, const struct stat *old, const QByteArray 
 bool rewriteInPlace(const QByteArray &target, const QByteArray &bytes, FileWriteFailure *failure) {
     Descriptor file(::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) return fail(failure, errno);
+    struct stat old {};
+    if (::fstat(file.get(), &old) != 0) return fail(failure, errno);
 #ifdef Q_OS_LINUX
     // A file system that cannot reserve room is written without: the write
     // below still reports what goes wrong, only no longer before the change.
@@ -191,6 +195,11 @@ bool rewriteInPlace(const QByteArray &target, const QByteArray &bytes, FileWrite
     if (!writeAll(file.get(), bytes, &written)) return fail(failure, errno, written > 0);
     // From here on the old content is gone, so every failure says so.
     if (::ftruncate(file.get(), bytes.size()) != 0) return fail(failure, errno, true);
+    // The write took the set-user and set-group bits off; the owner may put
+    // them back (anyone else was never allowed to keep them).
+    struct stat now {};
+    if (::fstat(file.get(), &now) == 0 && now.st_mode != old.st_mode)
+        ::fchmod(file.get(), old.st_mode & kPermissionBits);
     if (::fsync(file.get()) != 0) return fail(failure, errno, true);
     if (const int error = file.close()) return fail(failure, error, true);
     return true;

@@ -184,6 +184,7 @@ TEST_F(FileOutput, ReplacingKeepsModeOwnerAndOtherNames) {
         {"another user's set-user file", 04750, true, false},
         {"second name", 0600, false, true},
         {"second name, read-only", 0444, false, true},
+        {"second name, set-user bit", 04755, false, true},
     };
     constexpr uid_t kOtherUser = 4321;
     constexpr gid_t kOtherGroup = 4322;
