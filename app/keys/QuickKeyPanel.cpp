@@ -13,6 +13,7 @@
 #include "Dialogs.h"
 #include "KeyRules.h"
 #include "ProgramText.h"
+#include "ReturnPressesButton.h"
 #include "frmKeyboardWithDisplay.h"
 
 namespace tessaline {
@@ -88,6 +89,7 @@ QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, frmKeyboardWithDisplay &keyDialog
     connect(m_txbQuickKey, &QLineEdit::textChanged, this, &QuickKeyPanel::keyFieldChanged);
     connect(m_cmdHideShowQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::hideShowClicked);
     connect(m_cmdClearQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::clearClicked);
+    ReturnPressesFocusedButton(this);
 
     SetLanguageDependentText();
     keyFieldChanged();

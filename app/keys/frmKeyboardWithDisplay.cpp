@@ -19,6 +19,7 @@
 #include "Caption.h"
 #include "Dialogs.h"
 #include "ProgramText.h"
+#include "ReturnPressesButton.h"
 #include "Twips.h"
 #include "Windows1252.h"
 
@@ -180,6 +181,7 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     connect(m_cmdYes, &QPushButton::clicked, this, &frmKeyboardWithDisplay::yesClicked);
     connect(m_cmdNo, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ReturnPressesFocusedButton(this);
 
     SetLanguageDependentText();
 }

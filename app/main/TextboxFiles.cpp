@@ -14,7 +14,11 @@ bool LoadFileIntoTextbox(QWidget *window, Dialogs &dialogs, QPlainTextEdit *text
                          const TooLargeMessage &tooLarge) {
     const QString fileName = dialogs.openFileName(window, GetText(entries::kOpenFileTitle), QDir::homePath());
     if (fileName.isEmpty()) return true;
+    return LoadNamedFileIntoTextbox(window, dialogs, textBox, fileName, title, tooLarge);
+}
 
+bool LoadNamedFileIntoTextbox(QWidget *window, Dialogs &dialogs, QPlainTextEdit *textBox, const QString &fileName,
+                              const QString &title, const TooLargeMessage &tooLarge) {
     const TextFileLoad load = LoadTextFile(fileName);
     if (load.result == TextFileLoadResult::Loaded) {
         textBox->setPlainText(load.text);

@@ -24,6 +24,11 @@ using TooLargeMessage = std::function<void(const QString &text)>;
 bool LoadFileIntoTextbox(QWidget *window, Dialogs &dialogs, QPlainTextEdit *textBox, const QString &title,
                          const TooLargeMessage &tooLarge);
 
+// The part of LoadFileIntoTextbox after the dialog, for a file named some
+// other way (dropped on the text box): the same checks, messages and result.
+bool LoadNamedFileIntoTextbox(QWidget *window, Dialogs &dialogs, QPlainTextEdit *textBox, const QString &fileName,
+                              const QString &title, const TooLargeMessage &tooLarge);
+
 // Asks for a file name, starting in the user's home folder (the dialog asks
 // before replacing a file), and writes the text of textBox there. Returns
 // true when the main window's focus is to be set again: whenever the text box

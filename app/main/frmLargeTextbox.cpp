@@ -2,6 +2,8 @@
 
 #include "Caption.h"
 #include "ProgramText.h"
+#include "ReturnPressesButton.h"
+#include "TextboxDrop.h"
 #include "Twips.h"
 
 #include <QClipboard>
@@ -93,6 +95,9 @@ frmLargeTextbox::frmLargeTextbox(QWidget *parent) : QDialog(parent) {
     connect(txbText, &QPlainTextEdit::selectionChanged, this, [this] { SetCopyButtonCaption(); });
     connect(cmdCopyToClipboard, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    ReturnPressesFocusedButton(this);
+    // Files are loaded in the main window only; here no address is dropped in.
+    AcceptFileDrops(txbText);
 
     SetLanguageDependentText();
 }

@@ -394,6 +394,13 @@ void frmMain::cmdLoadSaveTextbox_Click(int index) {
         SetTheFocus();
 }
 
+// A file dropped on the text box is loaded as if Load had chosen it.
+void frmMain::txbText_FileDropped(const QString &fileName) {
+    if (LoadNamedFileIntoTextbox(this, m_dialogs, m_txbText, fileName, PlainCaption(m_cmdLoadTextbox->text()),
+                                 [this](const QString &text) { TooLargeErrMsg(text); }))
+        SetTheFocus();
+}
+
 // The enlarged window hands its text back through the text box's own change
 // handler, which cuts back an over-long text with its message.
 void frmMain::cmdEnlargeTextbox_Click() {

@@ -78,6 +78,7 @@ private:
     void cmdClearTextbox_Click();
     void cmdCopyFromClipboard_Click();
     void cmdLoadSaveTextbox_Click(int index);
+    void txbText_FileDropped(const QString &fileName);
     void cmdEnlargeTextbox_Click();
     void cmdHelp_Click();
     void cmdEncryptMessage_Click();

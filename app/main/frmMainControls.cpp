@@ -5,6 +5,8 @@
 #include "OpenWebLink.h"
 #include "QuickKeyPanel.h"
 #include "ReceivedFilesPanel.h"
+#include "ReturnPressesButton.h"
+#include "TextboxDrop.h"
 #include "Twips.h"
 #include "WebLink.h"
 #include "frmKeyboardWithDisplay.h"
@@ -187,6 +189,9 @@ void frmMain::buildControls() {
     connect(m_cmdQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cboLanguage, &QComboBox::activated, this, &frmMain::cboLanguage_Click);
     connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &frmMain::SetTheFocus);
+    ReturnPressesFocusedButton(this);
+    AcceptFileDrops(m_txbText, [this] { return m_cmdLoadTextbox->isEnabled(); },
+                    [this](const QString &fileName) { txbText_FileDropped(fileName); });
 }
 
 }  // namespace tessaline

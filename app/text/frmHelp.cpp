@@ -3,6 +3,7 @@
 #include "HelpText.h"
 #include "Identity.h"
 #include "ProgramText.h"
+#include "ReturnPressesButton.h"
 #include "Twips.h"
 
 #include <QKeyEvent>
@@ -36,8 +37,6 @@ frmHelp::frmHelp(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window), m_mainW
     txbHelpScreen->setReadOnly(true);
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    // Return presses Close when it has the focus, as in a dialog.
-    cmdClose->setAutoDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     const int margin = TwipsToPixels(kMarginTwips);
@@ -46,6 +45,7 @@ frmHelp::frmHelp(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window), m_mainW
     layout->addWidget(cmdClose, 0, Qt::AlignHCenter);
 
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
+    ReturnPressesFocusedButton(this);
 
     SetLanguageDependentText();
 }

@@ -1,7 +1,9 @@
-"""Keyboard only: the key dialog, a key with spaces and mixed case confirmed
-with Return, a text with accented letters and line breaks, Tab on out of the
-text box to Encrypt, and its two messages. The clipboard then holds a message
-that tessaline-cli decrypts to exactly the typed text."""
+"""Keyboard only: Return on the focused Key button opens the key dialog, a key
+with spaces and mixed case confirmed with Return, a text with accented letters
+and line breaks, Tab on out of the text box to Encrypt, Return on it, and its
+two messages. The clipboard then holds a message that tessaline-cli decrypts
+to exactly the typed text, and that decrypt mode, chosen by its access key,
+decrypts with Return on the focused Decrypt button."""
 
 from journey import expect, run
 
@@ -12,8 +14,9 @@ TEXT = "Grüße aus Zürich!\nÇa va? Déjà vu, naïve façade.\n\nÆrø, Ångs
 def keyboard_only(s):
     app = s.start_main_window()
     text = s.table.english
+    # Return presses the focused button, as Space does.
     app.wait_focus("push button", text(110))
-    s.keys(app.main, "space")
+    s.keys(app.main, "Return")
     dialog = app.wait_window(f"{text(378)} {text(408)}")
     app.wait_focus("text")
     s.type(dialog, KEY)
@@ -34,7 +37,7 @@ def keyboard_only(s):
     expect(box.text() == TEXT, f"the text box holds {box.text()!r}")
     # Tab leaves the text box and goes on to the buttons below it.
     app.tab_to(app.main, "push button", text(24))
-    s.keys(app.main, "space")
+    s.keys(app.main, "Return")
     # Encrypted, and on the clipboard with its size: Return closes each.
     for _ in range(2):
         app.dismiss(app.wait_dialog())
@@ -47,6 +50,17 @@ def keyboard_only(s):
         f.write(mail)
     decrypted = s.cli("decrypt", "--key-file", s.path("key"), s.path("mail.txt")).decode("utf-8")
     expect(decrypted == TEXT, f"tessaline-cli decrypted {decrypted!r}")
+
+    # Decrypt mode puts the focus on Decrypt; Return presses it.
+    s.keys(app.main, f"alt+{s.table.access_key(2)}")
+    app.wait_focus("push button", text(25))
+    s.keys(app.main, "Return")
+    title = app.wait_dialog()
+    said = app.message_box(title)
+    expect(said == text(53), f"Decrypt said {said!r}")
+    app.dismiss(title)
+    shown = app.textbox().text()
+    expect(shown == TEXT, f"the decrypt text box shows {shown!r}")
 
 
 run("keyboard_only", keyboard_only)

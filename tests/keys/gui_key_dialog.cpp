@@ -237,22 +237,28 @@ private slots:
         QCOMPARE(m_dlg->keyText(), key);
     }
 
-    // Return answers Yes once the question is asked, presses the button that
-    // has the focus, and does nothing to a key that is still too short.
+    // Return (or the keypad's Enter) answers Yes once the question is asked,
+    // presses the button that has the focus, and does nothing to a key that is
+    // still too short.
     void returnKey_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("focus");  // empty: the key field
+        QTest::addColumn<bool>("keypad");
         QTest::addColumn<bool>("open");
         QTest::addColumn<bool>("useThisKey");
-        QTest::newRow("admissible key") << k16 << "" << false << true;
-        QTest::newRow("too short") << k15 << "" << true << false;
-        QTest::newRow("on the check box") << k16 << "chkConcealChars" << false << true;
-        QTest::newRow("on No") << k16 << "cmdNo" << false << false;
-        QTest::newRow("on Cancel") << k15 << "cmdCancel" << false << false;
+        QTest::newRow("admissible key") << k16 << "" << false << false << true;
+        QTest::newRow("too short") << k15 << "" << false << true << false;
+        QTest::newRow("on the check box") << k16 << "chkConcealChars" << false << false << true;
+        QTest::newRow("on Yes") << k16 << "cmdYes" << false << false << true;
+        QTest::newRow("on No") << k16 << "cmdNo" << false << false << false;
+        QTest::newRow("on Cancel") << k15 << "cmdCancel" << false << false << false;
+        QTest::newRow("keypad, on No") << k16 << "cmdNo" << true << false << false;
+        QTest::newRow("keypad, on the check box") << k16 << "chkConcealChars" << true << false << true;
     }
     void returnKey() {
         QFETCH(QString, typed);
         QFETCH(QString, focus);
+        QFETCH(bool, keypad);
         QFETCH(bool, open);
         QFETCH(bool, useThisKey);
         this->open();
@@ -260,7 +266,7 @@ private slots:
         test::typeText(field(), typed);
         QWidget *target = focus.isEmpty() ? field() : control<QWidget>(qPrintable(focus));
         target->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(m_dlg->isVisible(), open);
         QCOMPARE(m_dlg->blnUseThisKey, useThisKey);
         QCOMPARE(m_dlg->keyText(), typed);

@@ -1,7 +1,8 @@
 // Every window of the application, built as the application builds it, in
 // each language and in each state that changes a caption: every button and
 // option carries an access key, no two controls of one window share one, and
-// every control the keyboard can reach has an accessible name.
+// every control the keyboard can reach has an accessible name, and Return
+// presses whichever button has the focus.
 #include "ClipboardMonitor.h"
 #include "MessagePipeline.h"
 #include "ProgramText.h"
@@ -15,13 +16,16 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -232,6 +236,84 @@ private slots:
         }
         nameless.removeDuplicates();
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
+    }
+
+    // Return and the keypad's Enter press the focused button of every window
+    // in every state, as Space does; a dialog the button opens is closed at
+    // once. Quit, which ends the window, is pressed last.
+    void returnPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        for (const char *window : {"main window", "key dialog", "large text box", "help window"}) {
+            QTest::addRow("%s, Return", window) << QString::fromLatin1(window) << int(Qt::Key_Return);
+            QTest::addRow("%s, Enter", window) << QString::fromLatin1(window) << int(Qt::Key_Enter);
+            QTest::addRow("%s, Space", window) << QString::fromLatin1(window) << int(Qt::Key_Space);
+        }
+    }
+    void returnPressesTheFocusedButton() {
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        WindowUnderTest w = build(window, kLanguageEnglish);
+        auto *main = qobject_cast<frmMain *>(w.window.get());
+        if (main != nullptr) w.states << [main] { main->optDecrypt_Click(); };
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        const auto press = [&](QPushButton *button) {
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            button->setFocus(Qt::TabFocusReason);
+            QTimer answer;
+            connect(&answer, &QTimer::timeout, [] {
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) dialog->reject();
+            });
+            answer.start(0);
+            QTest::keyClick(button, Qt::Key(key), modifiers);
+            return clicked.count();
+        };
+        QStringList pressed;
+        QStringList missed;
+        QPushButton *quit = nullptr;
+        for (const auto &state : w.states) {
+            state();
+            for (QPushButton *button : OwnControls<QPushButton>(w.window.get())) {
+                // A press that closed the window (Yes, Close) is not the
+                // next button's fault.
+                if (!w.window->isVisible()) w.window->show();
+                if (!button->isVisible() || !button->isEnabled()) continue;
+                if (button->objectName() == QLatin1String("cmdQuit")) {
+                    quit = button;
+                    continue;
+                }
+                pressed << button->objectName();
+                if (press(button) != 1) missed << button->objectName();
+            }
+        }
+        pressed.removeDuplicates();
+        missed.removeDuplicates();
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
+        QVERIFY2(pressed.size() >= (main != nullptr ? 8 : 1), qPrintable(pressed.join(QStringLiteral(", "))));
+        if (quit != nullptr) {
+            QCOMPARE(press(quit), 1);
+            QVERIFY(!w.window->isVisible());
+        }
+    }
+
+    // Return in the main window's text box is a line break, and presses
+    // nothing; in decrypt mode, where the text is read-only, it does nothing.
+    void returnInTheTextBoxIsALineBreak() {
+        const WindowUnderTest w = build(QStringLiteral("main window"), kLanguageEnglish);
+        auto *main = static_cast<frmMain *>(w.window.get());
+        QPlainTextEdit *text = main->textBox();
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (QPushButton *button : OwnControls<QPushButton>(main))
+            spies << std::make_shared<QSignalSpy>(button, &QAbstractButton::clicked);
+        text->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(text, QStringLiteral("ab"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("c"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("ab\nc"));
+        main->optDecrypt_Click();
+        text->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(text, Qt::Key_Return);
+        for (const auto &spy : spies) QCOMPARE(spy->count(), 0);
     }
 
     // The key field says it is a password field exactly while it conceals,

@@ -196,6 +196,37 @@ private slots:
         QCOMPARE(m_large->Text(), text);
         QCOMPARE(QGuiApplication::clipboard()->text(), copied ? QStringLiteral("Hello.") : QString());
     }
+
+    // Dropped text goes in where the text can be edited; a file's address
+    // never does, since only the main window loads files.
+    void dropsTakeTextButNoAddress_data() {
+        QTest::addColumn<bool>("decryptMode");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("text") << false << false << true;
+        QTest::newRow("a file") << false << true << false;
+        QTest::newRow("read-only, text") << true << false << false;
+    }
+    void dropsTakeTextButNoAddress() {
+        QFETCH(bool, decryptMode);
+        QFETCH(bool, file);
+        QFETCH(bool, accepted);
+        m_large->Prepare(m_main, QStringLiteral("Hello."), decryptMode);
+        QMimeData mime;
+        if (file) {
+            mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/letter.txt"))});
+        } else {
+            mime.setText(QStringLiteral("Hi "));
+        }
+        const QPoint at(1, 1);  // before the first character
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(text()->viewport(), &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(text()->viewport(), &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+        QCOMPARE(m_large->Text(), accepted ? QStringLiteral("Hi Hello.") : QStringLiteral("Hello."));
+    }
 };
 
 QTEST_MAIN(LargeTextboxTest)

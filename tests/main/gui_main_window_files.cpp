@@ -1,5 +1,5 @@
-// The main window's Load, Save, Enlarge and Help buttons and the publisher's
-// name, wired to their windows: the real main window with the real engine
+// The main window's Load, Save, Enlarge and Help buttons, files dropped on
+// the text box, and the publisher's name, wired to their windows: the real main window with the real engine
 // library on the offscreen platform and the scripted dialogs.
 #include "ClipboardMonitor.h"
 #include "MessagePipeline.h"
@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,6 +142,77 @@ private slots:
                                                              "The maximum is 40,960 bytes (40 KB)."));
         QCOMPARE(m_dialogs.last().icon, DialogIcon::Exclamation);
         QCOMPARE(text()->toPlainText(), QStringLiteral("Dear Ann,\nall well."));
+    }
+
+    // A file dropped on the text box goes through Load's checks and messages
+    // while Load is enabled; text is the text box's own business; anything
+    // else with addresses is refused and leaves the text as it was.
+    void dropOnTheTextBox_data() {
+        QTest::addColumn<bool>("encrypt");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("title");  // of the one message; empty: none
+
+        const QString kept = QStringLiteral("kept");
+        const QString none;
+        QTest::newRow("a text file") << true << "file" << true << "Dear Ann,\nall well." << none;
+        QTest::newRow("not plain text") << true << "escape" << true << kept << "Load file into textbox";
+        QTest::newRow("too large") << true << "big" << true << kept << "Message too large";
+        QTest::newRow("text") << true << "text" << true << "Hello " + kept << none;
+        QTest::newRow("two files") << true << "two files" << false << kept << none;
+        QTest::newRow("a folder") << true << "folder" << false << kept << none;
+        QTest::newRow("a web link") << true << "web link" << false << kept << none;
+        QTest::newRow("decrypt mode, a file") << false << "file" << false << kept << none;
+        QTest::newRow("decrypt mode, text") << false << "text" << false << kept << none;
+    }
+    void dropOnTheTextBox() {
+        QFETCH(bool, encrypt);
+        QFETCH(QString, dropped);
+        QFETCH(bool, accepted);
+        QFETCH(QString, result);
+        QFETCH(QString, title);
+
+        const QUrl file = QUrl::fromLocalFile(put(QStringLiteral("in.txt"), "\r\nDear Ann,\r\nall well.\r\n"));
+        QMimeData mime;
+        if (dropped == QLatin1String("file")) {
+            mime.setUrls({file});
+        } else if (dropped == QLatin1String("escape")) {
+            mime.setUrls({QUrl::fromLocalFile(put(QStringLiteral("escape.txt"), "a\x1B"))});
+        } else if (dropped == QLatin1String("big")) {
+            mime.setUrls({QUrl::fromLocalFile(put(QStringLiteral("big.txt"), QByteArray(40961, 'x')))});
+        } else if (dropped == QLatin1String("text")) {
+            mime.setText(QStringLiteral("Hello "));
+        } else if (dropped == QLatin1String("two files")) {
+            mime.setUrls({file, QUrl::fromLocalFile(put(QStringLiteral("other.txt"), "other"))});
+        } else if (dropped == QLatin1String("folder")) {
+            mime.setUrls({QUrl::fromLocalFile(m_dir.path())});
+        } else {
+            mime.setUrls({QUrl(QStringLiteral("https://example.org/in.txt"))});
+            mime.setText(QStringLiteral("https://example.org/in.txt"));
+        }
+        setMode(encrypt);
+        text()->setPlainText(QStringLiteral("kept"));
+        m_dialogs.clear();
+
+        // Where a person lets go: before the first character.
+        QWidget *target = text()->viewport();
+        const QPoint at(1, 1);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDropEvent drop(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+        if (accepted && mime.hasUrls()) QCOMPARE(drop.dropAction(), Qt::CopyAction);
+
+        // The file is loaded once the drop has ended.
+        QTRY_COMPARE(text()->toPlainText(), result);
+        QTest::qWait(10);
+        QCOMPARE(text()->toPlainText(), result);
+        QCOMPARE(m_dialogs.boxes.size(), title.isEmpty() ? 0 : 1);
+        if (!title.isEmpty()) QCOMPARE(m_dialogs.last().title, title);
     }
 
     void enlargeHandsEditsBackWithinTheLimit() {
