@@ -45,6 +45,7 @@ const OptionSpec kOptions[] = {
      bit(Command::Encrypt) | bit(Command::Decrypt) | bit(Command::Sentences)},
     {u"--clipboard", nullptr, nullptr, &Options::clipboard, bit(Command::Encrypt) | bit(Command::Decrypt)},
     {u"--strict", nullptr, nullptr, &Options::strict, bit(Command::Encrypt)},
+    {u"--keep-line-ends", nullptr, nullptr, &Options::keepLineEnds, bit(Command::Encrypt)},
     {u"--save-attachments", nullptr, &Options::saveAttachmentsDir, nullptr, bit(Command::Decrypt)},
     {u"--no-tolerant", nullptr, nullptr, &Options::noTolerant, bit(Command::Decrypt)},
     {kLanguageOption, nullptr, &Options::language, nullptr, kEveryCommand},

@@ -21,6 +21,7 @@ struct Options {
     QString seed;         // sentences only
     bool clipboard = false;
     bool strict = false;
+    bool keepLineEnds = false;  // encrypt: line ends into the record as they are
     bool noTolerant = false;  // decrypt: the block search alone
     bool help = false;
     bool version = false;

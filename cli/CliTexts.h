@@ -12,7 +12,7 @@ inline constexpr int kRepeatKey = 504;
 inline constexpr int kKeysDiffer = 505;
 inline constexpr int kCannotRead = 506;            // %1 file, %2 reason
 inline constexpr int kCannotWrite = 507;           // %1 file, %2 reason
-inline constexpr int kUnmappableText = 508;        // %1 count
+inline constexpr int kUnmappableText = 508;        // %1 count, %2 the characters named
 inline constexpr int kStrictRefused = 509;
 inline constexpr int kNoDisplay = 510;
 inline constexpr int kClipboardFailed = 511;       // %1 reason
@@ -67,5 +67,6 @@ inline constexpr int kHelpKeysAndStatus = 725;
 inline constexpr int kHelpExamples = 726;
 inline constexpr int kHelpExampleLines = 727;
 inline constexpr int kHelpNoTolerant = 728;
+inline constexpr int kHelpKeepLineEnds = 4303;
 
 }  // namespace tessaline::cli::entries

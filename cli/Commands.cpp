@@ -8,6 +8,7 @@
 #include "ClipboardBridge.h"
 #include "Console.h"
 #include "KeyRules.h"
+#include "LineEnds.h"
 #include "MessagePipeline.h"
 #include "NoticeText.h"
 #include "ProgramText.h"
@@ -66,6 +67,7 @@ QString count(qint64 n) { return QLocale().toString(n); }
 // The failures that a terminal user reads differently from the windows' user:
 // the input is a file or standard input, not the textbox. The rest keep the
 // windows' words.
+// textLength counts what the record would hold (RecordLength).
 void reportEncryptFailure(OutcomeReason reason, const MessageNotice &notice, qsizetype textLength) {
     switch (reason) {
     case OutcomeReason::EmptyText:
@@ -151,12 +153,15 @@ int RunEncrypt(const Options &options) {
     const auto input = readInputText(options.input);
     if (!input) return kExitFailure;
     const QString &text = *input;
+    // The record holds CR LF for every line break, as the desktop application's
+    // does, so that a file with LF line ends arrives as lines on every peer.
+    const LineEnds ends = options.keepLineEnds ? LineEnds::AsGiven : LineEnds::CrLf;
 
     // Refusals that need no key come first, so that nobody types a key in vain.
-    if (const MessageNotice refusal = EncryptTextRefusal(text); !refusal.isEmpty()) {
+    if (const MessageNotice refusal = EncryptTextRefusal(text, ends); !refusal.isEmpty()) {
         const QString trimmed = TrimSpaces(text);
         reportEncryptFailure(trimmed.isEmpty() ? OutcomeReason::EmptyText : OutcomeReason::TextTooLong, refusal,
-                             trimmed.size());
+                             RecordLength(trimmed, ends));
         return kExitFailure;
     }
 
@@ -168,18 +173,21 @@ int RunEncrypt(const Options &options) {
     const EngineSession session(pipeline);
     if (!session.ready()) return kExitFailure;
 
-    const EncryptOutcome outcome = pipeline.EncryptMessage(text, *key, [&](int count) {
+    pipeline.setLineEnds(ends);
+    const EncryptOutcome outcome = pipeline.EncryptMessage(text, *key, [&](int n, const QString &characters) {
+        const QString warning = Text(entries::kUnmappableText, count(n),
+                                     UnmappableCharactersText(characters, [](int n) { return GetText(n); }));
         if (options.strict) {
-            PrintError(Text(entries::kUnmappableText, count));
+            PrintError(warning);
             PrintHint(GetText(entries::kStrictRefused));
             return false;
         }
-        PrintWarning(Text(entries::kUnmappableText, count));
+        PrintWarning(warning);
         return true;
     });
     if (outcome.cancelled) return kExitFailure;
     if (!outcome.succeeded) {
-        reportEncryptFailure(outcome.reason, outcome.notice, outcome.text.size());
+        reportEncryptFailure(outcome.reason, outcome.notice, RecordLength(outcome.text, ends));
         return kExitFailure;
     }
 

@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kOptionEntries[] = {
     entries::kHelpKeyFile,     entries::kHelpOutput,         entries::kHelpClipboard,
-    entries::kHelpStrict,      entries::kHelpSaveAttachments, entries::kHelpNoTolerant,
+    entries::kHelpStrict,      entries::kHelpKeepLineEnds,    entries::kHelpSaveAttachments,
+    entries::kHelpNoTolerant,
     entries::kHelpLanguage,    entries::kHelpHelp,           entries::kHelpVersion,
 };
 

@@ -1,12 +1,19 @@
 #include "NoticeText.h"
 
 #include "SizeText.h"
+#include "Windows1252.h"
+
+#include <QLocale>
 
 namespace tessaline {
 
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
+
+// Enough to find the culprits in a text; a Cyrillic or Chinese text would
+// otherwise fill the box with every letter it uses.
+constexpr qsizetype kNamedUnmappable = 5;
 
 // The detail entry with its values filled in, in one pass (a file name that
 // holds "%2" stays as it is); empty when the notice has none.
@@ -69,6 +76,23 @@ QStringList NoticeLines(const MessageNotice &notice, const TextLookup &entry, bo
 
 QString NoticeTitle(const MessageNotice &notice, const TextLookup &entry) {
     return notice.titleEntry == 0 ? QString() : entry(notice.titleEntry);
+}
+
+QString UnmappableCharactersText(const QString &characters, const TextLookup &entry) {
+    const QList<char32_t> distinct = CodePoints(characters);
+    QStringList named;
+    for (qsizetype i = 0; i < distinct.size() && i < kNamedUnmappable; ++i) {
+        const char32_t c = distinct[i];
+        // A control, format or spacing character would show as nothing, or
+        // would break or reverse the line it stands in; its code names it.
+        const bool visible = QChar::isPrint(c) && !QChar::isSpace(c);
+        const QString code = QString::number(c, 16).toUpper().rightJustified(4, u'0');
+        named << entry(entries::kUnmappableCharacter).arg(visible ? QString::fromUcs4(&c, 1) : QString(), code);
+    }
+    QString text = named.join(QStringLiteral(", "));
+    if (distinct.size() > kNamedUnmappable)
+        text += QLatin1Char(' ') + entry(entries::kUnmappableMore).arg(QLocale().toString(distinct.size() - kNamedUnmappable));
+    return text;
 }
 
 QString TextBoxLimitText(qint64 maxSize) {

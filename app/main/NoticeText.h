@@ -25,6 +25,11 @@ QString NoticeTitle(const MessageNotice &notice, const TextLookup &entry);
 // detail line when it has one.
 QStringList NoticeLines(const MessageNotice &notice, const TextLookup &entry, bool german);
 
+// Names the characters that Windows-1252 cannot hold, for the warning that
+// they become "?": characters holds each of them once, in the order they
+// first appear; the first few are named with their code, the rest counted.
+QString UnmappableCharactersText(const QString &characters, const TextLookup &entry);
+
 // The message, and its title, when more than maxSize characters reach the
 // text box.
 QString TextBoxLimitText(qint64 maxSize = kMaxMessageSize);

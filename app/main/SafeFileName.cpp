@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -13,7 +14,22 @@ constexpr int kMaxNameLength = 200;  // well inside every file system's limit
 
 bool isUnsafe(QChar c) {
     return c.unicode() < 32 || c.unicode() == 127 || (c.unicode() >= 0x80 && c.unicode() < 0xA0) ||
-           c == u'/' || c == u'\\' || c == u':';
+           c == u'/' || c == u'\\' || c == u':' || c == u'<' || c == u'>' || c == u'"' || c == u'|' ||
+           c == u'?' || c == u'*';
+}
+
+// Windows opens the device, not a file, for these names, whatever follows the
+// first dot; COM0 and LPT0 and the superscript digits count too.
+bool isReservedOnWindows(const QString &name) {
+    const QString stem = name.left(name.indexOf(u'.')).trimmed().toUpper();
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                        QStringLiteral("NUL"), QStringLiteral("CONIN$"),
+                                        QStringLiteral("CONOUT$")};
+    if (devices.contains(stem)) return true;
+    if (stem.size() != 4 || !(stem.startsWith(QStringLiteral("COM")) || stem.startsWith(QStringLiteral("LPT"))))
+        return false;
+    const QChar digit = stem.at(3);
+    return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
 }
 
 }  // namespace
@@ -29,6 +45,8 @@ QString SafeBaseName(const QString &name) {
     while (out.startsWith(u'.')) out.remove(0, 1);
     out = out.trimmed();
     if (out.size() > kMaxNameLength) out.truncate(kMaxNameLength);
+    while (out.endsWith(u'.') || out.endsWith(u' ')) out.chop(1);
+    if (isReservedOnWindows(out)) out.prepend(u'_');
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "Caption.h"
 #include "Dialogs.h"
 #include "Identity.h"
+#include "LineEnds.h"
 #include "MessagePipeline.h"
 #include "NoticeText.h"
 #include "ProgramText.h"
@@ -183,7 +184,9 @@ void frmMain::Clock_Tick() {
     m_cmdEnlargeTextbox->setEnabled(hasText);
 }
 
-void frmMain::UpdateTextboxStatus() { m_lblTextbox->setText(TextboxStatusText(m_txbText->toPlainText().size())); }
+// The count is the record's, in which every line break is CR LF, so that it
+// agrees with the limit and with what a Windows peer's text box shows.
+void frmMain::UpdateTextboxStatus() { m_lblTextbox->setText(TextboxStatusText(RecordLength(m_txbText->toPlainText()))); }
 
 void frmMain::UpdateClipboardStatus() {
     // A large clipboard held by another program takes a while to read; the
@@ -219,21 +222,23 @@ void frmMain::cmdCopyFromClipboard_Click() {
         m_dialogs.messageBox(this, GetText(entries::kClipboardEmpty), title, DialogIcon::None);
         return;
     }
-    if (text.size() > lngMaxMessageSize) {
-        m_dialogs.messageBox(this, ClipboardTooLongText(text.size(), lngMaxMessageSize), title,
-                             DialogIcon::Information);
+    const qsizetype length = RecordLength(text);
+    if (length > lngMaxMessageSize) {
+        m_dialogs.messageBox(this, ClipboardTooLongText(length, lngMaxMessageSize), title, DialogIcon::Information);
         return;
     }
     m_txbText->setPlainText(text);
-    if (m_txbText->toPlainText().size() < text.size())
+    // The text box keeps every line break as LF, which the comparison must
+    // not take for a loss.
+    if (RecordLength(m_txbText->toPlainText()) < length)
         m_dialogs.messageBox(this, GetText(entries::kTextboxTookLess), title, DialogIcon::Exclamation);
     UpdateTextboxStatus();
 }
 
 void frmMain::cmdEncryptMessage_Click() {
     const EncryptOutcome outcome =
-        m_pipeline.EncryptMessage(m_txbText->toPlainText(), strQuickKey(), [this](int count) {
-            return m_dialogs.messageBox(this, ConfirmUnmappableText(count), GetText(entries::kEncryptTitle),
+        m_pipeline.EncryptMessage(m_txbText->toPlainText(), strQuickKey(), [this](int count, const QString &characters) {
+            return m_dialogs.messageBox(this, ConfirmUnmappableText(count, characters), GetText(entries::kEncryptTitle),
                                         DialogIcon::Exclamation, DialogButtons::YesNo) == DialogAnswer::Yes;
         });
     if (outcome.text != m_txbText->toPlainText())

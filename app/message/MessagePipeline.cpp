@@ -120,7 +120,10 @@ MessageNotice DecodeNotice(int r) {
     case TSN_DCOB_TOO_SMALL:
         return Notice(entries::kDecodeLengthMinusOne, entries::kErrorTitle);
     case TSN_DCOB_NOTHING:
-        return Notice(entries::kDecodeNothing, entries::kErrorTitle);
+        // Under a wrong key the symbols decode in another order, and the
+        // lines may then read as holding no data before the digest could
+        // fail: the same wrong key or damaged message, told the same way.
+        return Notice(entries::kDecipherFailed, entries::kErrorTitle);
     case kEngineOutOfMemory:
         return Notice(entries::kDecryptOutOfMemory, entries::kErrorTitle);
     default:  // a missing library
@@ -164,11 +167,11 @@ QString TrimSpaces(const QString &text) {
     return text.mid(begin, end - begin);
 }
 
-MessageNotice EncryptTextRefusal(const QString &text) {
+MessageNotice EncryptTextRefusal(const QString &text, LineEnds ends) {
     const QString trimmed = TrimSpaces(text);
     if (trimmed.isEmpty())
         return Notice(entries::kEmptyText, entries::kEncryptTitle);
-    if (trimmed.size() > kMaxMessageSize)
+    if (RecordLength(trimmed, ends) > kMaxMessageSize)
         return TooLargeNotice(entries::kTextTooLarge);
     return {};
 }
@@ -283,7 +286,7 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
     outcome.text = TrimSpaces(text);
     // The button tells an empty text before a missing key, and the missing
     // key before an over-long text.
-    const MessageNotice refusal = EncryptTextRefusal(outcome.text);
+    const MessageNotice refusal = EncryptTextRefusal(outcome.text, m_lineEnds);
     if (outcome.text.isEmpty())
         return Failed(outcome, OutcomeReason::EmptyText, refusal);
     const EngineKeyCopy key(strQuickKey);
@@ -292,12 +295,13 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
     if (!refusal.isEmpty())
         return Failed(outcome, OutcomeReason::TextTooLong, refusal);
 
-    const QByteArray textBytes = ToWindows1252(outcome.text, &outcome.unmappableCount);
+    const QByteArray textBytes = ToWindows1252(RecordLineEnds(outcome.text, m_lineEnds), &outcome.unmappableCount);
     const QByteArray strMessageRecord = BuildMessageRecord(textBytes);
     if (strMessageRecord.size() <= kMaxRefusedRecordSize)
         return Failed(outcome, OutcomeReason::RecordTooShort,
                       Notice(entries::kRecordTooShort, entries::kMessageTitle));
-    if (outcome.unmappableCount > 0 && confirm && !confirm(outcome.unmappableCount)) {
+    if (outcome.unmappableCount > 0 && confirm &&
+        !confirm(outcome.unmappableCount, UnmappableCharacters(outcome.text))) {
         outcome.cancelled = true;
         return Failed(outcome, OutcomeReason::Cancelled, {});
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "EngineLibrary.h"
+#include "LineEnds.h"
 #include "Outcome.h"
 
 #include <QByteArray>
@@ -23,10 +24,11 @@
 
 namespace tessaline {
 
-// Asked, with their number, before a text whose characters Windows-1252
-// cannot hold is encrypted: each such character would reach the recipient as
-// "?". Returning false cancels the encryption.
-using ConfirmUnmappable = std::function<bool(int count)>;
+// Asked before a text whose characters Windows-1252 cannot hold is
+// encrypted: each such character would reach the recipient as "?". count is
+// how many there are, characters each of them once, in the order they first
+// appear. Returning false cancels the encryption.
+using ConfirmUnmappable = std::function<bool(int count, const QString &characters)>;
 
 // How many characters of text would go into a message as "?", so that a
 // caller can warn before it encrypts.
@@ -39,8 +41,9 @@ QString TrimSpaces(const QString &text);
 // The refusals of the Encrypt and Decrypt buttons that need no key (an empty
 // or over-long text; an empty or too short clipboard text), so that a caller
 // can tell them before it asks for a key. Empty when the text passes.
-// EncryptMessage and DecryptMessage make the same checks.
-MessageNotice EncryptTextRefusal(const QString &text);
+// EncryptMessage and DecryptMessage make the same checks. The length that
+// counts is the record's (RecordLength), with ends as the pipeline's.
+MessageNotice EncryptTextRefusal(const QString &text, LineEnds ends = LineEnds::CrLf);
 MessageNotice DecryptTextRefusal(const QString &clipboardText);
 
 class MessagePipeline {
@@ -86,6 +89,11 @@ public:
     // unless turned off).
     void setTolerantSearch(bool on) { m_tolerantSearch = on; }
 
+    // How EncryptMessage puts the text's line breaks into the record: as CR
+    // LF (unless set otherwise) or byte for byte.
+    void setLineEnds(LineEnds ends) { m_lineEnds = ends; }
+    LineEnds lineEnds() const { return m_lineEnds; }
+
     // The largest buffer the pipeline obtains for the engine; a larger one
     // fails as running out of memory would. Unlimited unless set.
     void setBufferLimit(qint64 bytes) { m_bufferLimit = bytes; }
@@ -123,6 +131,7 @@ private:
     EngineLibrary m_engine;
     qint64 m_bufferLimit = std::numeric_limits<qint64>::max();
     bool m_tolerantSearch = true;
+    LineEnds m_lineEnds = LineEnds::CrLf;
 };
 
 }  // namespace tessaline

@@ -51,13 +51,14 @@ inline constexpr int kMessageSizeOnClipboard = 84;
 inline constexpr int kMessageSizeHint = 85;
 inline constexpr int kClipboardWriteFailed = 376;
 inline constexpr int kSizeLimit = 407;           // followed by the maximum size
+inline constexpr int kUnmappableCharacter = 4301; // %1 the character (empty when invisible), %2 its code
+inline constexpr int kUnmappableMore = 4302;      // %1 how many more
 
 // Decryption.
 inline constexpr int kClipboardEmpty = 213;
 inline constexpr int kClipboardTooShort = 88;
 inline constexpr int kNoMessageBlock = 152;
 inline constexpr int kDecodeLengthMinusOne = 76;
-inline constexpr int kDecodeNothing = 154;
 inline constexpr int kDecodeFailed = 155;        // also a missing engine library
 inline constexpr int kDecryptOutOfMemory = 156;
 inline constexpr int kDecipherNothing = 157;

@@ -25,6 +25,25 @@ TEST(SafeFileName, ReducesHostileNamesToAPlainBaseName) {
         {u"c:evil", u"cevil"},
         {u"  spaced.txt  ", u"spaced.txt"},
         {u"folder/", u""},
+        // Names Windows keeps for devices, with or without extension, in any
+        // case: a write there would reach the device, not a file.
+        {u"CON", u"_CON"},
+        {u"nul.txt", u"_nul.txt"},
+        {u"Aux.tar.gz", u"_Aux.tar.gz"},
+        {u"PRN .log", u"_PRN .log"},
+        {u"COM1", u"_COM1"},
+        {u"lpt9.doc", u"_lpt9.doc"},
+        {u"COM\u00B9.txt", u"_COM\u00B9.txt"},
+        {u"dir\\CON", u"_CON"},
+        {u"CONSOLE.txt", u"CONSOLE.txt"},
+        {u"COM10", u"COM10"},
+        {u"LPT", u"LPT"},
+        {u"icon.con", u"icon.con"},
+        // Characters Windows forbids in names, and the trailing dots and
+        // spaces it drops (which would make "CON." a device name).
+        {u"a<b>c\"d|e?f*g.txt", u"abcdefg.txt"},
+        {u"notes.txt. . ", u"notes.txt"},
+        {u"CON.", u"_CON"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(SafeBaseName(QString::fromUtf16(c.name)), QString::fromUtf16(c.expected))

@@ -22,7 +22,7 @@ namespace {
 const QList<int> kUsedEntries = {
     1,   2,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  20,  21,  22,  23,  24,  25,
     26,  27,  28,  34,  35,  36,  37,  41,  42,  44,  45,  46,  49,  50,  51,  52,  53,  58,  76,  83,
-    84,  85,  86,  87,  88,  94,  97,  98,  100, 101, 110, 120, 124, 127, 136, 146, 147, 152, 153, 154,
+    84,  85,  86,  87,  88,  94,  97,  98,  100, 101, 110, 120, 124, 127, 136, 146, 147, 152, 153,
     155, 156, 157, 158, 160, 161, 173, 174, 175, 176, 184, 187, 200, 201, 213, 310, 340, 342, 356, 357,
     358, 359, 372, 375, 376, 378, 379, 380, 382, 386, 395, 396, 397, 407, 408, 409,
     // An engine library that cannot be used.
@@ -42,7 +42,9 @@ const QList<int> kUsedEntries = {
     801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811,
     // The command line's terminal messages.
     700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716, 717, 718, 719,
-    720, 721, 722, 723, 724, 725, 726, 727, 728};
+    720, 721, 722, 723, 724, 725, 726, 727, 728,
+    // Characters that become "?", named; the command line's --keep-line-ends.
+    4301, 4302, 4303};
 
 // The texts fetched below come from the table shipped beside the executable,
 // in a known language; tests that load other tables or switch the language
