@@ -3,6 +3,7 @@
 #include "SizeText.h"
 #include "Windows1252.h"
 
+#include <QDir>
 #include <QLocale>
 
 namespace tessaline {
@@ -100,5 +101,30 @@ QString TextBoxLimitText(qint64 maxSize) {
 }
 
 QString TextBoxLimitTitle() { return QStringLiteral("Message too large"); }
+
+QString AttachRefusalText(const AttachOutcome &outcome, const TextLookup &entry) {
+    const QString file = QDir::toNativeSeparators(outcome.path);
+    switch (outcome.refusal) {
+    case AttachRefusal::None:
+        break;
+    case AttachRefusal::TooManyFiles:
+        return entry(entries::kTooManyFiles).arg(kMaxAttachedFiles);
+    case AttachRefusal::NotAFile:
+        return entry(entries::kAttachNotAFile).arg(file);
+    case AttachRefusal::Unreadable:
+        return entry(entries::kAttachUnreadable).arg(file, outcome.reason);
+    case AttachRefusal::NameTaken:
+        return entry(entries::kAttachNameTaken).arg(outcome.name);
+    case AttachRefusal::OverLimit:
+        return entry(entries::kAttachOverLimit)
+            .arg(file, FormatKilobytes(outcome.total), FormatKilobytes(kMaxAttachedTotal));
+    }
+    return {};
+}
+
+QString AttachedTotalText(qint64 total, const TextLookup &entry) {
+    return entry(entries::kAttachedTotal)
+        .arg(FormatKilobytes(total), FormatKilobytes(kMaxAttachedTotal), QString::number(kMaxAttachedFiles));
+}
 
 }  // namespace tessaline

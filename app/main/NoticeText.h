@@ -2,6 +2,7 @@
 // and title of a message box, for the windows and the command line alike.
 #pragma once
 
+#include "OutgoingFiles.h"
 #include "Outcome.h"
 
 #include <QString>
@@ -34,5 +35,12 @@ QString UnmappableCharactersText(const QString &characters, const TextLookup &en
 // text box.
 QString TextBoxLimitText(qint64 maxSize = kMaxMessageSize);
 QString TextBoxLimitTitle();
+
+// Why a file was not attached, naming it as it was given.
+QString AttachRefusalText(const AttachOutcome &outcome, const TextLookup &entry);
+
+// What the attached files hold together, beside the limit and the most files
+// a message carries: the attachment panel's status line.
+QString AttachedTotalText(qint64 total, const TextLookup &entry);
 
 }  // namespace tessaline

@@ -281,7 +281,8 @@ void MessagePipeline::forgetKey() {
 }
 
 EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QString &strQuickKey,
-                                               const ConfirmUnmappable &confirm) {
+                                               const ConfirmUnmappable &confirm,
+                                               const QList<AttachedFile> &files) {
     EncryptOutcome outcome;
     outcome.text = TrimSpaces(text);
     // The button tells an empty text before a missing key, and the missing
@@ -296,7 +297,7 @@ EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QStrin
         return Failed(outcome, OutcomeReason::TextTooLong, refusal);
 
     const QByteArray textBytes = ToWindows1252(RecordLineEnds(outcome.text, m_lineEnds), &outcome.unmappableCount);
-    const QByteArray strMessageRecord = BuildMessageRecord(textBytes);
+    const QByteArray strMessageRecord = BuildMessageRecord(textBytes, files);
     if (strMessageRecord.size() <= kMaxRefusedRecordSize)
         return Failed(outcome, OutcomeReason::RecordTooShort,
                       Notice(entries::kRecordTooShort, entries::kMessageTitle));

@@ -74,9 +74,12 @@ public:
     // The Encrypt button: text is the text box's content, strQuickKey the
     // current key (empty for none). On success the outcome holds the message
     // text for the clipboard. confirm, when given, is asked before a text with
-    // characters Windows-1252 cannot hold is encrypted.
+    // characters Windows-1252 cannot hold is encrypted. files go into the
+    // record behind the text (OutgoingFiles has checked them); without any,
+    // the record is the text alone, as it always was.
     EncryptOutcome EncryptMessage(const QString &text, const QString &strQuickKey,
-                                  const ConfirmUnmappable &confirm = {});
+                                  const ConfirmUnmappable &confirm = {},
+                                  const QList<AttachedFile> &files = {});
 
     // The Decrypt button: finds the message in clipboardText and deciphers it
     // with strQuickKey. When the block search finds nothing, or its block does

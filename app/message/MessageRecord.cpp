@@ -2,6 +2,8 @@
 
 #include "Windows1252.h"
 
+#include <algorithm>
+
 namespace tessaline {
 
 namespace {
@@ -22,12 +24,37 @@ qsizetype leadingNumber(QByteArrayView field, qsizetype limit) {
 
 }  // namespace
 
-QByteArray BuildMessageRecord(const QByteArray &textBytes) {
+QString AttachmentName(const QString &baseName) {
+    QString name;
+    name.reserve(baseName.size());
+    for (const char32_t c : CodePoints(baseName)) {
+        const bool control = c < 32 || (c >= 127 && c < 160);
+        if (control || Windows1252Code(c) < 0)
+            name.append(u'_');
+        else
+            name.append(QChar(static_cast<char16_t>(c)));
+    }
+    return name;
+}
+
+QByteArray BuildMessageRecord(const QByteArray &textBytes, const QList<AttachedFile> &files) {
+    const qsizetype count = std::min<qsizetype>(files.size(), kMaxAttachedFiles);
+    qsizetype size = textBytes.size() + 16;
+    for (qsizetype k = 0; k < count; ++k) size += files[k].name.size() + files[k].contents.size() + 24;
     QByteArray record = QByteArray::number(textBytes.size());
-    record.reserve(record.size() + textBytes.size() + 2);
+    record.reserve(size);
     record.append(kRecordSeparator);
     record.append(textBytes);
-    record.append(kRecordSeparator);
+    for (qsizetype k = 0; k < count; ++k) {
+        const AttachedFile &file = files[k];
+        record.append(ToWindows1252(AttachmentName(file.name)));
+        record.append(kRecordSeparator);
+        record.append(QByteArray::number(file.contents.size()));
+        record.append(kRecordSeparator);
+        record.append(file.contents);
+    }
+    // The reader stops after the third record, so no list end follows it.
+    if (count < kMaxAttachedFiles) record.append(kRecordSeparator);
     return record;
 }
 

@@ -4,8 +4,7 @@
 //
 // An attachment record is <file name> TAB <size in decimal> TAB <contents>,
 // with no separator behind the contents; at most three of them, the list
-// ending at an empty file name. This system writes no attachment records but
-// reads up to three from records made elsewhere.
+// ending at an empty file name, which is left out behind a third record.
 #pragma once
 
 #include <QByteArray>
@@ -34,9 +33,20 @@ struct AttachedFile {
     bool contentsRead = false;
 };
 
-// "<byte count>\t<bytes>\t": the record this system encrypts. The count is the
-// number of bytes of the text's single-byte form, so writer and reader agree.
-QByteArray BuildMessageRecord(const QByteArray &textBytes);
+// The name an attached file travels under: baseName with every character
+// the name field cannot carry replaced by "_": TAB (the field's end), the
+// other control characters, and what Windows-1252 cannot hold (it would
+// arrive as "?", which no Windows file name may contain). Never empty for a
+// non-empty baseName.
+QString AttachmentName(const QString &baseName);
+
+// "<byte count>\t<bytes>" followed by one attachment record per file (at most
+// kMaxAttachedFiles; names through AttachmentName) and, unless there are
+// three, the end-of-list TAB. The count is the number of bytes of the text's
+// single-byte form, so writer and reader agree. Without files this is
+// "<byte count>\t<bytes>\t", the record every message had before files
+// could be sent.
+QByteArray BuildMessageRecord(const QByteArray &textBytes, const QList<AttachedFile> &files = {});
 
 struct ReceivedRecord {
     int error = 0;          // 0, kErrorNoTab, or 10 * k + 1 / 10 * k + 2

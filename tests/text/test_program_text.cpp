@@ -38,6 +38,8 @@ const QList<int> kUsedEntries = {
     650, 651,
     // The key's own Clear, and the names of fields without a caption.
     850, 851, 852,
+    // Files sent with a message.
+    900, 901, 902, 903, 904, 905, 906, 907, 908,
     // The help window's paragraphs.
     801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811,
     // The command line's terminal messages.
