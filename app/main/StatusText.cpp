@@ -1,5 +1,7 @@
 #include "StatusText.h"
 
+#include "LineEnds.h"
+#include "NoticeText.h"
 #include "Outcome.h"
 #include "ProgramText.h"
 #include "SizeText.h"
@@ -53,28 +55,39 @@ QString ClipboardErrorText(bool outOfMemory, const QString &description) {
     return description.isEmpty() ? GetText(entries::kClipboardUnavailable) : description;
 }
 
-QString ConfirmUnmappableText(int count) {
-    return GetText(entries::kConfirmUnmappable).arg(QLocale().toString(count));
+QString ConfirmUnmappableText(int count, const QString &characters) {
+    return GetText(entries::kConfirmUnmappable)
+        .arg(QLocale().toString(count), UnmappableCharactersText(characters, [](int n) { return GetText(n); }));
 }
 
 TextLimitCut CutToLimit(QStringView text, qsizetype caret, qsizetype maxSize) {
-    const qsizetype excess = text.size() - maxSize;
+    const qsizetype excess = RecordLength(text) - maxSize;
     if (excess <= 0)
         return {};
     caret = std::clamp<qsizetype>(caret, 0, text.size());
     // The character in front of the caret, or the first one when the caret
-    // is at the start.
-    qsizetype end = caret == 0 ? 1 : caret;
-    if (caret == 0 && text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
-        end = 2;
-    qsizetype start = end - 1;
-    if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
-        --start;
-    if (excess <= end - start)
-        return {true, start, end - start};
-    qsizetype keep = maxSize;
-    if (keep > 0 && text[keep - 1].isHighSurrogate() && text[keep].isLowSurrogate())
-        --keep;
+    // is at the start; a key stroke may bring a surrogate pair, and Return
+    // a line break that the record holds as two characters.
+    qsizetype start = 0;
+    if (caret > 0) {
+        start = caret - 1;
+        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            --start;
+        else if (start > 0 && text[start] == u'\n' && text[start - 1] == u'\r')
+            --start;
+    }
+    const RecordCharacter typed = RecordCharacterAt(text, start);
+    if (excess <= typed.length)
+        return {true, start, typed.units};
+    qsizetype keep = 0;
+    qsizetype length = 0;
+    while (keep < text.size()) {
+        const RecordCharacter next = RecordCharacterAt(text, keep);
+        if (length + next.length > maxSize)
+            break;
+        length += next.length;
+        keep += next.units;
+    }
     return {true, keep, text.size() - keep};
 }
 

@@ -20,7 +20,7 @@ inline constexpr int kClipboardNoMemory = 41;
 inline constexpr int kTextboxTookLess = 375;
 inline constexpr int kClipboardTooLong = 409;
 inline constexpr int kClipboardUnavailable = 600; // when the platform gives no reason
-inline constexpr int kConfirmUnmappable = 601;  // %1 stands for the count
+inline constexpr int kConfirmUnmappable = 601;  // %1 the count, %2 the characters named
 inline constexpr int kFileSaved = 602;
 inline constexpr int kFileNotSaved = 603;       // %1 the file, %2 the reason
 inline constexpr int kCopyrightNotice = 604;
@@ -46,14 +46,16 @@ QString FileNotSavedText(const QString &path, const FileWriteFailure &failure);
 // of our own).
 QString ClipboardErrorText(bool outOfMemory, const QString &description);
 
-// Asked before encrypting a text of which count characters would arrive as "?".
-QString ConfirmUnmappableText(int count);
+// Asked before encrypting a text of which count characters would arrive as
+// "?"; characters holds each of them once, in order, and the first few are named.
+QString ConfirmUnmappableText(int count, const QString &characters);
 
-// What the text box keeps of a text that holds more than maxSize characters.
-// One character too many is taken to be the one just typed, in front of the
-// caret, and is removed there; anything longer was pasted or loaded and keeps
-// its beginning. A character outside the Basic Multilingual Plane takes two
-// UTF-16 units and is removed or kept whole, never split.
+// What the text box keeps of a text whose record would hold more than
+// maxSize characters (RecordLength: a line break counts as the two characters
+// CR LF). One character too many is taken to be the one just typed, in front
+// of the caret, and is removed there; anything longer was pasted or loaded
+// and keeps its beginning. A character outside the Basic Multilingual Plane
+// takes two UTF-16 units and is removed or kept whole, never split.
 struct TextLimitCut {
     bool needed = false;     // the text is over the limit
     qsizetype position = 0;  // remove from here ...

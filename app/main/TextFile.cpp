@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "LineEnds.h"
 #include "ProgramText.h"
 #include "SizeText.h"
 #include "Windows1252.h"
@@ -142,20 +143,6 @@ QString joinLines(const QString &decoded, bool singleByte) {
     return result;
 }
 
-QString normalisedLineEnds(const QString &text) {
-    QString out;
-    out.reserve(text.size() + text.size() / 16 + kLineEnd.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-            out += kLineEnd;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -216,7 +203,7 @@ QString ReadTextFile(const QString &fileName, QString *error) {
 }
 
 QByteArray TextFileBytes(const QString &text) {
-    const QString content = normalisedLineEnds(text) + kLineEnd;
+    const QString content = RecordLineEnds(text) + kLineEnd;
 #ifdef Q_OS_WIN
     return ToWindows1252(content);
 #else

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -46,6 +47,8 @@ namespace {
 const QString kKey = QStringLiteral("Correct Horse Battery Staple");
 const QString kOtherKey = QStringLiteral("Another Horse Battery Staple");
 const QString kCrLf = QStringLiteral("\r\n");
+// The help's paragraph on a wrong key.
+constexpr int kHelpWrongKeyEntry = 811;
 
 // The clipboard as a string, which can be made to refuse reads and writes and
 // counts how often it was read.
@@ -253,11 +256,19 @@ private slots:
         QTest::newRow("typed at the start") << full << 0 << QStringLiteral("b") << full << 0;
         QTest::newRow("typed at the end") << full << kMaxMessageSize << QStringLiteral("b") << full << kMaxMessageSize;
         QTest::newRow("typed outside the BMP") << full << 7 << QStringLiteral("\U0001F600") << full << 7;
+        // Return brings a line break, which the record holds as CR LF.
+        const QString nearlyFull(kMaxMessageSize - 1, u'a');
+        QTest::newRow("Return one short of the limit") << nearlyFull << 9 << QStringLiteral("\n") << nearlyFull << 9;
         QTest::newRow("pasted 50,000") << QString() << 0 << QString(50000, u'c') << QString(kMaxMessageSize, u'c')
                                        << kMaxMessageSize;
-        const QString pairAtLimit = QString(kMaxMessageSize - 1, u'd') + QStringLiteral("\U0001F600") + u'e';
-        QTest::newRow("pasted, the cut would split a pair")
-            << QString() << 0 << pairAtLimit << QString(kMaxMessageSize - 1, u'd') << kMaxMessageSize - 1;
+        // A character outside the BMP is one character of the record, two
+        // units in the text box; the cut never splits it.
+        const QString pairAtLimit = QString(kMaxMessageSize - 1, u'd') + QStringLiteral("\U0001F600") + u'e' + u'e';
+        QTest::newRow("pasted, a pair at the limit")
+            << QString() << 0 << pairAtLimit << pairAtLimit.chopped(2) << kMaxMessageSize + 1;
+        QTest::newRow("pasted lines, each break counting two")
+            << QString() << 0 << QStringLiteral("a\n").repeated(20000)
+            << QStringLiteral("a\n").repeated(kMaxMessageSize / 3) + u'a' << 2 * (kMaxMessageSize / 3) + 1;
     }
     void textBoxLimit() {
         QFETCH(QString, before);
@@ -272,6 +283,8 @@ private slots:
         text()->setTextCursor(cursor);
         if (typed.size() > 2) {
             text()->insertPlainText(typed);
+        } else if (typed == u"\n") {
+            QTest::keyClick(text(), Qt::Key_Return);
         } else {
             // One key stroke, which may bring a character outside the BMP.
             QKeyEvent stroke(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
@@ -462,6 +475,118 @@ private slots:
         QCOMPARE(m_pipeline.DecryptMessage(m_clipboard.text, kKey).text, QStringLiteral("Grüße aus ??"));
     }
 
+    // The question names the characters that would become "?", each once,
+    // in both languages.
+    void unmappableCharactersAreNamed_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << kLanguageEnglish << QStringLiteral("Grüße aus \u6771\u4eac \u6771")
+                                 << QStringLiteral("3 characters of the text cannot be carried by a message and will "
+                                                   "reach the recipient as \"?\": “\u6771” (U+6771), “\u4eac” "
+                                                   "(U+4EAC). Encrypt anyway?");
+        QTest::newRow("German, more than five")
+            << kLanguageGerman << QStringLiteral("\u200B абвгдеж")
+            << QStringLiteral("8 Zeichen des Textes kann eine Nachricht nicht übertragen; sie kommen beim "
+                              "Empfänger als „?“ an. Betroffen: „“ (U+200B), „а“ (U+0430), „б“ (U+0431), "
+                              "„в“ (U+0432), „г“ (U+0433) und 3 weitere. Trotzdem verschlüsseln?");
+    }
+    void unmappableCharactersAreNamed() {
+        QFETCH(int, language);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        auto *combo = Child<QComboBox>(window(), "cboLanguage");
+        combo->setCurrentIndex(combo->findData(language));
+        emit combo->activated(combo->currentIndex());
+        setKey(kKey);
+        text()->setPlainText(typed);
+        m_dialogs.setNextAnswer(DialogAnswer::No);
+        button("cmdEncryptMessage")->click();
+        QCOMPARE(m_dialogs.boxes.size(), 1);
+        QCOMPARE(m_dialogs.last().text, expected);
+        SetCurrentLanguage(kLanguageEnglish);
+    }
+
+    // Every way into the text box gives the message whose record holds CR LF
+    // for each line break, as the text box of a Windows peer does; the count
+    // shown is the record's.
+    void lineBreaksReachTheMessageAsCrLf_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QByteArray>("source");  // for the clipboard or a file
+        QTest::newRow("typed") << "typed" << QByteArray();
+        QTest::newRow("pasted") << "pasted" << QByteArray("one\r\ntwo");
+        QTest::newRow("copied from a clipboard with LF") << "copied" << QByteArray("one\ntwo");
+        QTest::newRow("copied from a clipboard with CR LF") << "copied" << QByteArray("one\r\ntwo");
+        QTest::newRow("copied from a clipboard with CR") << "copied" << QByteArray("one\rtwo");
+        QTest::newRow("loaded, CR LF") << "loaded" << QByteArray("one\r\ntwo\r\n");
+        QTest::newRow("loaded, LF") << "loaded" << QByteArray("one\ntwo\n");
+        QTest::newRow("enlarged") << "enlarged" << QByteArray();
+    }
+    void lineBreaksReachTheMessageAsCrLf() {
+        QFETCH(QString, way);
+        QFETCH(QByteArray, source);
+        setKey(kKey);
+        QTemporaryDir dir;
+        if (way == u"typed") {
+            text()->setFocus();
+            QTest::keyClicks(text(), QStringLiteral("one"));
+            QTest::keyClick(text(), Qt::Key_Return);
+            QTest::keyClicks(text(), QStringLiteral("two"));
+        } else if (way == u"pasted") {
+            text()->insertPlainText(QString::fromLatin1(source));
+        } else if (way == u"copied") {
+            m_clipboard.set(QString::fromLatin1(source));
+            button("cmdCopyFromClipboard")->click();
+        } else if (way == u"loaded") {
+            const QString path = dir.filePath(QStringLiteral("letter.txt"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(source) == source.size());
+            file.close();
+            m_dialogs.setNextFileName(path);
+            button("cmdLoadSaveTextbox0")->click();
+        } else {
+            text()->setPlainText(QStringLiteral("one"));
+            QTimer::singleShot(0, this, [] {
+                QWidget *large = QApplication::activeModalWidget();
+                QVERIFY(large != nullptr);
+                auto *box = large->findChild<QPlainTextEdit *>(QStringLiteral("txbText"));
+                box->moveCursor(QTextCursor::End);
+                QTest::keyClick(box, Qt::Key_Return);
+                QTest::keyClicks(box, QStringLiteral("two"));
+                large->close();
+            });
+            button("cmdEnlargeTextbox")->click();
+        }
+        QVERIFY2(m_dialogs.boxes.isEmpty(), qPrintable(m_dialogs.boxes.isEmpty() ? QString() : m_dialogs.last().text));
+        QCOMPARE(text()->toPlainText(), QStringLiteral("one\ntwo"));
+        window().Clock_Tick();
+        QCOMPARE(label("lblTextbox")->text(), QStringLiteral("Textbox has 8 characters."));
+
+        button("cmdEncryptMessage")->click();
+        const EncryptOutcome reference = m_pipeline.EncryptMessage(QStringLiteral("one\r\ntwo"), kKey);
+        QVERIFY(reference.succeeded);
+        QCOMPARE(m_clipboard.text, QString::fromLatin1(reference.messageText));
+    }
+
+    // A decrypted text shows its lines whichever line ends its record holds.
+    void decryptedLineEndsShowAsLineBreaks_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("CR LF") << QByteArray("8\tone\r\ntwo\t");
+        QTest::newRow("LF") << QByteArray("7\tone\ntwo\t");
+        QTest::newRow("CR") << QByteArray("7\tone\rtwo\t");
+    }
+    void decryptedLineEndsShowAsLineBreaks() {
+        QFETCH(QByteArray, record);
+        m_clipboard.set(messageFromRecord(record));
+        setMode(false);
+        setKey(kKey);
+        button("cmdDecryptMessage")->click();
+        expectBox(m_dialogs.last(), entries::kDecrypted, entries::kDecryptTitle, DialogIcon::None);
+        QCOMPARE(text()->document()->blockCount(), 2);
+        QCOMPARE(text()->document()->firstBlock().text(), QStringLiteral("one"));
+        QCOMPARE(text()->document()->lastBlock().text(), QStringLiteral("two"));
+    }
+
     void encryptReportsAClipboardThatRefusesTheText() {
         setKey(kKey);
         text()->setPlainText(QStringLiteral("hello"));
@@ -483,7 +608,7 @@ private slots:
         setKey(kOtherKey);
         button("cmdDecryptMessage")->click();
         QCOMPARE(m_dialogs.boxes.size(), 1);
-        QCOMPARE(m_dialogs.last().title, GetText(entries::kErrorTitle));
+        expectBox(m_dialogs.last(), entries::kDecipherFailed, entries::kErrorTitle, DialogIcon::Exclamation);
         QVERIFY(text()->toPlainText().isEmpty());
 
         m_dialogs.clear();
@@ -493,11 +618,13 @@ private slots:
         expectBox(m_dialogs.last(), entries::kDecrypted, entries::kDecryptTitle, DialogIcon::None);
         QCOMPARE(text()->toPlainText(), QStringLiteral("Line 1\nLine 2"));
 
+        // The text box keeps the earlier message, as the help says.
         m_dialogs.clear();
         setKey(kOtherKey);
         button("cmdDecryptMessage")->click();
-        QCOMPARE(m_dialogs.last().title, GetText(entries::kErrorTitle));
+        expectBox(m_dialogs.last(), entries::kDecipherFailed, entries::kErrorTitle, DialogIcon::Exclamation);
         QCOMPARE(text()->toPlainText(), QStringLiteral("Line 1\nLine 2"));
+        QVERIFY(GetText(kHelpWrongKeyEntry).contains(QStringLiteral("keeps what it showed before")));
     }
 
     // A message that only the tolerant search finds (every line quoted by the

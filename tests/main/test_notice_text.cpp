@@ -117,3 +117,32 @@ TEST_F(NoticeTextTest, TextBoxLimit) {
 }
 
 }  // namespace
+
+// The characters that become "?" are named, the first few with their code,
+// an invisible one by its code alone; the rest are counted.
+TEST_F(NoticeTextTest, UnmappableCharactersAreNamed) {
+    const auto entry = [](int n) -> QString {
+        if (n == entries::kUnmappableCharacter)
+            return QStringLiteral("'%1' %2");
+        return n == entries::kUnmappableMore ? QStringLiteral("+%1") : FakeEntry(n);
+    };
+    struct Case {
+        const char *name;
+        QString characters;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"one", QStringLiteral("★"), QStringLiteral("'★' 2605")},
+        {"outside the BMP", QStringLiteral("日\U0001F600"), QStringLiteral("'日' 65E5, '\U0001F600' 1F600")},
+        {"invisible or line-breaking", QStringLiteral("\u200B\u202E\u2028\u3000"),
+         QStringLiteral("'' 200B, '' 202E, '' 2028, '' 3000")},
+        {"lone surrogate", QString(QChar(0xDC00)), QStringLiteral("'' DC00")},
+        {"five", QStringLiteral("абвгд"), QStringLiteral("'а' 0430, 'б' 0431, 'в' 0432, 'г' 0433, 'д' 0434")},
+        {"more than five", QStringLiteral("абвгдеж\U0001F600"),
+         QStringLiteral("'а' 0430, 'б' 0431, 'в' 0432, 'г' 0433, 'д' 0434 +3")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UnmappableCharactersText(c.characters, entry), c.expected);
+    }
+}

@@ -266,6 +266,9 @@ TEST_F(PipelineTest, WrongKeyOrDamagedTextNeverSucceeds) {
         EXPECT_FALSE(outcome.textRead);
         EXPECT_TRUE(outcome.text.isEmpty());
         EXPECT_EQ(outcome.reason, OutcomeReason::WrongKeyOrDamage) << outcome.notice.textEntry;
+        // Whether the lines decoded to nothing or the digest failed, the
+        // person reads that the key is wrong or the message damaged.
+        EXPECT_EQ(outcome.notice.textEntry, entries::kDecipherFailed) << outcome.engineCode;
         EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
     }
 
@@ -393,18 +396,22 @@ TEST_F(PipelineTest, UnmappableCharactersAreCountedAndConfirmed) {
     EXPECT_EQ(CountUnmappable(text), 7);
 
     int asked = -1;
-    const EncryptOutcome declined = pipeline().EncryptMessage(text, kKey, [&](int count) {
+    QString named;
+    const EncryptOutcome declined = pipeline().EncryptMessage(text, kKey, [&](int count, const QString &characters) {
         asked = count;
+        named = characters;
         return false;
     });
     EXPECT_EQ(asked, 7);
+    // Each character once, in the order of its first appearance.
+    EXPECT_EQ(named, QStringLiteral("Привет🙂"));
     EXPECT_TRUE(declined.cancelled);
     EXPECT_EQ(declined.reason, OutcomeReason::Cancelled);
     EXPECT_FALSE(declined.succeeded);
     EXPECT_TRUE(declined.messageText.isEmpty());
     EXPECT_TRUE(declined.notice.isEmpty());
 
-    const EncryptOutcome accepted = pipeline().EncryptMessage(text, kKey, [](int) { return true; });
+    const EncryptOutcome accepted = pipeline().EncryptMessage(text, kKey, [](int, const QString &) { return true; });
     ASSERT_TRUE(accepted.succeeded);
     EXPECT_EQ(accepted.unmappableCount, 7);
     EXPECT_EQ(pipeline().DecryptMessage(QString::fromLatin1(accepted.messageText), kKey).text,
@@ -412,11 +419,60 @@ TEST_F(PipelineTest, UnmappableCharactersAreCountedAndConfirmed) {
 
     // Nothing to confirm: the question is not asked.
     asked = -1;
-    EXPECT_TRUE(pipeline().EncryptMessage(QStringLiteral("plain"), kKey, [&](int count) {
+    EXPECT_TRUE(pipeline().EncryptMessage(QStringLiteral("plain"), kKey, [&](int count, const QString &) {
         asked = count;
         return false;
     }).succeeded);
     EXPECT_EQ(asked, -1);
+}
+
+// A line break goes into the record as CR LF, whichever form it came in, so
+// that the same text gives the same message from the text box (LF), a Linux
+// file (LF), a Windows file (CR LF) or an old Mac file (CR); the limit counts
+// the record's characters.
+TEST_F(PipelineTest, LineBreaksGoIntoTheRecordAsCrLf) {
+    const QString crLf = QStringLiteral("Dear Ann,\r\n\r\nsee you\r\nat noon.");
+    const QString reference = encrypt(crLf);
+    EXPECT_EQ(recordOf(reference), QByteArray("30\tDear Ann,\r\n\r\nsee you\r\nat noon.\t"));
+    for (const QString &text : {QStringLiteral("Dear Ann,\n\nsee you\nat noon."),
+                                QStringLiteral("Dear Ann,\r\rsee you\rat noon."),
+                                QStringLiteral("Dear Ann,\n\r\nsee you\rat noon.")}) {
+        SCOPED_TRACE(text.toStdString());
+        const EncryptOutcome outcome = pipeline().EncryptMessage(text, kKey);
+        ASSERT_TRUE(outcome.succeeded);
+        // The text box keeps its own form.
+        EXPECT_EQ(outcome.text, text);
+        EXPECT_EQ(QString::fromLatin1(outcome.messageText), reference);
+    }
+
+    // As given, the bytes stay as they are.
+    pipeline().setLineEnds(LineEnds::AsGiven);
+    const QString asGiven = encrypt(QStringLiteral("Dear Ann,\n\nsee you\nat noon."));
+    pipeline().setLineEnds(LineEnds::CrLf);
+    EXPECT_EQ(recordOf(asGiven), QByteArray("27\tDear Ann,\n\nsee you\nat noon.\t"));
+
+    // At the limit: every LF counts as the two characters it becomes.
+    const QString lines = QString(u'x').repeated(3) + u'\n';  // 5 in the record
+    const QString atLimit = lines.repeated(kMaxMessageSize / 5 - 1) + QString(5, u'y');
+    ASSERT_EQ(RecordLength(atLimit), kMaxMessageSize);
+    EXPECT_TRUE(EncryptTextRefusal(atLimit).isEmpty());
+    EXPECT_TRUE(pipeline().EncryptMessage(atLimit, kKey).succeeded);
+    const QString overLimit = atLimit + u'\n';
+    EXPECT_LT(overLimit.size(), kMaxMessageSize);
+    EXPECT_EQ(EncryptTextRefusal(overLimit).textEntry, entries::kTextTooLarge);
+    EXPECT_EQ(pipeline().EncryptMessage(overLimit, kKey).reason, OutcomeReason::TextTooLong);
+    EXPECT_TRUE(EncryptTextRefusal(overLimit, LineEnds::AsGiven).isEmpty());
+}
+
+// Decrypted texts keep the line ends their record holds, whichever they are;
+// the text box shows each kind as a line break.
+TEST_F(PipelineTest, DecryptedLineEndsComeBackAsSent) {
+    for (const QByteArray &text : {QByteArray("one\r\ntwo"), QByteArray("one\ntwo"), QByteArray("one\rtwo")}) {
+        const QByteArray record = QByteArray::number(text.size()) + '\t' + text + '\t';
+        const DecryptOutcome outcome = pipeline().DecryptMessage(messageFromRecord(record), kKey);
+        ASSERT_TRUE(outcome.succeeded);
+        EXPECT_EQ(outcome.text, QString::fromLatin1(text));
+    }
 }
 
 TEST_F(PipelineTest, RunEngineRoundTripsInPlace) {

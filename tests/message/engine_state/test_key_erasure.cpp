@@ -92,7 +92,7 @@ TEST_F(KeyErasure, NoSequenceLeavesTheKeyInTheEngine) {
         {"success", message, kKey, unlimited, OutcomeReason::Succeeded, entries::kDecrypted},
         {"no block", prose, kKey, unlimited, OutcomeReason::NoBlock, entries::kNoMessageBlock},
         {"dcob fails", message, QStringLiteral("another key of enough length"), unlimited,
-         OutcomeReason::WrongKeyOrDamage, entries::kDecodeNothing},
+         OutcomeReason::WrongKeyOrDamage, entries::kDecipherFailed},
         {"db fails", damagedBody, kKey, unlimited, OutcomeReason::WrongKeyOrDamage, entries::kDecipherFailed},
         // Enough for dcob's destination, too little for db's.
         {"out of memory", message, kKey, 1000, OutcomeReason::OutOfMemory, entries::kDecryptOutOfMemory},
