@@ -1,18 +1,20 @@
-// Runs the engine's known-answer vectors through tsn.dll the way a Windows
-// caller does: the library loaded by name, each export bound by its decorated
-// name. Prints one line per vector and exits 0 only when every vector passed.
+// Runs the engine's vector files through tsn.dll the way a Windows caller
+// does: the library loaded by name, each export bound by its decorated name.
+// Known-answer vectors must encrypt and decrypt exactly; failure vectors must
+// fail with exactly the recorded results of dcob and db. Both are read by the
+// same strict reader as on the host. Prints one line per vector and exits 0
+// only when every vector passed.
 //   run_vectors FILE.vec...
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "VectorValues.h"
+#include "VectorFile.h"
 #include "tsn.h"
 
 namespace {
@@ -40,84 +42,77 @@ bool bind(HMODULE library, const char *name, F &function) {
     return function != nullptr;
 }
 
-using vector_values::FromHex;
-using vector_values::FromText;
-
-// "name: value" lines with continuation lines; the full reader with its
-// refusals is tested on the host, this one only has to get the values out.
-std::map<std::string, std::string> readVector(const char *path) {
-    std::map<std::string, std::string> values;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::string *last = nullptr;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            last = nullptr;
-        } else if (line[0] == ' ' && last != nullptr) {
-            *last += line.substr(1);
-        } else if (const auto colon = line.find(": "); colon != std::string::npos) {
-            last = &(values[line.substr(0, colon)] = line.substr(colon + 2));
-        }
-    }
-    return values;
-}
-
-std::optional<Bytes> valueOf(const std::map<std::string, std::string> &v, const std::string &name) {
-    if (const auto t = v.find(name); t != v.end()) return FromText(t->second);
-    if (const auto h = v.find(name + "_hex"); h != v.end()) return FromHex(h->second);
-    return std::nullopt;
-}
-
 // The application's sequences: oi, eb, cob to write; oi, dcob, oi, db to read.
-std::string runVector(const Engine &e, const char *path) {
-    const auto v = readVector(path);
-    const auto key = valueOf(v, "key");
-    const auto plaintext = valueOf(v, "plaintext");
-    const auto ciphertext = valueOf(v, "ciphertext");
-    const auto printable = valueOf(v, "printable");
-    if (!key || key->size() != 64 || !plaintext || !ciphertext || v.count("salt") == 0) {
-        return "unreadable vector";
-    }
-    const int32_t salt = std::stoi(v.at("salt"));
-
-    e.oi_(key->data(), 1, salt);
-    Bytes source = *plaintext;
-    Bytes cipher(std::max<std::size_t>(source.size() * 3 / 2, 9000) + 5);
+std::string runKnownAnswer(const Engine &e, const vector_file::KnownAnswer &v) {
+    Bytes key = v.key;
+    e.oi_(key.data(), 1, v.salt);
+    Bytes source = v.plaintext;
+    Bytes cipher(std::max<std::size_t>(source.size() * 3 / 2, 9000) + TSN_CODEC_SOURCE_RESERVE);
     const int32_t n = e.eb_(source.data(), static_cast<uint32_t>(source.size()), cipher.data(),
                             static_cast<uint32_t>(cipher.size()));
-    if (n != static_cast<int32_t>(ciphertext->size()) ||
-        !std::equal(ciphertext->begin(), ciphertext->end(), cipher.begin())) {
+    if (n != static_cast<int32_t>(v.ciphertext.size()) ||
+        !std::equal(v.ciphertext.begin(), v.ciphertext.end(), cipher.begin())) {
         return "eb gave " + std::to_string(n) + " bytes, not the recorded ciphertext";
     }
-    if (printable) {
+    if (v.printable) {
+        const Bytes &printable = *v.printable;
         Bytes lines(cipher.size() * 2 + 64);
         const int32_t c = e.cob_(cipher.data(), static_cast<uint32_t>(n), lines.data(),
                                  static_cast<uint32_t>(lines.size()));
-        if (c != static_cast<int32_t>(printable->size()) ||
-            !std::equal(printable->begin(), printable->end(), lines.begin())) {
+        if (c != static_cast<int32_t>(printable.size()) ||
+            !std::equal(printable.begin(), printable.end(), lines.begin())) {
             return "cob did not write the recorded lines";
         }
-        Bytes text = *printable;
+        Bytes text = printable;
         Bytes decoded(text.size());
-        e.oi_(key->data(), 0, 0);
+        e.oi_(key.data(), 0, 0);
         const int32_t d = e.dcob_(text.data(), static_cast<uint32_t>(text.size()), decoded.data(),
                                   static_cast<uint32_t>(decoded.size()));
-        if (d != n || !std::equal(ciphertext->begin(), ciphertext->end(), decoded.begin())) {
+        if (d != n || !std::equal(v.ciphertext.begin(), v.ciphertext.end(), decoded.begin())) {
             return "dcob did not give the ciphertext back";
         }
-        if (e.cci_(static_cast<int32_t>((*printable)[0])) < 0)
-            return "cci does not know the first symbol";
+        if (e.cci_(static_cast<int32_t>(printable[0])) < 0) return "cci does not know the first symbol";
     }
-    Bytes stored = *ciphertext;
-    Bytes plain(plaintext->size() + 1);
-    e.oi_(key->data(), 1, n);
+    Bytes stored = v.ciphertext;
+    Bytes plain(v.plaintext.size() + 1);
+    e.oi_(key.data(), 1, n);
     const int32_t p = e.db_(stored.data(), static_cast<uint32_t>(stored.size()), plain.data(),
                             static_cast<uint32_t>(plain.size()));
-    if (p != static_cast<int32_t>(plaintext->size()) ||
-        !std::equal(plaintext->begin(), plaintext->end(), plain.begin())) {
+    if (p != static_cast<int32_t>(v.plaintext.size()) ||
+        !std::equal(v.plaintext.begin(), v.plaintext.end(), plain.begin())) {
         return "db gave " + std::to_string(p) + ", not the plaintext";
     }
     return "";
+}
+
+// The reading order with the recorded lines; db is given what dcob decoded,
+// nothing when dcob found nothing.
+std::string runFailure(const Engine &e, const vector_file::Failure &v) {
+    Bytes key = v.key;
+    Bytes text = v.printable;
+    Bytes decoded(text.size());
+    e.oi_(key.data(), 0, 0);
+    const int32_t d = e.dcob_(text.data(), static_cast<uint32_t>(text.size()), decoded.data(),
+                              static_cast<uint32_t>(decoded.size()));
+    if (d != v.dcobResult) {
+        return "dcob gave " + std::to_string(d) + ", not " + std::to_string(v.dcobResult);
+    }
+    const uint32_t n = d > 0 ? static_cast<uint32_t>(d) : 0;
+    Bytes plain(n * vector_file::kDbDestinationPerByte + 1);
+    e.oi_(key.data(), 1, static_cast<int32_t>(n));
+    const int32_t p = e.db_(decoded.data(), n, plain.data(), static_cast<uint32_t>(n * vector_file::kDbDestinationPerByte));
+    if (p != v.dbResult) return "db gave " + std::to_string(p) + ", not " + std::to_string(v.dbResult);
+    return "";
+}
+
+std::string runVector(const Engine &e, const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot open the file";
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::string error;
+    const auto v = vector_file::ReadEngineVector(in, name, error);
+    if (!v) return "unreadable vector: " + error;
+    return v->knownAnswer ? runKnownAnswer(e, *v->knownAnswer) : runFailure(e, *v->failure);
 }
 
 }  // namespace
