@@ -34,6 +34,7 @@ struct OptionSpec {
     QString Options::*value;    // for an option with a value
     bool Options::*flag;        // for a switch
     unsigned commands;
+    QStringList Options::*list = nullptr;  // for an option given once per value
 };
 
 const char16_t kLanguageOption[] = u"--language";
@@ -45,6 +46,7 @@ const OptionSpec kOptions[] = {
      bit(Command::Encrypt) | bit(Command::Decrypt) | bit(Command::Sentences)},
     {u"--clipboard", nullptr, nullptr, &Options::clipboard, bit(Command::Encrypt) | bit(Command::Decrypt)},
     {u"--strict", nullptr, nullptr, &Options::strict, bit(Command::Encrypt)},
+    {u"--attach", nullptr, nullptr, nullptr, bit(Command::Encrypt), &Options::attachments},
     {u"--keep-line-ends", nullptr, nullptr, &Options::keepLineEnds, bit(Command::Encrypt)},
     {u"--save-attachments", nullptr, &Options::saveAttachmentsDir, nullptr, bit(Command::Decrypt)},
     {u"--no-tolerant", nullptr, nullptr, &Options::noTolerant, bit(Command::Decrypt)},
@@ -185,7 +187,10 @@ std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *er
                 *error = {entries::kMissingValue, {name.toString()}};
                 return std::nullopt;
             }
-            o.*(spec->value) = value;
+            if (spec->list)
+                (o.*(spec->list)).append(value);
+            else
+                o.*(spec->value) = value;
         }
         seen << SeenOption{spec, name.toString()};
     }

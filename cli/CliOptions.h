@@ -17,6 +17,7 @@ struct Options {
     QString output;       // empty (not given) or "-": standard output; -o "" is refused
     QString keyFile;
     QString saveAttachmentsDir;
+    QStringList attachments;  // encrypt: --attach, in the order given
     QString language;     // "en", "de", or empty: see the choice in main.cpp
     QString seed;         // sentences only
     bool clipboard = false;

@@ -67,6 +67,7 @@ inline constexpr int kHelpKeysAndStatus = 725;
 inline constexpr int kHelpExamples = 726;
 inline constexpr int kHelpExampleLines = 727;
 inline constexpr int kHelpNoTolerant = 728;
+inline constexpr int kHelpAttach = 908;          // %1 most files, %2 their size
 inline constexpr int kHelpKeepLineEnds = 4303;
 
 }  // namespace tessaline::cli::entries

@@ -11,6 +11,7 @@
 #include "LineEnds.h"
 #include "MessagePipeline.h"
 #include "NoticeText.h"
+#include "OutgoingFiles.h"
 #include "ProgramText.h"
 #include "SizeText.h"
 #include "StatusText.h"
@@ -165,6 +166,17 @@ int RunEncrypt(const Options &options) {
         return kExitFailure;
     }
 
+    // The files too are read, and refused, before the key is asked for.
+    OutgoingFiles outgoing;
+    for (const QString &path : options.attachments) {
+        const AttachOutcome added = outgoing.add(path);
+        if (added.added()) continue;
+        PrintError(AttachRefusalText(added, [](int n) { return GetText(n); }));
+        // More --attach than a message carries is wrong usage; the rest are
+        // faults of the files.
+        return added.refusal == AttachRefusal::TooManyFiles ? kExitUsage : kExitFailure;
+    }
+
     int exitCode = kExitFailure;
     const auto key = ObtainKey(options.keyFile, KeyRequest::Encrypt, &exitCode);
     if (!key) return exitCode;
@@ -184,11 +196,16 @@ int RunEncrypt(const Options &options) {
         }
         PrintWarning(warning);
         return true;
-    });
+    }, outgoing.files());
     if (outcome.cancelled) return kExitFailure;
     if (!outcome.succeeded) {
         reportEncryptFailure(outcome.reason, outcome.notice, RecordLength(outcome.text, ends));
         return kExitFailure;
+    }
+    // The names as they travel, which may differ from the files' own.
+    for (const AttachedFile &file : outgoing.files()) {
+        const bool keepCase = CurrentLanguage() == kLanguageGerman;
+        PrintNote(Text(entries::kAttachedFile, file.name, FormatByteCount(file.size, keepCase)));
     }
 
     if (options.clipboard) {

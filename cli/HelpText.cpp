@@ -3,17 +3,26 @@
 #include <QStringList>
 
 #include "CliTexts.h"
+#include "OutgoingFiles.h"
 #include "ProgramText.h"
+#include "SizeText.h"
 
 namespace tessaline::cli {
 
 namespace {
 
 constexpr int kOptionEntries[] = {
-    entries::kHelpKeyFile,     entries::kHelpOutput,         entries::kHelpClipboard,
-    entries::kHelpStrict,      entries::kHelpKeepLineEnds,    entries::kHelpSaveAttachments,
+    entries::kHelpKeyFile,
+    entries::kHelpOutput,
+    entries::kHelpClipboard,
+    entries::kHelpStrict,
+    entries::kHelpKeepLineEnds,
+    entries::kHelpAttach,
+    entries::kHelpSaveAttachments,
     entries::kHelpNoTolerant,
-    entries::kHelpLanguage,    entries::kHelpHelp,           entries::kHelpVersion,
+    entries::kHelpLanguage,
+    entries::kHelpHelp,
+    entries::kHelpVersion,
 };
 
 // The table keeps texts free of leading spaces; the layout is made here.
@@ -36,7 +45,11 @@ QString HelpText() {
     out += u'\n' + GetText(entries::kHelpOptions) + u'\n';
     for (int entry : kOptionEntries) {
         // The first line names the option, the rest describe it.
-        QStringList lines = GetText(entry).split(u'\n');
+        QString text = GetText(entry);
+        // The limits come from the code that enforces them.
+        if (entry == entries::kHelpAttach)
+            text = text.arg(QString::number(kMaxAttachedFiles), FormatKilobytes(kMaxAttachedTotal));
+        QStringList lines = text.split(u'\n');
         out += indented(lines.takeFirst(), 4);
         if (!lines.isEmpty()) out += indented(lines.join(u'\n'), 8);
     }

@@ -21,6 +21,7 @@
 #include "MessagePipeline.h"
 #include "MessageRecord.h"
 #include "MessageVectors.h"
+#include "OutgoingFiles.h"
 #include "Windows1252.h"
 
 using namespace tessaline;
@@ -219,6 +220,13 @@ TEST_F(CliInterop, HelpAndManPageNameTheSameOptions) {
     const QSet<QString> inHelp = optionsIn(QString::fromUtf8(help.out));
     EXPECT_TRUE(inHelp.contains(QStringLiteral("--key-file")));
     EXPECT_EQ(inHelp, optionsIn(page));
+
+    // Both state the limit on attached files that is enforced, whatever the
+    // digit grouping.
+    const auto ungrouped = [](QString text) { return text.remove(u',').remove(u'.'); };
+    const QString limit = QString::number(tessaline::kMaxAttachedTotal / 1024) + QStringLiteral(" KB");
+    EXPECT_TRUE(ungrouped(QString::fromUtf8(help.out)).contains(limit)) << limit.toStdString();
+    EXPECT_TRUE(ungrouped(page).contains(limit)) << limit.toStdString();
 }
 
 // With a real X server: encrypt puts the message on the clipboard and keeps
