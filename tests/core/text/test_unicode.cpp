@@ -1,0 +1,49 @@
+// The conversions at the core's edges, with the ill-formed input that files
+// and clipboards bring.
+#include <gtest/gtest.h>
+
+#include "core/text/Unicode.h"
+
+using namespace tessaline;
+
+namespace {
+
+TEST(Unicode, RoundTripsEveryPlane) {
+    const std::u16string text = u"A\u00E4\u20AC\U0001F600z";
+    const std::string utf8 = "A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80z";
+    EXPECT_EQ(ToUtf8(text), utf8);
+    EXPECT_TRUE(IsValidUtf8(utf8));
+    EXPECT_EQ(FromUtf8(utf8), text);
+}
+
+TEST(Unicode, IllFormedInputIsReplacedAndRecognised) {
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::u16string decoded;
+    };
+    const Case cases[] = {
+        {"lone continuation byte", "a\x80z", u"a\uFFFDz"},
+        {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"cut off at the end", "ok\xE2\x82", u"ok\uFFFD\uFFFD"},
+        {"Windows-1252 umlaut", "gr\xFC\xDF", u"gr\uFFFD\uFFFD"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(IsValidUtf8(c.bytes));
+        EXPECT_EQ(FromUtf8(c.bytes), c.decoded);
+    }
+    // A lone surrogate has no UTF-8 form.
+    EXPECT_EQ(ToUtf8(std::u16string(1, char16_t{0xD800}) + u"x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Unicode, AsciiCaseIsIgnoredAndNothingElse) {
+    EXPECT_TRUE(EqualsIgnoringAsciiCase(u"Content-Type", u"content-TYPE"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase(u"\u00C4", u"\u00E4"));
+    EXPECT_TRUE(StartsWithIgnoringAsciiCase(u"BOUNDARY=x", u"boundary"));
+    EXPECT_FALSE(StartsWithIgnoringAsciiCase(u"bound", u"boundary"));
+}
+
+}  // namespace
