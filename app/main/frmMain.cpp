@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "AttachFilesPanel.h"
 #include "BusyWork.h"
 #include "Caption.h"
 #include "Dialogs.h"
@@ -150,6 +151,7 @@ void frmMain::setMode(bool encrypt) {
         m_txbText->setFocus();
         m_txbText->moveCursor(QTextCursor::End);
     }
+    m_attachFiles->setEncryptMode(encrypt);
     m_receivedFiles->setDecryptMode(!encrypt);
     m_cmdEncryptMessage->setEnabled(encrypt);
     m_cmdDecryptMessage->setEnabled(!encrypt);
@@ -240,7 +242,7 @@ void frmMain::cmdEncryptMessage_Click() {
         m_pipeline.EncryptMessage(m_txbText->toPlainText(), strQuickKey(), [this](int count, const QString &characters) {
             return m_dialogs.messageBox(this, ConfirmUnmappableText(count, characters), GetText(entries::kEncryptTitle),
                                         DialogIcon::Exclamation, DialogButtons::YesNo) == DialogAnswer::Yes;
-        });
+        }, m_attachFiles->files());
     if (outcome.text != m_txbText->toPlainText())
         m_txbText->setPlainText(outcome.text);
     if (outcome.reason == OutcomeReason::Cancelled)
@@ -359,6 +361,7 @@ void frmMain::SetLanguageDependentText() {
     m_lblPublisher->setText(GetText(kPublisherNameEntry));
     m_quickKey->SetLanguageDependentText();
     m_keyDialog->SetLanguageDependentText();
+    m_attachFiles->SetLanguageDependentText();
     m_receivedFiles->SetLanguageDependentText();
     emit languageApplied();
 }

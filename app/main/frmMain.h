@@ -20,6 +20,7 @@ class QTimer;
 
 namespace tessaline {
 
+class AttachFilesPanel;
 class Dialogs;
 class MessagePipeline;
 class QuickKeyPanel;
@@ -121,6 +122,7 @@ private:
     QPushButton *m_cmdDecryptMessage = nullptr;
     QPushButton *m_cmdHelp = nullptr;
     QPushButton *m_cmdQuit = nullptr;
+    AttachFilesPanel *m_attachFiles = nullptr;
     ReceivedFilesPanel *m_receivedFiles = nullptr;
     QLabel *m_lblCopyright = nullptr;
     QLabel *m_lblPublisher = nullptr;

@@ -2,6 +2,7 @@
 // wiring of their events; the behaviour is in frmMain.cpp.
 #include "frmMain.h"
 
+#include "AttachFilesPanel.h"
 #include "OpenWebLink.h"
 #include "QuickKeyPanel.h"
 #include "ReceivedFilesPanel.h"
@@ -157,6 +158,10 @@ void frmMain::buildControls() {
     actions->setColumnStretch(0, 1);
     top->addWidget(m_frame2);
 
+    // The files to send in encrypt mode, the files received in decrypt
+    // mode: one place below the buttons, one panel shown at a time.
+    m_attachFiles = new AttachFilesPanel(m_dialogs, this);
+    top->addWidget(m_attachFiles);
     m_receivedFiles = new ReceivedFilesPanel(m_dialogs, this);
     top->addWidget(m_receivedFiles);
 

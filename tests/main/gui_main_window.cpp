@@ -8,6 +8,7 @@
 #include "KeyRules.h"
 #include "MessagePipeline.h"
 #include "MessageRecord.h"
+#include "OutgoingFiles.h"
 #include "Caption.h"
 #include "ProgramText.h"
 #include "ScriptedDialogs.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <atomic>
@@ -720,6 +722,83 @@ private slots:
         QVERIFY(!frame->isVisible());
         setMode(false);
         QVERIFY(frame->isVisible());
+    }
+
+    // Encrypt mode's files: attached through the open-file dialog, listed
+    // with name and size, refused beyond the limit with both sizes, refused
+    // before a fourth is chosen, removed again, kept across a look at decrypt
+    // mode, and carried by the message.
+    void attachedFilesTravelWithTheMessage() {
+        QTemporaryDir dir;
+        const auto put = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write a fixture");
+            return f.fileName();
+        };
+        const auto names = [this] {
+            auto *list = Child<QTreeWidget>(window(), "lstAttachedFiles");
+            QStringList shown;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                shown << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(1);
+            return shown;
+        };
+        auto *panel = Child<QFrame>(window(), "fraAttachFiles");
+        QVERIFY(!panel->isHidden());
+        QVERIFY(Child<QTreeWidget>(window(), "lstAttachedFiles")->isHidden());
+        QCOMPARE(label("lblAttachedTotal")->text(), QStringLiteral("Attached: 0 KB of at most 2,048 KB, up to 3 files"));
+        QVERIFY(!button("cmdRemoveFile")->isEnabled());
+
+        m_dialogs.setNextFileName(put(QStringLiteral("notes.txt"), QByteArray(1500, 'n')));
+        button("cmdAttachFile")->click();
+        QVERIFY(m_dialogs.boxes.isEmpty());
+        QCOMPARE(names(), QStringList{QStringLiteral("notes.txt|2 KB")});
+        QCOMPARE(label("lblAttachedTotal")->text(), QStringLiteral("Attached: 2 KB of at most 2,048 KB, up to 3 files"));
+        QVERIFY(button("cmdRemoveFile")->isEnabled());
+
+        const QString big = put(QStringLiteral("big.bin"), QByteArray(kMaxAttachedTotal - 1000, 'b'));
+        m_dialogs.setNextFileName(big);
+        button("cmdAttachFile")->click();
+        QCOMPARE(m_dialogs.last().text, QDir::toNativeSeparators(big) +
+                                            QStringLiteral(" cannot be attached: the attached files would then hold "
+                                                           "2,049 KB, and a message carries at most 2,048 KB so that "
+                                                           "mail servers accept it."));
+        QCOMPARE(m_dialogs.last().title, QStringLiteral("Attach file"));
+        QCOMPARE(m_dialogs.last().icon, DialogIcon::Exclamation);
+        QCOMPARE(names().size(), 1);
+
+        m_dialogs.setNextFileName(put(QStringLiteral("b.bin"), QByteArray("\x00\x01\x02", 3)));
+        button("cmdAttachFile")->click();
+        m_dialogs.setNextFileName(put(QStringLiteral("c.txt"), "c"));
+        button("cmdAttachFile")->click();
+        QCOMPARE(names().size(), 3);
+        m_dialogs.clear();
+        button("cmdAttachFile")->click();
+        QVERIFY(m_dialogs.fileDialogs.isEmpty());
+        QCOMPARE(m_dialogs.last().text, QStringLiteral("A message can carry at most 3 attached files."));
+
+        auto *list = Child<QTreeWidget>(window(), "lstAttachedFiles");
+        list->setCurrentItem(list->topLevelItem(1));
+        button("cmdRemoveFile")->click();
+        QCOMPARE(names(), (QStringList{QStringLiteral("notes.txt|2 KB"), QStringLiteral("c.txt|1 KB")}));
+        QCOMPARE(label("lblAttachedTotal")->text(), QStringLiteral("Attached: 2 KB of at most 2,048 KB, up to 3 files"));
+
+        setMode(false);
+        QVERIFY(panel->isHidden());
+        setMode(true);
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(names().size(), 2);
+
+        text()->setPlainText(QStringLiteral("See the files."));
+        setKey(kKey);
+        button("cmdEncryptMessage")->click();
+        const DecryptOutcome received = m_pipeline.DecryptMessage(m_clipboard.text, kKey);
+        QVERIFY(received.succeeded);
+        QCOMPARE(received.text, QStringLiteral("See the files."));
+        QCOMPARE(received.files.size(), 2);
+        QCOMPARE(received.files[0].name, QStringLiteral("notes.txt"));
+        QCOMPARE(received.files[0].contents, QByteArray(1500, 'n'));
+        QCOMPARE(received.files[1].name, QStringLiteral("c.txt"));
+        QCOMPARE(received.files[1].contents, QByteArray("c"));
     }
 
     // Every caption follows the language at once; the choice is kept for the
