@@ -7,7 +7,7 @@ endif()
 set(TSN_APP_ID org.tessaline.Tessaline)
 set(TSN_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-# The menu entry, icons and software-centre data belong to the desktop
+# The menu entry, icons, software-centre data and manual page belong to the desktop
 # application (which installs itself beside tessaline-cli): a tree without it
 # installs none of them.
 if(TARGET tessaline)
@@ -28,6 +28,7 @@ if(TARGET tessaline)
     COMMENT "Rendering the 48x48 icon")
   add_custom_target(tsn_icons ALL DEPENDS ${png})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
+  install(FILES ${TSN_PACKAGING_DIR}/tessaline.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 # Whoever publishes a build names themselves here; the default address is
@@ -62,4 +63,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebStaging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebNoLdconfig.cmake)
 include(CPack)

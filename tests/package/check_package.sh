@@ -32,6 +32,7 @@ found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $2 = $3 = $4 = $5 = ""; print }' 
   echo "-rw-r--r-- ./usr/share/man/man1/tessaline-cli.1.gz"
   if [ "$with_app" = 1 ]; then
     echo "-rwxr-xr-x ./usr/$dir/tessaline"
+    echo "-rw-r--r-- ./usr/share/man/man1/tessaline.1.gz"
     echo "lrwxrwxrwx ./usr/bin/tessaline -> ../$dir/tessaline"
     echo "-rw-r--r-- ./usr/share/applications/org.tessaline.Tessaline.desktop"
     echo "-rw-r--r-- ./usr/share/metainfo/org.tessaline.Tessaline.metainfo.xml"
@@ -43,6 +44,35 @@ if ! diff -u "$work/expected" <(echo "$found") >"$work/list.diff"; then
   echo "the package's files differ (- expected, + packaged):" >&2
   cat "$work/list.diff" >&2
   status=1
+fi
+
+# The engine library is private, opened by path from the programs' folder:
+# nothing is run at installation, so the package has no maintainer scripts.
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed -n 's|^\./\(..*\)|\1|p' | sort | tr '\n' ' ')
+if [ "$control" != "control md5sums " ]; then
+  echo "the package's control files are not just control and md5sums: $control" >&2
+  status=1
+fi
+
+# Debian's own checker, for what it says about scripts and manual pages:
+# no ldconfig for a private library, and a manual page for every program in
+# /usr/bin. Other findings are shown but do not fail the test.
+if ! command -v lintian >/dev/null 2>&1; then
+  echo "lintian is missing (scripts/setup.sh installs it)" >&2
+  status=1
+else
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+  for tag in maintscript-calls-ldconfig package-has-unnecessary-activation-of-ldconfig-trigger \
+             binary-without-manpage; do
+    if grep -q ": $tag\b" "$work/lintian.log"; then
+      echo "lintian: $(grep ": $tag\b" "$work/lintian.log" | tr '\n' ' ')" >&2
+      status=1
+    fi
+  done
+  if grep -q "^[EW]: " "$work/lintian.log"; then
+    echo "lintian also reports:" >&2
+    grep "^[EW]: " "$work/lintian.log" >&2
+  fi
 fi
 
 # Computed from the binaries, so a program that links Qt must pull it in.
@@ -65,7 +95,7 @@ cd "$work/run"
 run_cli() { env -u LD_LIBRARY_PATH HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$cli" "$@"; }
 
 printf 'correct horse battery staple\n' >key.txt
-printf 'Meet me at the north gate.\n\tBring the charts; Grüße an Ann.' >letter.txt
+printf 'Meet me at the north gate.\r\n\tBring the charts; Grüße an Ann.' >letter.txt
 if run_cli encrypt --key-file key.txt -o message.txt letter.txt &&
    run_cli decrypt --key-file key.txt -o decrypted.txt message.txt; then
   cmp -s letter.txt decrypted.txt || { echo "round trip through the unpacked program changed the text" >&2; status=1; }
