@@ -3,7 +3,8 @@
 #include "BlockFinder.h"
 #include "KeyRules.h"
 #include "MessageRecord.h"
-#include "TolerantSearch.h"
+#include "CoreStrings.h"
+#include "core/message/TolerantSearch.h"
 #include "Windows1252.h"
 
 #include <QChar>
@@ -376,13 +377,14 @@ DecryptOutcome MessagePipeline::DecryptMessage(const QString &clipboardText, con
 DecryptOutcome MessagePipeline::decryptTolerantly(const QString &clipboardText, const QString &triedBlock,
                                                   const QByteArray &key) {
     DecryptOutcome recovered;
-    TolerantSearch(clipboardText)
+    const QByteArray tried = triedBlock.toLatin1();
+    TolerantSearch(CoreView(clipboardText))
         .Propose(
-            [&](const QByteArray &candidate) {
-                recovered = decryptBlock(DecryptOutcome(), QString::fromLatin1(candidate), key);
+            [&](const std::string &candidate) {
+                recovered = decryptBlock(DecryptOutcome(), QString::fromLatin1(candidate.data(), static_cast<qsizetype>(candidate.size())), key);
                 return recovered.succeeded;
             },
-            triedBlock.toLatin1());
+            CoreView(tried));
     if (!recovered.succeeded)
         return {};
     recovered.recoveredTolerantly = true;

@@ -12,7 +12,8 @@
 
 #include "BuiltEnginePipeline.h"
 #include "MessagePipeline.h"
-#include "TolerantSearch.h"
+#include "CoreStrings.h"
+#include "core/message/TolerantSearch.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void BM_CandidatesOfTheThread(benchmark::State &state) {
     const QString &clipboard = thread();
     for (auto _ : state) {
         int count = 0;
-        tessaline::TolerantSearch(clipboard).Propose([&](const QByteArray &) {
+        tessaline::TolerantSearch(tessaline::CoreView(clipboard)).Propose([&](const std::string &) {
             ++count;
             return false;
         });

@@ -11,7 +11,8 @@
 #include "BlockFinder.h"
 #include "BuiltEnginePipeline.h"
 #include "MessagePipeline.h"
-#include "TolerantSearch.h"
+#include "CoreStrings.h"
+#include "core/message/TolerantSearch.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ QString damagedMail(const QString &message, Choices &c) {
 void checkCandidates(const QString &clipboard) {
     int count = 0;
     qsizetype total = 0;
-    tessaline::TolerantSearch(clipboard).Propose([&](const QByteArray &block) {
+    tessaline::TolerantSearch(tessaline::CoreView(clipboard)).Propose([&](const std::string &block) {
         qsizetype symbols = 0;
         for (const char ch : block) {
             if (ch == '\r' || ch == '\n') continue;

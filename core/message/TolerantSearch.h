@@ -18,7 +18,7 @@
 // passes over the text.
 //
 // In order, for the text with its quoted-printable and base64 mail parts
-// decoded (when it has any) and then for the text as it stands:
+// decoded (when it has any; see MailSource.h) and then for the text as it stands:
 //  1. Blocks of whole message lines. Line starts lose their quote marks and
 //     indentation (nested too), line ends their blanks; invisible characters
 //     go everywhere; odd line ends (LF CR, CR CR LF, lone CR) count once.
@@ -35,11 +35,11 @@
 //     whose lines were rewrapped.
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
-
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tessaline {
 
@@ -48,49 +48,44 @@ inline constexpr int kMaxTolerantCandidates = 256;
 // A candidate holds at most this many symbols (3 MiB of ciphertext), and all
 // candidates of one text together at most kMaxTolerantSymbols, so that a
 // clipboard of many megabytes of symbols costs a bounded amount of work.
-inline constexpr qsizetype kMaxCandidateSymbols = qsizetype{1} << 22;
-inline constexpr qsizetype kMaxTolerantSymbols = qsizetype{1} << 25;
+inline constexpr std::ptrdiff_t kMaxCandidateSymbols = std::ptrdiff_t{1} << 22;
+inline constexpr std::ptrdiff_t kMaxTolerantSymbols = std::ptrdiff_t{1} << 25;
 // Deciphering the candidates is most of the search's work, so the symbols
 // offered for one text are also bounded by its length: kOfferedSymbolsPerCharacter
 // for each of its characters, never fewer than kMinOfferedSymbols (a short
 // text may be one long damaged message), never more than kMaxTolerantSymbols.
 // No text, made up or real, then costs more than a few times the block
 // search's own decryption.
-inline constexpr qsizetype kOfferedSymbolsPerCharacter = 2;
-inline constexpr qsizetype kMinOfferedSymbols = qsizetype{1} << 20;
+inline constexpr std::ptrdiff_t kOfferedSymbolsPerCharacter = 2;
+inline constexpr std::ptrdiff_t kMinOfferedSymbols = std::ptrdiff_t{1} << 20;
 // The fewest symbols a message has: the shortest ciphertext (a 256-byte block
 // header, one body byte, the 16-byte digest) with the codec's 3-byte trailer,
 // four symbols for every three bytes.
-inline constexpr qsizetype kMinMessageSymbols = (256 + 1 + 16 + 3) / 3 * 4;
+inline constexpr std::ptrdiff_t kMinMessageSymbols = (256 + 1 + 16 + 3) / 3 * 4;
 
 // Asked with each candidate in turn: lines of symbols, each ended by CR LF.
 // Returning true accepts it and ends the search.
-using TryCandidate = std::function<bool(const QByteArray &block)>;
+using TryCandidate = std::function<bool(const std::string &block)>;
 
 class TolerantSearch {
 public:
-    explicit TolerantSearch(const QString &clipboardText);
+    // The text is read in place: it must outlive the search.
+    explicit TolerantSearch(std::u16string_view clipboardText);
 
     // Offers the candidates in order of likelihood until tryBlock accepts
     // one; returns whether one was accepted. A candidate with the same
     // symbols as alreadyTried (the block the plain search found) is skipped.
-    bool Propose(const TryCandidate &tryBlock, const QByteArray &alreadyTried = {}) const;
+    bool Propose(const TryCandidate &tryBlock, std::string_view alreadyTried = {}) const;
 
     // Every candidate, in the order Propose offers them.
-    QList<QByteArray> Candidates() const;
+    std::vector<std::string> Candidates() const;
 
 private:
-    QString m_text;
+    std::u16string_view m_text;
 };
 
 // How many symbols the candidates for a text of this many characters may
 // hold together.
-qsizetype TolerantSymbolBudget(qsizetype textLength);
-
-// The text with the body of every quoted-printable or base64 part of a mail
-// source decoded in place (soft line breaks removed, =XX and base64 turned
-// back into characters of the part's charset); the text unchanged when it has
-// no such part. Non-text parts are left encoded.
-QString DecodeMailSource(const QString &text);
+std::ptrdiff_t TolerantSymbolBudget(std::ptrdiff_t textLength);
 
 }  // namespace tessaline

@@ -1,14 +1,13 @@
-#include "TolerantSearch.h"
+#include "core/message/TolerantSearch.h"
 
-#include "BlockFinder.h"
-
-#include <QRegularExpression>
-#include <QStringDecoder>
+#include "core/message/BlockFinder.h"
+#include "core/message/MailSource.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -20,29 +19,31 @@ namespace {
 constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 
+char16_t at(std::u16string_view text, std::ptrdiff_t i) { return text[static_cast<std::size_t>(i)]; }
+
 // The codec writes every line but the last with one of these symbol counts,
 // and the last with a multiple of 4 between kMinLastLine and kMaxLastLine.
-constexpr std::array<qsizetype, 4> kFullLineSymbols = {44, 48, 52, 56};
-constexpr qsizetype kMinLastLine = 8;
-constexpr qsizetype kMaxLastLine = 60;
+constexpr std::array<std::ptrdiff_t, 4> kFullLineSymbols = {44, 48, 52, 56};
+constexpr std::ptrdiff_t kMinLastLine = 8;
+constexpr std::ptrdiff_t kMaxLastLine = 60;
 // Four symbols carry three bytes; the codec fills up to whole groups.
-constexpr qsizetype kSymbolsPerGroup = 4;
+constexpr std::ptrdiff_t kSymbolsPerGroup = 4;
 
 // A prose word glued to the block when line ends were lost: how many
 // characters may be cut from the front (the last word above, sometimes with a
 // few short lines) and from the back (a signature below), and how many cuts
 // of one run are tried at most.
-constexpr qsizetype kMaxGluedPrefix = 32;
-constexpr qsizetype kMaxGluedSuffix = 16;
+constexpr std::ptrdiff_t kMaxGluedPrefix = 32;
+constexpr std::ptrdiff_t kMaxGluedSuffix = 16;
 constexpr int kMaxCutsPerRun = 64;
 // Runs count in 32 bits; no clipboard comes near this many characters.
-constexpr qsizetype kMaxLaidOutText = std::numeric_limits<std::int32_t>::max();
+constexpr std::ptrdiff_t kMaxLaidOutText = std::numeric_limits<std::int32_t>::max();
 
-bool isFullLine(qsizetype n) {
+bool isFullLine(std::ptrdiff_t n) {
     return std::find(kFullLineSymbols.begin(), kFullLineSymbols.end(), n) != kFullLineSymbols.end();
 }
 
-bool isLastLine(qsizetype n) { return n >= kMinLastLine && n <= kMaxLastLine && n % kSymbolsPerGroup == 0; }
+bool isLastLine(std::ptrdiff_t n) { return n >= kMinLastLine && n <= kMaxLastLine && n % kSymbolsPerGroup == 0; }
 
 // Characters that HTML mail and word processors put into text without
 // showing them: soft hyphen, zero-width and joiner characters, direction
@@ -103,7 +104,7 @@ struct Run {
 
 // The symbols of a text as maximal runs, with what separates them.
 struct Layout {
-    QByteArray symbols;
+    std::string symbols;
     std::vector<Run> runs;
     bool anyDotStuffed = false;
 };
@@ -124,12 +125,12 @@ bool mayBeMessageLine(const Run &run) {
 // and no run that can be a message line) is dropped as soon as it ends, and
 // the gap after it counts as wide: prose words would otherwise make up most
 // of the runs of a long thread.
-Layout layOut(QStringView text) {
+Layout layOut(std::u16string_view text) {
     Layout layout;
-    const qsizetype n = text.size();
+    const auto n = static_cast<std::ptrdiff_t>(text.size());
     if (n > kMaxLaidOutText) return layout;
     // Written through a pointer: a clipboard text runs to megabytes.
-    layout.symbols = QByteArray(n, Qt::Uninitialized);
+    layout.symbols.resize(static_cast<std::size_t>(n));
     char *const symbols = layout.symbols.data();
     std::vector<Run> &runs = layout.runs;
     std::uint32_t count = 0;
@@ -167,8 +168,8 @@ Layout layOut(QStringView text) {
         stretchUseful = false;
     };
 
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        const char16_t c = text[static_cast<std::size_t>(i)];
         switch (classOf(c)) {
         case CharClass::Symbol:
             if (!inRun) {
@@ -195,11 +196,11 @@ Layout layOut(QStringView text) {
         case CharClass::LineEnd:
             // CR LF, LF CR and CR CR LF are one line end each; so are a
             // lone CR and a lone LF.
-            if (c == kCR && i + 1 < n && text[i + 1] == kLF) {
+            if (c == kCR && i + 1 < n && at(text, i + 1) == kLF) {
                 ++i;
-            } else if (c == kCR && i + 2 < n && text[i + 1] == kCR && text[i + 2] == kLF) {
+            } else if (c == kCR && i + 2 < n && at(text, i + 1) == kCR && at(text, i + 2) == kLF) {
                 i += 2;
-            } else if (c == kLF && i + 1 < n && text[i + 1] == kCR) {
+            } else if (c == kLF && i + 1 < n && at(text, i + 1) == kCR) {
                 ++i;
             }
             endRun();
@@ -229,7 +230,7 @@ Layout layOut(QStringView text) {
     }
     endRun();
     endStretch();
-    layout.symbols.truncate(count);
+    layout.symbols.resize(count);
     return layout;
 }
 
@@ -239,8 +240,8 @@ Layout layOut(QStringView text) {
 // run cost a few dozen steps each instead of a pass over the whole run.
 class SymbolHash {
 public:
-    void add(const char *data, qsizetype n) {
-        for (qsizetype i = 0; i < n; ++i)
+    void add(const char *data, std::ptrdiff_t n) {
+        for (std::ptrdiff_t i = 0; i < n; ++i)
             m_value = reduce(multiply(m_value, kBase) + static_cast<unsigned char>(data[i]));
         m_length += n;
     }
@@ -269,7 +270,7 @@ private:
                                   (low >> 61) + (low & kPrime);
         return reduce(reduce(sum));
     }
-    static std::uint64_t power(qsizetype exponent) {
+    static std::uint64_t power(std::ptrdiff_t exponent) {
         std::uint64_t result = 1, base = kBase;
         for (auto e = static_cast<std::uint64_t>(exponent); e != 0; e >>= 1) {
             if (e & 1) result = multiply(result, base);
@@ -279,20 +280,20 @@ private:
     }
 
     std::uint64_t m_value = 0;
-    qsizetype m_length = 0;
+    std::ptrdiff_t m_length = 0;
 };
 
 struct Piece {
-    qsizetype begin;
-    qsizetype length;
+    std::ptrdiff_t begin;
+    std::ptrdiff_t length;
 };
 
 // Hands candidates to the caller, each once, within the bounds.
 class Offerer {
 public:
-    Offerer(const TryCandidate &tryBlock, const QByteArray &alreadyTried, qsizetype symbolBudget)
+    Offerer(const TryCandidate &tryBlock, std::string_view alreadyTried, std::ptrdiff_t symbolBudget)
         : m_try(tryBlock), m_symbolBudget(symbolBudget) {
-        if (alreadyTried.isEmpty()) return;
+        if (alreadyTried.empty()) return;
         SymbolHash hash;
         for (const char c : alreadyTried)
             if (IsMessageSymbol(static_cast<unsigned char>(c))) hash.add(&c, 1);
@@ -306,29 +307,29 @@ public:
     bool accepted() const { return m_accepted; }
 
     // Whether a candidate of this many symbols may still be offered.
-    bool fits(qsizetype total) const {
+    bool fits(std::ptrdiff_t total) const {
         return !done() && total >= kMinMessageSymbols && total <= kMaxCandidateSymbols &&
                total % kSymbolsPerGroup == 0 && total <= m_symbolBudget - m_totalSymbols;
     }
 
     // Offers the pieces of `symbols` as one candidate, one line each.
-    void offer(const QByteArray &symbols, const std::vector<Piece> &pieces) {
-        qsizetype total = 0;
+    void offer(const std::string &symbols, const std::vector<Piece> &pieces) {
+        std::ptrdiff_t total = 0;
         for (const Piece &p : pieces) total += p.length;
         if (!fits(total)) return;
         SymbolHash hash;
-        for (const Piece &p : pieces) hash.add(symbols.constData() + p.begin, p.length);
+        for (const Piece &p : pieces) hash.add(symbols.data() + p.begin, p.length);
         offerHashed(symbols, pieces, total, hash);
     }
 
     // The same for one piece whose hash the caller has made.
-    void offerHashed(const QByteArray &symbols, const std::vector<Piece> &pieces, qsizetype total,
+    void offerHashed(const std::string &symbols, const std::vector<Piece> &pieces, std::ptrdiff_t total,
                      const SymbolHash &hash) {
         if (!m_seen.insert(hash.value()).second) return;
-        QByteArray block;
-        block.reserve(total + 2 * static_cast<qsizetype>(pieces.size()));
+        std::string block;
+        block.reserve(static_cast<std::size_t>(total) + 2 * pieces.size());
         for (const Piece &p : pieces) {
-            block.append(symbols.constData() + p.begin, p.length);
+            block.append(symbols.data() + p.begin, static_cast<std::size_t>(p.length));
             block.append("\r\n", 2);
         }
         ++m_count;
@@ -338,10 +339,10 @@ public:
 
 private:
     const TryCandidate &m_try;
-    const qsizetype m_symbolBudget;
+    const std::ptrdiff_t m_symbolBudget;
     std::unordered_set<std::uint64_t> m_seen;
     int m_count = 0;
-    qsizetype m_totalSymbols = 0;
+    std::ptrdiff_t m_totalSymbols = 0;
     bool m_accepted = false;
 };
 
@@ -351,7 +352,7 @@ bool joins(Gap gap, bool acrossEmptyLines) {
 }
 
 Piece pieceOf(const Run &run, bool undoDotStuffing) {
-    const qsizetype skip = undoDotStuffing && run.dotStuffed ? 1 : 0;
+    const std::ptrdiff_t skip = undoDotStuffing && run.dotStuffed ? 1 : 0;
     return {run.begin + skip, run.length - skip};
 }
 
@@ -390,18 +391,18 @@ void offerWholeLines(const Layout &layout, bool acrossEmptyLines, bool undoDotSt
 // front, and after those, combined with some from the back. The run's middle,
 // which every cut keeps, is hashed once.
 void offerLongRuns(const Layout &layout, Offerer &offerer) {
-    const char *const symbols = layout.symbols.constData();
+    const char *const symbols = layout.symbols.data();
     std::vector<Piece> piece(1);
     for (const Run &run : layout.runs) {
         if (offerer.done()) return;
         if (run.length < kMinMessageSymbols || run.length > kMaxCandidateSymbols) continue;
-        const qsizetype middleEnd = run.length - kMaxGluedSuffix;
+        const std::ptrdiff_t middleEnd = run.length - kMaxGluedSuffix;
         SymbolHash middle;
         middle.add(symbols + run.begin + kMaxGluedPrefix, middleEnd - kMaxGluedPrefix);
-        const qsizetype excess = run.length % kSymbolsPerGroup;
+        const std::ptrdiff_t excess = run.length % kSymbolsPerGroup;
         int cuts = 0;
-        auto cut = [&](qsizetype front, qsizetype back) {
-            const qsizetype length = run.length - front - back;
+        auto cut = [&](std::ptrdiff_t front, std::ptrdiff_t back) {
+            const std::ptrdiff_t length = run.length - front - back;
             if (!offerer.fits(length)) return;
             ++cuts;
             SymbolHash hash;
@@ -411,12 +412,12 @@ void offerLongRuns(const Layout &layout, Offerer &offerer) {
             piece.front() = {run.begin + front, length};
             offerer.offerHashed(layout.symbols, piece, length, hash);
         };
-        for (qsizetype front = excess; front <= kMaxGluedPrefix && cuts < kMaxCutsPerRun; front += kSymbolsPerGroup)
+        for (std::ptrdiff_t front = excess; front <= kMaxGluedPrefix && cuts < kMaxCutsPerRun; front += kSymbolsPerGroup)
             cut(front, 0);
-        for (qsizetype sum = 1; sum <= kMaxGluedPrefix + kMaxGluedSuffix && cuts < kMaxCutsPerRun; ++sum) {
+        for (std::ptrdiff_t sum = 1; sum <= kMaxGluedPrefix + kMaxGluedSuffix && cuts < kMaxCutsPerRun; ++sum) {
             if (sum % kSymbolsPerGroup != excess) continue;
-            for (qsizetype back = 1; back <= std::min(sum, kMaxGluedSuffix) && cuts < kMaxCutsPerRun; ++back) {
-                const qsizetype front = sum - back;
+            for (std::ptrdiff_t back = 1; back <= std::min(sum, kMaxGluedSuffix) && cuts < kMaxCutsPerRun; ++back) {
+                const std::ptrdiff_t front = sum - back;
                 if (front <= kMaxGluedPrefix) cut(front, back);
             }
         }
@@ -431,7 +432,7 @@ void offerStretches(const Layout &layout, Offerer &offerer) {
     std::size_t i = 0;
     while (i < runs.size() && !offerer.done()) {
         std::size_t j = i + 1;
-        qsizetype total = runs[i].length;
+        std::ptrdiff_t total = runs[i].length;
         while (j < runs.size() && joins(runs[j].before, false)) total += runs[j++].length;
         if (total < kMinMessageSymbols) {
             i = j;
@@ -463,231 +464,34 @@ void offerAll(const Layout &layout, Offerer &offerer) {
     offerStretches(layout, offerer);
 }
 
-// ---- Mail sources ----
-
-enum class TransferEncoding { None, Base64, QuotedPrintable };
-
-struct LineSpan {
-    qsizetype begin;  // first character of the line
-    qsizetype end;    // its line end (or the end of the text)
-    qsizetype next;   // first character of the next line
-};
-
-LineSpan lineAt(QStringView text, qsizetype begin) {
-    const qsizetype n = text.size();
-    qsizetype end = begin;
-    while (end < n && text[end] != kCR && text[end] != kLF) ++end;
-    qsizetype next = end;
-    if (next < n && text[next] == kCR) ++next;
-    if (next < n && text[next] == kLF) ++next;
-    return {begin, end, next};
-}
-
-bool startsWithField(QStringView line, QLatin1StringView name) {
-    return line.startsWith(name, Qt::CaseInsensitive);
-}
-
-bool isBase64Line(QStringView line) {
-    if (line.isEmpty()) return false;
-    for (const QChar ch : line) {
-        const char16_t c = ch.unicode();
-        const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                        c == u'+' || c == u'/' || c == u'=';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-int hexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
-// Bytes of a decoded part as text: UTF-8 unless the part names a single-byte
-// charset or the bytes are not valid UTF-8.
-QString partText(const QByteArray &bytes, const QString &charset) {
-    const bool singleByte = charset.startsWith(QLatin1StringView("iso-8859"), Qt::CaseInsensitive) ||
-                            charset.startsWith(QLatin1StringView("windows-125"), Qt::CaseInsensitive) ||
-                            charset.compare(QLatin1StringView("us-ascii"), Qt::CaseInsensitive) == 0;
-    if (!singleByte) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8.decode(bytes);
-        if (!utf8.hasError()) return text;
-    }
-    return QString::fromLatin1(bytes);
-}
-
-// The body quoted-printable decoded. Written through a pointer into room for
-// the worst case: an archive holds tens of megabytes of such bodies.
-QByteArray decodeQuotedPrintable(QStringView body) {
-    const qsizetype n = body.size();
-    // A character outside ASCII takes at most three bytes of UTF-8.
-    QByteArray out(3 * n, Qt::Uninitialized);
-    char *const begin = out.data();
-    char *o = begin;
-    const char16_t *const in = body.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c == u'=') {
-            // A soft line break: "=" and blanks before the line end.
-            qsizetype j = i + 1;
-            while (j < n && (in[j] == u' ' || in[j] == u'\t')) ++j;
-            if (j == n || in[j] == kCR || in[j] == kLF) {
-                if (j < n && in[j] == kCR) ++j;
-                if (j < n && in[j] == kLF) ++j;
-                i = j - 1;
-                continue;
-            }
-            if (i + 2 < n) {
-                const int high = hexValue(in[i + 1]);
-                const int low = hexValue(in[i + 2]);
-                if (high >= 0 && low >= 0) {
-                    *o++ = static_cast<char>(high * 16 + low);
-                    i += 2;
-                    continue;
-                }
-            }
-            *o++ = '=';
-        } else if (c < 0x80) {
-            *o++ = static_cast<char>(c);
-        } else {
-            const QByteArray utf8 = QStringView(in + i, 1).toUtf8();
-            for (const char byte : utf8) *o++ = byte;
-        }
-    }
-    out.truncate(o - begin);
-    return out;
-}
-
 }  // namespace
 
-QString DecodeMailSource(const QString &text) {
-    // Cheap refusal for the usual clipboard, which is no mail source.
-    if (!text.contains(QLatin1StringView("content-transfer-encoding"), Qt::CaseInsensitive)) return text;
+TolerantSearch::TolerantSearch(std::u16string_view clipboardText) : m_text(clipboardText) {}
 
-    static const QRegularExpression boundaryPattern(
-        QStringLiteral("boundary\\s*=\\s*\"?([^\";\\s]+)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression charsetPattern(
-        QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"), QRegularExpression::CaseInsensitiveOption);
-    // An archive declares thousands of boundaries: each body line is looked
-    // up once, by its own first word, so that the decoding stays linear.
-    std::unordered_set<QString> boundaries;
-    for (auto it = boundaryPattern.globalMatch(text); it.hasNext();) boundaries.insert(it.next().captured(1));
-    auto isBoundary = [&](QStringView line) {
-        if (!line.startsWith(QLatin1StringView("--"))) return false;
-        qsizetype end = 2;
-        while (end < line.size() && !line[end].isSpace()) ++end;
-        const QStringView word = line.sliced(2, end - 2);
-        if (word.isEmpty()) return false;
-        // Blanks may follow a boundary on its line; the closing one ends in "--".
-        if (boundaries.count(word.toString()) != 0) return true;
-        return word.endsWith(QLatin1StringView("--")) && boundaries.count(word.chopped(2).toString()) != 0;
-    };
-
-    const QStringView view(text);
-    QString out;
-    bool changed = false;
-    qsizetype copied = 0;  // text before this is in `out` already
-
-    TransferEncoding encoding = TransferEncoding::None;
-    bool textPart = true;
-    QString charset;
-    qsizetype pos = 0;
-    while (pos < view.size()) {
-        const LineSpan line = lineAt(view, pos);
-        const QStringView content = view.sliced(line.begin, line.end - line.begin).trimmed();
-        pos = line.next;
-        if (!content.isEmpty()) {
-            if (startsWithField(content, QLatin1StringView("content-transfer-encoding:"))) {
-                const QStringView value = content.sliced(26).trimmed();
-                if (value.compare(QLatin1StringView("base64"), Qt::CaseInsensitive) == 0)
-                    encoding = TransferEncoding::Base64;
-                else if (value.compare(QLatin1StringView("quoted-printable"), Qt::CaseInsensitive) == 0)
-                    encoding = TransferEncoding::QuotedPrintable;
-            } else if (startsWithField(content, QLatin1StringView("content-type:"))) {
-                const QStringView value = content.sliced(13).trimmed();
-                textPart = value.startsWith(QLatin1StringView("text/"), Qt::CaseInsensitive);
-                const QRegularExpressionMatch m = charsetPattern.match(value.toString());
-                charset = m.hasMatch() ? m.captured(1) : QString();
-            }
-            continue;
-        }
-        // An empty line ends a header block; an encoded text body follows.
-        const TransferEncoding bodyEncoding = textPart ? encoding : TransferEncoding::None;
-        encoding = TransferEncoding::None;
-        textPart = true;
-        const QString bodyCharset = std::exchange(charset, QString());
-        if (bodyEncoding == TransferEncoding::None) continue;
-
-        const qsizetype bodyBegin = pos;
-        qsizetype bodyEnd = pos;
-        while (bodyEnd < view.size()) {
-            const LineSpan bodyLine = lineAt(view, bodyEnd);
-            const QStringView lineText = view.sliced(bodyLine.begin, bodyLine.end - bodyLine.begin);
-            if (isBoundary(lineText)) break;
-            if (bodyEncoding == TransferEncoding::Base64 && !isBase64Line(lineText.trimmed())) break;
-            bodyEnd = bodyLine.next;
-        }
-        if (bodyEnd == bodyBegin) continue;
-
-        const QStringView body = view.sliced(bodyBegin, bodyEnd - bodyBegin);
-        QByteArray bytes;
-        if (bodyEncoding == TransferEncoding::Base64) {
-            QByteArray encoded;
-            encoded.reserve(body.size());
-            for (const QChar ch : body)
-                if (ch.unicode() > u' ') encoded.append(static_cast<char>(ch.unicode()));
-            const auto decoded =
-                QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) {
-                pos = bodyEnd;
-                continue;
-            }
-            bytes = *decoded;
-            // The part's text ends where the next line of the source begins.
-            bytes.append("\r\n", 2);
-        } else {
-            bytes = decodeQuotedPrintable(body);
-        }
-        out.append(view.sliced(copied, bodyBegin - copied));
-        out.append(partText(bytes, bodyCharset));
-        copied = bodyEnd;
-        changed = true;
-        pos = bodyEnd;
-    }
-    if (!changed) return text;
-    out.append(view.sliced(copied));
-    return out;
-}
-
-TolerantSearch::TolerantSearch(const QString &clipboardText) : m_text(clipboardText) {}
-
-qsizetype TolerantSymbolBudget(qsizetype textLength) {
-    const qsizetype byLength = textLength > kMaxTolerantSymbols / kOfferedSymbolsPerCharacter
+std::ptrdiff_t TolerantSymbolBudget(std::ptrdiff_t textLength) {
+    const std::ptrdiff_t byLength = textLength > kMaxTolerantSymbols / kOfferedSymbolsPerCharacter
                                    ? kMaxTolerantSymbols
                                    : textLength * kOfferedSymbolsPerCharacter;
     return std::clamp(byLength, kMinOfferedSymbols, kMaxTolerantSymbols);
 }
 
-bool TolerantSearch::Propose(const TryCandidate &tryBlock, const QByteArray &alreadyTried) const {
-    Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(m_text.size()));
+bool TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alreadyTried) const {
+    Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(static_cast<std::ptrdiff_t>(m_text.size())));
     // A mail source is read with its parts decoded first; the text as it
     // stands comes after, in case the decoding took prose for a part.
-    const QString decoded = DecodeMailSource(m_text);
-    if (decoded.size() != m_text.size() || decoded != m_text) {
-        offerAll(layOut(decoded), offerer);
+    const std::optional<std::u16string> decoded = DecodeMailSource(m_text);
+    if (decoded && *decoded != m_text) {
+        offerAll(layOut(*decoded), offerer);
         if (offerer.done()) return offerer.accepted();
     }
     offerAll(layOut(m_text), offerer);
     return offerer.accepted();
 }
 
-QList<QByteArray> TolerantSearch::Candidates() const {
-    QList<QByteArray> all;
-    Propose([&](const QByteArray &block) {
-        all.append(block);
+std::vector<std::string> TolerantSearch::Candidates() const {
+    std::vector<std::string> all;
+    Propose([&](const std::string &block) {
+        all.push_back(block);
         return false;
     });
     return all;

@@ -1,0 +1,301 @@
+#include "core/message/MailSource.h"
+
+#include "core/text/Unicode.h"
+
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+
+namespace tessaline {
+
+namespace {
+
+constexpr char16_t kCR = u'\r';
+constexpr char16_t kLF = u'\n';
+
+enum class TransferEncoding { None, Base64, QuotedPrintable };
+
+// White space as mail programs and the toolkit's trimming know it: the ASCII
+// controls TAB to CR, the space, NEL and the Unicode separators.
+bool isSpace(char16_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+std::u16string_view trimmed(std::u16string_view s) {
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isSpace(s[begin])) ++begin;
+    while (end > begin && isSpace(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
+
+struct LineSpan {
+    std::size_t begin;  // first character of the line
+    std::size_t end;    // its line end (or the end of the text)
+    std::size_t next;   // first character of the next line
+};
+
+LineSpan lineAt(std::u16string_view text, std::size_t begin) {
+    const std::size_t n = text.size();
+    std::size_t end = begin;
+    while (end < n && text[end] != kCR && text[end] != kLF) ++end;
+    std::size_t next = end;
+    if (next < n && text[next] == kCR) ++next;
+    if (next < n && text[next] == kLF) ++next;
+    return {begin, end, next};
+}
+
+bool isBase64Char(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' ||
+           c == u'/';
+}
+
+bool isBase64Line(std::u16string_view line) {
+    if (line.empty()) return false;
+    for (const char16_t c : line)
+        if (!isBase64Char(c) && c != u'=') return false;
+    return true;
+}
+
+int hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+// The blanks of a parameter's syntax: ASCII ones only.
+bool isAsciiSpace(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); }
+
+// The value of a parameter ("boundary", "charset") whose name ends at `at`:
+// blanks and "=", an optional quote, then everything up to a quote, a
+// semicolon or a blank. `end` is set behind the value. Empty when there is
+// none.
+std::u16string_view parameterValue(std::u16string_view text, std::size_t at, std::size_t &end) {
+    std::size_t i = at;
+    while (i < text.size() && isAsciiSpace(text[i])) ++i;
+    if (i == text.size() || text[i] != u'=') return {};
+    ++i;
+    while (i < text.size() && isAsciiSpace(text[i])) ++i;
+    if (i < text.size() && text[i] == u'"') ++i;
+    const std::size_t begin = i;
+    while (i < text.size() && text[i] != u'"' && text[i] != u';' && !isAsciiSpace(text[i])) ++i;
+    end = i;
+    return text.substr(begin, i - begin);
+}
+
+// Every value of the parameter `name` (lower case) in text, left to right,
+// each search going on behind the value found before.
+template <class Each>
+void forEachParameter(std::u16string_view text, std::u16string_view name, Each each) {
+    for (std::size_t i = 0; i + name.size() <= text.size(); ++i) {
+        if (AsciiLower(text[i]) != name[0] || !StartsWithIgnoringAsciiCase(text.substr(i), name)) continue;
+        std::size_t end = 0;
+        const std::u16string_view value = parameterValue(text, i + name.size(), end);
+        if (value.empty()) continue;
+        if (!each(value)) return;
+        i = end - 1;
+    }
+}
+
+std::u16string latin1(std::string_view bytes) {
+    std::u16string text(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+    return text;
+}
+
+// Bytes of a decoded part as text: UTF-8 unless the part names a single-byte
+// charset or the bytes are not valid UTF-8. A leading byte-order mark goes.
+std::u16string partText(std::string_view bytes, std::u16string_view charset) {
+    const bool singleByte = StartsWithIgnoringAsciiCase(charset, u"iso-8859") ||
+                            StartsWithIgnoringAsciiCase(charset, u"windows-125") ||
+                            EqualsIgnoringAsciiCase(charset, u"us-ascii");
+    if (!singleByte && IsValidUtf8(bytes)) {
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+        return FromUtf8(bytes);
+    }
+    return latin1(bytes);
+}
+
+// The body quoted-printable decoded. Written through a pointer into room for
+// the worst case: an archive holds tens of megabytes of such bodies.
+std::string decodeQuotedPrintable(std::u16string_view body) {
+    const std::size_t n = body.size();
+    // A character outside ASCII takes at most three bytes of UTF-8.
+    std::string out(3 * n, '\0');
+    char *const begin = out.data();
+    char *o = begin;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = body[i];
+        if (c == u'=') {
+            // A soft line break: "=" and blanks before the line end.
+            std::size_t j = i + 1;
+            while (j < n && (body[j] == u' ' || body[j] == u'\t')) ++j;
+            if (j == n || body[j] == kCR || body[j] == kLF) {
+                if (j < n && body[j] == kCR) ++j;
+                if (j < n && body[j] == kLF) ++j;
+                i = j - 1;
+                continue;
+            }
+            if (i + 2 < n) {
+                const int high = hexValue(body[i + 1]);
+                const int low = hexValue(body[i + 2]);
+                if (high >= 0 && low >= 0) {
+                    *o++ = static_cast<char>(high * 16 + low);
+                    i += 2;
+                    continue;
+                }
+            }
+            *o++ = '=';
+        } else if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+        } else {
+            for (const char byte : ToUtf8(body.substr(i, 1))) *o++ = byte;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - begin));
+    return out;
+}
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> DecodeBase64(std::string_view encoded) {
+    std::size_t length = encoded.size();
+    std::size_t padding = 0;
+    while (length > 0 && encoded[length - 1] == '=' && padding < 2) {
+        --length;
+        ++padding;
+    }
+    // Padding only where it completes a group of four.
+    if (padding > 0 && (length + padding) % 4 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(length / 4 * 3 + 2);
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const int value = base64Value(encoded[i]);
+        if (value < 0) return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            out += static_cast<char>((bits >> held) & 0xFF);
+        }
+    }
+    return out;
+}
+
+std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
+    // Cheap refusal for the usual clipboard, which is no mail source.
+    bool anyEncoding = false;
+    for (std::size_t i = 0; i + 25 <= text.size() && !anyEncoding; ++i)
+        anyEncoding = AsciiLower(text[i]) == u'c' && StartsWithIgnoringAsciiCase(text.substr(i), u"content-transfer-encoding");
+    if (!anyEncoding) return std::nullopt;
+
+    // An archive declares thousands of boundaries: each body line is looked
+    // up once, by its own first word, so that the decoding stays linear.
+    std::unordered_set<std::u16string_view> boundaries;
+    forEachParameter(text, u"boundary", [&](std::u16string_view value) {
+        boundaries.insert(value);
+        return true;
+    });
+    auto isBoundary = [&](std::u16string_view line) {
+        if (!line.starts_with(u"--")) return false;
+        std::size_t end = 2;
+        while (end < line.size() && !isSpace(line[end])) ++end;
+        const std::u16string_view word = line.substr(2, end - 2);
+        if (word.empty()) return false;
+        // Blanks may follow a boundary on its line; the closing one ends in "--".
+        if (boundaries.count(word) != 0) return true;
+        return word.ends_with(u"--") && boundaries.count(word.substr(0, word.size() - 2)) != 0;
+    };
+
+    std::u16string out;
+    bool changed = false;
+    std::size_t copied = 0;  // text before this is in `out` already
+
+    TransferEncoding encoding = TransferEncoding::None;
+    bool textPart = true;
+    std::u16string_view charset;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const LineSpan line = lineAt(text, pos);
+        const std::u16string_view content = trimmed(text.substr(line.begin, line.end - line.begin));
+        pos = line.next;
+        if (!content.empty()) {
+            if (StartsWithIgnoringAsciiCase(content, u"content-transfer-encoding:")) {
+                const std::u16string_view value = trimmed(content.substr(26));
+                if (EqualsIgnoringAsciiCase(value, u"base64"))
+                    encoding = TransferEncoding::Base64;
+                else if (EqualsIgnoringAsciiCase(value, u"quoted-printable"))
+                    encoding = TransferEncoding::QuotedPrintable;
+            } else if (StartsWithIgnoringAsciiCase(content, u"content-type:")) {
+                const std::u16string_view value = trimmed(content.substr(13));
+                textPart = StartsWithIgnoringAsciiCase(value, u"text/");
+                charset = {};
+                forEachParameter(value, u"charset", [&](std::u16string_view found) {
+                    charset = found;
+                    return false;
+                });
+            }
+            continue;
+        }
+        // An empty line ends a header block; an encoded text body follows.
+        const TransferEncoding bodyEncoding = textPart ? encoding : TransferEncoding::None;
+        encoding = TransferEncoding::None;
+        textPart = true;
+        const std::u16string_view bodyCharset = std::exchange(charset, std::u16string_view());
+        if (bodyEncoding == TransferEncoding::None) continue;
+
+        const std::size_t bodyBegin = pos;
+        std::size_t bodyEnd = pos;
+        while (bodyEnd < text.size()) {
+            const LineSpan bodyLine = lineAt(text, bodyEnd);
+            const std::u16string_view lineText = text.substr(bodyLine.begin, bodyLine.end - bodyLine.begin);
+            if (isBoundary(lineText)) break;
+            if (bodyEncoding == TransferEncoding::Base64 && !isBase64Line(trimmed(lineText))) break;
+            bodyEnd = bodyLine.next;
+        }
+        if (bodyEnd == bodyBegin) continue;
+
+        const std::u16string_view body = text.substr(bodyBegin, bodyEnd - bodyBegin);
+        std::string bytes;
+        if (bodyEncoding == TransferEncoding::Base64) {
+            std::string encoded;
+            encoded.reserve(body.size());
+            for (const char16_t c : body)
+                if (c > u' ') encoded += static_cast<char>(c);
+            std::optional<std::string> decoded = DecodeBase64(encoded);
+            if (!decoded) {
+                pos = bodyEnd;
+                continue;
+            }
+            bytes = std::move(*decoded);
+            // The part's text ends where the next line of the source begins.
+            bytes += "\r\n";
+        } else {
+            bytes = decodeQuotedPrintable(body);
+        }
+        out.append(text.substr(copied, bodyBegin - copied));
+        out += partText(bytes, bodyCharset);
+        copied = bodyEnd;
+        changed = true;
+        pos = bodyEnd;
+    }
+    if (!changed) return std::nullopt;
+    out.append(text.substr(copied));
+    return out;
+}
+
+}  // namespace tessaline
