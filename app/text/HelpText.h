@@ -7,7 +7,7 @@
 namespace tessaline {
 
 inline constexpr int kHelpFirstParagraphEntry = 801;
-inline constexpr int kHelpParagraphCount = 11;
+inline constexpr int kHelpParagraphCount = 12;
 
 // The help paragraphs in the current language, each followed by an empty
 // line; empty while the current language has no texts of its own (it is

@@ -111,7 +111,7 @@ private slots:
         m_help->Open();
         const QString english = helpScreen()->toPlainText();
         QVERIFY(english.startsWith(QStringLiteral("This window may be resized or minimized.\n\nThis software is")));
-        QVERIFY(english.endsWith(QStringLiteral("nothing will appear in the text window.\n\n")));
+        QVERIFY(english.endsWith(QStringLiteral("each with its 'Save file' button.\n\n")));
         QCOMPARE(english.count(QStringLiteral("\n\n")), kHelpParagraphCount);
         QCOMPARE(m_help->windowTitle(), QStringLiteral("Help for ") + ApplicationIdentity().displayName);
 
