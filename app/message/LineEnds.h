@@ -1,35 +1,21 @@
-// Line ends of a message's text. The record holds CR LF for every line break,
-// as the text box of a Windows peer does; a text box here holds LF alone, a
-// Linux file LF, an old Mac file CR. Every way into a message goes through
-// RecordLineEnds, so that the same text gives the same message whichever way
-// it came in and on whichever platform.
+// Line ends of a message's text for the Qt side: core/text/LineEnds.h with
+// the toolkit's string types.
 #pragma once
+
+#include "core/text/LineEnds.h"
 
 #include <QString>
 #include <QStringView>
 
 namespace tessaline {
 
-// Whether a text's line breaks are made CR LF before it goes into a record,
-// or go in byte for byte as given.
-enum class LineEnds { CrLf, AsGiven };
-
 // text with every line break (CR LF, LF alone, CR alone) written as CR LF;
-// as given with LineEnds::AsGiven.
+// as given (the same shared string) with LineEnds::AsGiven.
 QString RecordLineEnds(const QString &text, LineEnds ends = LineEnds::CrLf);
 
-// The number of characters the record holds for text: one per character (a
-// surrogate pair is one character, which Windows-1252 holds as one byte or
-// "?"), and with LineEnds::CrLf two per line break. The text box count and
-// the message size limit are both measured in these.
+// The record length of text (see core/text/LineEnds.h).
 qsizetype RecordLength(QStringView text, LineEnds ends = LineEnds::CrLf);
 
-// The record length of text's character at i (a whole surrogate pair, a whole
-// CR LF), and how many UTF-16 units that character takes.
-struct RecordCharacter {
-    qsizetype units = 1;
-    qsizetype length = 1;
-};
 RecordCharacter RecordCharacterAt(QStringView text, qsizetype i, LineEnds ends = LineEnds::CrLf);
 
 }  // namespace tessaline

@@ -1,13 +1,18 @@
 #include "ProgramText.h"
 
+#include "CoreStrings.h"
 #include "Identity.h"
 #include "ProgramFolder.h"
 #include "SettingsStore.h"
-#include "TextTable.h"
+#include "core/text/LoadFailureMessage.h"
+#include "core/text/TextTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+
+#include <filesystem>
 
 namespace tessaline {
 
@@ -20,8 +25,14 @@ TextTable &programText() {
 
 int g_currentLanguage = kLanguageEnglish;
 
-QString withLine(const char *message, int line) {
-    return QString::fromLatin1(message) + u' ' + QString::number(line) + u'.';
+std::filesystem::path filePath(const QString &path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdU16String());
+#else
+    // A file name is bytes here, spelled as the toolkit spells it for the
+    // system, so that a name that is not UTF-8 is still found.
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 }  // namespace
@@ -33,7 +44,7 @@ ProgramTextLoad LoadProgramText(const QString &fileName) {
 ProgramTextLoad LoadProgramTextFile(const QString &path) {
     ProgramTextLoad result;
     result.path = path;
-    result.status = programText().load(path);
+    result.status = programText().load(filePath(path));
     result.failureMessage = LoadFailureMessage(result.status, path, programText().errorLine());
     return result;
 }
@@ -47,43 +58,12 @@ QString ProgramTextPath(const QString &directory, const QString &fileName) {
 }
 
 QString LoadFailureMessage(int status, const QString &path, int line) {
-    if (status >= 1) return {};
-    switch (status) {
-    case kTableNoText:
-        return QStringLiteral("No program text was read.");
-    case kTableCannotOpen:
-        // A line feed: Qt's message boxes break lines on it on every platform.
-        return QStringLiteral("Cannot open file containing program text.\n") + QDir::toNativeSeparators(path);
-    case kTableEntryAllocation:
-        return QStringLiteral("Particular memory allocation error.");
-    case kTableTooLarge:
-        return QStringLiteral("Too much program text.");
-    case kTableNotUtf8:
-        return QStringLiteral("Text not recovered.");
-    case kTableEmptyFile:
-        return QStringLiteral("File is empty.");
-    case kTableReadError:
-        return QStringLiteral("Error reading file.");
-    case kTableFileAllocation:
-        return QStringLiteral("General memory allocation error.");
-    default:
-        break;
-    }
-    if (status < kTableDuplicateBase) {
-        return withLine("Duplicate in program text at line", line > 0 ? line : kTableDuplicateBase - status);
-    }
-    if (status < kTableTextTooLongBase) {
-        return withLine("String too long at line", line > 0 ? line : kTableTextTooLongBase - status);
-    }
-    if (status < kTableMissingTextBase) {
-        return withLine("Missing string at line", line > 0 ? line : kTableMissingTextBase - status);
-    }
-    return QStringLiteral("Error ") + QString::number(status);
+    return ToQString(tessaline::LoadFailureMessage(status, CoreView(QDir::toNativeSeparators(path)), line));
 }
 
 QString GetText(int number) {
     const int column = g_currentLanguage == kLanguageGerman ? kLanguageGerman : kLanguageEnglish;
-    return programText().text(number, column);
+    return ToQString(programText().text(number, column));
 }
 
 int CurrentLanguage() {

@@ -1,7 +1,8 @@
-// Windows-1252, the single-byte code page in which text crosses to the engine
-// on every platform, so that messages interoperate with Western European
-// senders whatever the local system encoding is.
+// Windows-1252 for the Qt side: the conversions of core/text/Windows1252.h
+// with the toolkit's string types, converting straight into them.
 #pragma once
+
+#include "core/text/Windows1252.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,14 +10,6 @@
 #include <QStringView>
 
 namespace tessaline {
-
-// The Windows-1252 code of a Unicode code point, or -1 when the code page
-// cannot hold it. Codes 0x81, 0x8D, 0x8F, 0x90 and 0x9D are unassigned and map
-// to the C1 control characters of the same number, as the Windows converter does.
-int Windows1252Code(char32_t codePoint);
-
-// The code point of a Windows-1252 byte.
-char32_t Windows1252CodePoint(unsigned char byte);
 
 // The characters of text as code points: a surrogate pair is one character,
 // a lone surrogate one of its own.

@@ -5,6 +5,7 @@
 // the edges: files, the terminal and the Linux clipboard speak UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,29 @@ bool StartsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view p
 
 // An ASCII literal as UTF-16, for the few fixed words the core looks for.
 std::u16string FromAscii(std::string_view ascii);
+
+constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The character that starts at text[i] (i < text.size()): a surrogate pair as
+// one code point, a lone surrogate as itself. *units tells how many units it
+// took, 1 or 2. Inline: the conversions of long texts call it per character.
+inline char32_t CodePointAt(std::u16string_view text, std::size_t i, std::size_t *units) {
+    const char16_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        *units = 2;
+        return 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
+    }
+    *units = 1;
+    return c;
+}
+
+// c appended as one or two UTF-16 units.
+void AppendCodePoint(std::u16string &out, char32_t c);
+
+// White space as the front-ends' toolkits see it: TAB to CR, the space, NEL
+// and the space, line and paragraph separators of Unicode (no-break spaces
+// included), so that a line that looks blank in an editor is blank here.
+bool IsSpace(char32_t c);
 
 }  // namespace tessaline

@@ -2,8 +2,9 @@
 // with what the table reports afterwards.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-#include "TextTable.h"
+#include "core/text/TextTable.h"
 
 using namespace tessaline;
 
@@ -24,7 +25,7 @@ bool statusAgreesWithLine(int status, int line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TextTable table;
-    const int status = table.parse(QByteArrayView(data, static_cast<qsizetype>(size)));
+    const int status = table.parse(std::string_view(reinterpret_cast<const char *>(data), size));
     if (!statusAgreesWithLine(status, table.errorLine())) __builtin_trap();
     if ((status >= 1) != (table.entryCount() > 0) || (status >= 1 && status != table.entryCount())) {
         __builtin_trap();

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <string_view>
+
 #include "TextTable.h"
 
 using namespace tessaline;
@@ -13,12 +16,24 @@ QByteArray commentLines(int count) {
     return QByteArray("# filler\n").repeated(count);
 }
 
+// The table is the portable core's; this is how the application's side meets
+// it, with the toolkit's paths, bytes and texts.
+struct QtTable : TextTable {
+    int load(const QString &path) { return TextTable::load(std::filesystem::path(path.toStdString())); }
+    int parse(QByteArrayView bytes) {
+        return TextTable::parse(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    }
+    QString text(int number, int language) const {
+        return QString::fromStdU16String(TextTable::text(number, language));
+    }
+};
+
 // Writes contents to a file in a temporary folder and loads it.
 struct FixtureFile {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("table.dat"));
 
-    int load(TextTable &table, const QByteArray &contents) {
+    int load(QtTable &table, const QByteArray &contents) {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(contents);
@@ -69,7 +84,7 @@ TEST(TextTable, LoadStatusForEachKindOfFile) {
         {"missing beyond line 500", commentLines(700) + "1\ta\n", -1000, 701},
     };
     for (const auto &c : cases) {
-        TextTable table;
+        QtTable table;
         FixtureFile file;
         EXPECT_EQ(file.load(table, c.contents), c.status) << c.what;
         EXPECT_EQ(table.errorLine(), c.errorLine) << c.what;
@@ -79,7 +94,7 @@ TEST(TextTable, LoadStatusForEachKindOfFile) {
 
 TEST(TextTable, FilesThatCannotBeRead) {
     QTemporaryDir dir;
-    TextTable table;
+    QtTable table;
     EXPECT_EQ(table.load(dir.filePath(QStringLiteral("absent.dat"))), kTableCannotOpen);
     EXPECT_EQ(table.load(dir.path()), kTableCannotOpen) << "a folder";
 
@@ -97,7 +112,7 @@ TEST(TextTable, FilesThatCannotBeRead) {
 }
 
 TEST(TextTable, EscapesAndVerbatimText) {
-    TextTable table;
+    QtTable table;
     ASSERT_EQ(table.parse("1\tTwo\\nlines\tA\\tB\n"
                           "2\tC:\\\\dir\\\\\tback\\slash \\x\n"
                           "3\t  spaced  \tend\\\n"
@@ -114,7 +129,7 @@ TEST(TextTable, EscapesAndVerbatimText) {
 }
 
 TEST(TextTable, FetchByNumberAndLanguage) {
-    TextTable table;
+    QtTable table;
     ASSERT_EQ(table.parse("110\tKey\tSchlüssel\n"), 1);
     EXPECT_EQ(table.text(110, 0), QStringLiteral("Key"));
     EXPECT_EQ(table.text(110, 1), QStringLiteral("Schlüssel"));
@@ -123,7 +138,7 @@ TEST(TextTable, FetchByNumberAndLanguage) {
 }
 
 TEST(TextTable, FailedLoadKeepsThePreviousTable) {
-    TextTable table;
+    QtTable table;
     ASSERT_EQ(table.parse("1\tYes\tJa\n"), 1);
     EXPECT_EQ(table.parse("2\tNo\tNein\n2\tNo\tNein\n"), -1502);
     EXPECT_EQ(table.text(1, 0), QStringLiteral("Yes"));

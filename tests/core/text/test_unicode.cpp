@@ -46,4 +46,26 @@ TEST(Unicode, AsciiCaseIsIgnoredAndNothingElse) {
     EXPECT_FALSE(StartsWithIgnoringAsciiCase(u"bound", u"boundary"));
 }
 
+TEST(Unicode, CodePointsAndSpaces) {
+    const std::u16string lone(1, char16_t{0xDC00});
+    const std::u16string text = u"a\U0001F600" + lone;
+    std::size_t units = 0;
+    EXPECT_EQ(CodePointAt(text, 0, &units), U'a');
+    EXPECT_EQ(units, 1u);
+    EXPECT_EQ(CodePointAt(text, 1, &units), U'\U0001F600');
+    EXPECT_EQ(units, 2u);
+    EXPECT_EQ(CodePointAt(text, 2, &units), char32_t{0xDE00}) << "the low half read alone";
+    EXPECT_EQ(CodePointAt(text, 3, &units), char32_t{0xDC00});
+    EXPECT_EQ(units, 1u);
+    std::u16string rebuilt;
+    for (char32_t c : {U'a', U'\U0001F600', char32_t{0xDC00}}) AppendCodePoint(rebuilt, c);
+    EXPECT_EQ(rebuilt, text);
+
+    for (char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u0085', U'\u00A0', U'\u1680', U'\u2000',
+                       U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'})
+        EXPECT_TRUE(IsSpace(c)) << std::hex << static_cast<unsigned>(c);
+    for (char32_t c : {U'a', U'#', U'\b', U'\u001C', U'\u00AD', U'\u180E', U'\u200B', U'\uFEFF', U'\U0001F600'})
+        EXPECT_FALSE(IsSpace(c)) << std::hex << static_cast<unsigned>(c);
+}
+
 }  // namespace

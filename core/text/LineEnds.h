@@ -1,0 +1,42 @@
+// Line ends of a message's text. The record holds CR LF for every line break,
+// as the text box of a Windows peer does; a text box on Linux holds LF alone,
+// a Linux file LF, an old Mac file CR. Every way into a message goes through
+// RecordLineEnds, so that the same text gives the same message whichever way
+// it came in and on whichever platform.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tessaline {
+
+// Whether a text's line breaks are made CR LF before it goes into a record,
+// or go in byte for byte as given.
+enum class LineEnds { CrLf, AsGiven };
+
+// text with every line break (CR LF, LF alone, CR alone) written as CR LF;
+// as given with LineEnds::AsGiven.
+std::u16string RecordLineEnds(std::u16string_view text, LineEnds ends = LineEnds::CrLf);
+
+// The UTF-16 units of RecordLineEnds(text), and the conversion into out,
+// which has room for that many; returns the end of what was written. A
+// front-end converts straight into its own string type this way.
+std::size_t RecordLineEndsSize(std::u16string_view text);
+char16_t *RecordLineEndsInto(std::u16string_view text, char16_t *out);
+
+// The number of characters the record holds for text: one per character (a
+// surrogate pair is one character, which Windows-1252 holds as one byte or
+// "?"), and with LineEnds::CrLf two per line break. The text box count and
+// the message size limit are both measured in these.
+std::size_t RecordLength(std::u16string_view text, LineEnds ends = LineEnds::CrLf);
+
+// The record length of text's character at i (a whole surrogate pair, a whole
+// CR LF), and how many UTF-16 units that character takes.
+struct RecordCharacter {
+    std::ptrdiff_t units = 1;
+    std::ptrdiff_t length = 1;
+};
+RecordCharacter RecordCharacterAt(std::u16string_view text, std::size_t i, LineEnds ends = LineEnds::CrLf);
+
+}  // namespace tessaline
