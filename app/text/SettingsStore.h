@@ -1,8 +1,10 @@
 // The per-user settings store: string values under a key path of the form
-// "Software\<organisation>\<application>[\<group>...]", kept with QSettings
-// (on Windows the registry key of that path under the current user; on Linux
-// the file $XDG_CONFIG_HOME/<organisation>/<application>.conf, by default
-// ~/.config/<organisation>/<application>.conf).
+// "Software\<organisation>\<application>[\<group>...]", kept by the portable
+// core (core/platform/Settings.h): on Windows in the registry key of that
+// path under the current user; on Linux in the file
+// <folder>/<organisation>/<application>.conf, where <folder> is the one
+// QSettings uses for the user's settings ($XDG_CONFIG_HOME, by default
+// ~/.config, or what QSettings::setPath made it).
 //
 // Neither operation raises an error or shows anything. Each returns a status
 // string whose first character is the outcome: callers look at that character

@@ -1,0 +1,326 @@
+#include "core/platform/FileWriter.h"
+
+#include "core/platform/SystemError.h"
+#include "core/text/Unicode.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace tessaline {
+
+namespace {
+
+constexpr int kTemporaryNameAttempts = 100;
+constexpr int kTemporarySuffixLength = 6;
+// A replacement holds the text before it has the old file's mode, so it
+// starts readable by nobody else; a new file gets the usual mode, narrowed by
+// the umask as for any program.
+constexpr mode_t kReplacementMode = 0600;
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kPermissionBits = 07777;
+// The system follows at most this many links in a row (SYMLOOP_MAX on Linux).
+constexpr int kMaxLinkHops = 40;
+constexpr int kMaxDescriptorDigits = 9;
+
+bool fail(FileWriteError *error, int code, bool leftIncomplete = false) {
+    error->code = code;
+    error->reason = SystemErrorText(code);
+    error->leftIncomplete = leftIncomplete;
+    return false;
+}
+
+// write(2) until all is written; false with errno set. *written counts the
+// bytes that did go out.
+bool writeAll(int fd, std::string_view bytes, std::size_t *written) {
+    *written = 0;
+    while (*written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + *written, bytes.size() - *written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        // A device that takes nothing and reports no error would keep us
+        // here for ever; it has no room.
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        *written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// An open descriptor that is closed on every way out. close() is checked
+// where it matters: some file systems report a failed write only there.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    void reset(int fd) { m_fd = fd; }
+    // 0, or the error close reported. The descriptor is gone either way.
+    int close() {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// A file beside the target that becomes the target when complete, and is
+// removed otherwise.
+class Replacement {
+public:
+    explicit Replacement(std::string target) : m_target(std::move(target)) {}
+    ~Replacement() {
+        if (!m_path.empty()) ::unlink(m_path.c_str());
+    }
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+
+    // 0, or the error that kept it from being created.
+    int create(mode_t mode) {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        thread_local std::mt19937 random{std::random_device{}()};
+        std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+        for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+            std::string path = m_target + '.';
+            for (int i = 0; i < kTemporarySuffixLength; ++i) path += kLetters[letter(random)];
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                m_fd.reset(fd);
+                m_path = std::move(path);
+                return 0;
+            }
+            if (errno != EEXIST) return errno;
+        }
+        return EEXIST;
+    }
+
+    int fd() const { return m_fd.get(); }
+    int close() { return m_fd.close(); }
+
+    // 0, or the error of the rename; the target is the new file from here.
+    int replaceTarget() {
+        if (::rename(m_path.c_str(), m_target.c_str()) != 0) return errno;
+        m_path.clear();
+        return 0;
+    }
+
+private:
+    std::string m_target;
+    std::string m_path;
+    Descriptor m_fd;
+};
+
+// The old file's owner and group where this process may give them away
+// (root may; anyone may choose a group they belong to), then its permission
+// bits. Set-user and set-group bits lend the rights of an owner, so they
+// are kept only with the owner they belonged to. 0, or the error of chmod.
+int takeOverOwnerAndMode(int fd, const struct stat &old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return errno;
+    bool userKept = now.st_uid == old.st_uid;
+    bool groupKept = now.st_gid == old.st_gid;
+    if (!userKept || !groupKept) {
+        if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
+            userKept = groupKept = true;
+        } else if (!groupKept && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) {
+            groupKept = true;
+        }
+    }
+    mode_t mode = old.st_mode & kPermissionBits;
+    if (!userKept) mode &= ~mode_t{S_ISUID};
+    if (!groupKept) mode &= ~mode_t{S_ISGID};
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+std::string folderOf(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The rename is only lasting once the folder's entry is on disk too. A file
+// system that cannot sync a folder still did the rename, so nothing here is
+// a failure.
+void syncFolderOf(const std::string &target) {
+    const Descriptor dir(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+bool replace(const std::string &target, const struct stat *old, std::string_view bytes, FileWriteError *error) {
+    Replacement file(target);
+    if (const int code = file.create(old ? kReplacementMode : kNewFileMode)) return fail(error, code);
+    std::size_t written = 0;
+    if (!writeAll(file.fd(), bytes, &written)) return fail(error, errno);
+    // After the write: the system takes the set-user and set-group bits off
+    // a file that someone without the right to set them writes to.
+    if (old) {
+        if (const int code = takeOverOwnerAndMode(file.fd(), *old)) return fail(error, code);
+    }
+    if (::fsync(file.fd()) != 0) return fail(error, errno);
+    if (const int code = file.close()) return fail(error, code);
+    if (const int code = file.replaceTarget()) return fail(error, code);
+    syncFolderOf(target);
+    return true;
+}
+
+// A file with several names: a new file put in its place would take this
+// name away from the others, which would go on showing the old content. The
+// content is overwritten instead, after the room for it is reserved, so that
+// a full disk is found while the old content is still whole.
+bool rewriteInPlace(const std::string &target, std::string_view bytes, FileWriteError *error) {
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) return fail(error, errno);
+    struct stat old {};
+    if (::fstat(file.get(), &old) != 0) return fail(error, errno);
+#ifdef __linux__
+    // A file system that cannot reserve room is written without: the write
+    // below still reports what goes wrong, only no longer before the change.
+    if (!bytes.empty() && ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        return fail(error, errno);
+    }
+#endif
+    std::size_t written = 0;
+    if (!writeAll(file.get(), bytes, &written)) return fail(error, errno, written > 0);
+    // From here on the old content is gone, so every failure says so.
+    if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0) return fail(error, errno, true);
+    // The write took the set-user and set-group bits off; the owner may put
+    // them back (anyone else was never allowed to keep them).
+    struct stat now {};
+    if (::fstat(file.get(), &now) == 0 && now.st_mode != old.st_mode)
+        ::fchmod(file.get(), old.st_mode & kPermissionBits);
+    if (::fsync(file.get()) != 0) return fail(error, errno, true);
+    if (const int code = file.close()) return fail(error, code, true);
+    return true;
+}
+
+bool writeToDescriptor(int fd, std::string_view bytes, FileWriteError *error) {
+    std::size_t written = 0;
+    return writeAll(fd, bytes, &written) || fail(error, errno);
+}
+
+// Opens an existing device, pipe or socket without truncating or seeking it.
+bool writeToSpecialFile(const std::string &path, std::string_view bytes, FileWriteError *error) {
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) return fail(error, errno);
+    if (!writeToDescriptor(file.get(), bytes, error)) return false;
+    if (const int code = file.close()) return fail(error, code);
+    return true;
+}
+
+bool writeRegularFile(const std::string &path, std::string_view bytes, FileWriteError *error) {
+    if (path.empty()) return fail(error, ENOENT);
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0) {
+        if (errno != ENOENT) return fail(error, errno);
+        return replace(path, nullptr, bytes, error);
+    }
+    if (S_ISDIR(old.st_mode)) return fail(error, EISDIR);
+    if (old.st_nlink > 1) return rewriteInPlace(path, bytes, error);
+    return replace(path, &old, bytes, error);
+}
+
+// The path made absolute and cleaned of ".", ".." and doubled slashes, by its
+// letters alone.
+std::string cleanAbsolutePath(const std::string &path) {
+    std::string full = path;
+    if (path.empty() || path.front() != '/') {
+        std::vector<char> cwd(PATH_MAX);
+        if (::getcwd(cwd.data(), cwd.size())) full = std::string(cwd.data()) + '/' + path;
+    }
+    std::vector<std::string_view> parts;
+    const std::string_view view(full);
+    for (std::size_t start = 0; start <= view.size();) {
+        std::size_t end = view.find('/', start);
+        if (end == std::string_view::npos) end = view.size();
+        const std::string_view part = view.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string clean;
+    for (const std::string_view part : parts) {
+        clean += '/';
+        clean += part;
+    }
+    return clean.empty() ? std::string("/") : clean;
+}
+
+// The descriptor a path names when it is one of the program's own streams.
+// These are links into /proc whose targets may well be regular files (a shell
+// redirection), which must be written through the open descriptor, not
+// replaced and not truncated behind the shell's back.
+std::optional<int> ownDescriptor(const std::string &path) {
+    const std::string clean = cleanAbsolutePath(path);
+    if (clean == "/dev/stdout") return 1;
+    if (clean == "/dev/stderr") return 2;
+    for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (!clean.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(clean).substr(prefix.size());
+        if (digits.empty() || digits.size() > kMaxDescriptorDigits) return std::nullopt;
+        int fd = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        return fd;
+    }
+    return std::nullopt;
+}
+
+// The file a path finally names: a link is replaced by what it points to, so
+// that the link stays a link, also when its target does not exist yet.
+std::string linkTarget(const std::string &path) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (char *resolved = ::realpath(current.c_str(), nullptr)) {
+            std::string canonical(resolved);
+            std::free(resolved);
+            return canonical;
+        }
+        // A link to a file yet to be made: follow it by hand.
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) return current;
+        target.resize(static_cast<std::size_t>(length));
+        current = !target.empty() && target.front() == '/' ? target : folderOf(current) + '/' + target;
+    }
+    return current;
+}
+
+}  // namespace
+
+bool WriteWholeFile(std::u16string_view path, std::string_view bytes, FileWriteError *error) {
+    *error = {};
+    const std::string target = ToUtf8(path);
+    if (target.empty()) return fail(error, ENOENT);
+    if (const std::optional<int> fd = ownDescriptor(target)) return writeToDescriptor(*fd, bytes, error);
+    // stat follows symbolic links, so a link to a device is a device.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return writeToSpecialFile(target, bytes, error);
+    return writeRegularFile(linkTarget(target), bytes, error);
+}
+
+}  // namespace tessaline
