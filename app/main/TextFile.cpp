@@ -129,13 +129,15 @@ QString joinLines(const QString &decoded, bool singleByte) {
         }
         line.clear();
     };
+    // CR LF, a lone CR and a lone LF each end a line: a text file from a
+    // system that ends lines with LF alone is the same text as its CR LF copy.
     for (qsizetype i = 0; i < decoded.size(); ++i) {
         const QChar c = decoded.at(i);
-        if (c != u'\r') {
+        if (c != u'\r' && c != u'\n') {
             line += c;
             continue;
         }
-        if (i + 1 < decoded.size() && decoded.at(i + 1) == u'\n') ++i;
+        if (c == u'\r' && i + 1 < decoded.size() && decoded.at(i + 1) == u'\n') ++i;
         takeLine();
     }
     // Text after the last line end is a last line without one.

@@ -73,10 +73,8 @@ xdotool mousemove --window "$main" 60 80 click 1
 xdotool windowfocus --sync "$main" type --delay 20 "$text"
 import -window root "$artefacts/desktop_main_window.png" || true
 
-# Encrypt: the wide button above Decrypt, Help and Quit, near the bottom of
-# the window whatever the fonts make of the text box's height.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove --window "$main" 100 $((HEIGHT - 75)) click 1
+# Encrypt by its access key, wherever the layout puts the button.
+press "$main" alt+e
 # Two boxes: encrypted, then on the clipboard with its size. Return closes each.
 for box in encrypted size; do
   id=""
@@ -97,8 +95,8 @@ decrypted=$("$bin/tessaline-cli" decrypt --key-file "$work/key" "$work/mail.txt"
 # The clipboard holds the message lines exactly, CR LF included.
 grep -q $'\r$' "$work/mail.txt" || fail "the message lines do not end in CR LF"
 
-# Quit ends the application with status 0.
-xdotool mousemove --window "$main" $((WIDTH - 50)) $((HEIGHT - 45)) click 1
+# Quit, by its access key, ends the application with status 0.
+press "$main" alt+q
 wait "$app" || fail "quit ended with status $?"
 
 # Start-up failures: a folder with the application and the table but no

@@ -548,6 +548,8 @@ private slots:
             button("cmdLoadSaveTextbox0")->click();
         } else {
             text()->setPlainText(QStringLiteral("one"));
+            // Enlarge follows the text box on the clock's tick.
+            window().Clock_Tick();
             QTimer::singleShot(0, this, [] {
                 QWidget *large = QApplication::activeModalWidget();
                 QVERIFY(large != nullptr);

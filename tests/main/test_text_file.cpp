@@ -73,7 +73,7 @@ TEST_F(TextFileTest, FixturesClassifyAndLoad) {
          QStringLiteral("first\r\n\r\nsecond")},
         {"ends-in-empty-line", "last\r\n\r\n"_b, kTextFileMixedLines, R::Loaded, QStringLiteral("last\r\n")},
         // A lone LF is not a line end; a lone CR is.
-        {"lone-lf", "one\ntwo\n"_b, kTextFileLfLines, R::Loaded, QStringLiteral("one\ntwo\n")},
+        {"lone-lf", "one\ntwo\n"_b, kTextFileLfLines, R::Loaded, QStringLiteral("one\r\ntwo")},
         {"lone-cr", "one\rtwo\r"_b, kTextFileCrLines, R::Loaded, QStringLiteral("one\r\ntwo")},
         // U+4E01 holds byte 0x01, which is no control character of the text.
         {"utf16le-mark", utf16(QStringLiteral("Gr\u00FC\u00DFe\r\n\u4E01"), true), kTextFileMixedLines, R::Loaded,
