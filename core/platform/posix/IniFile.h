@@ -3,8 +3,8 @@
 // and %UXXXX, "\" for a group separator inside a key, values in UTF-8 with C
 // escapes, in quotes where they hold ";", "," or "=" or start or end with a
 // space, and "@" doubled at the start. Reading follows the same rules, so
-// that a file another program or a hand edited still gives every line that
-// can be read.
+// that a file another program wrote, or a person edited, still gives every
+// line that can be read.
 #pragma once
 
 #include <string>
