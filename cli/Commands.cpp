@@ -153,10 +153,17 @@ bool writeResult(const QString &output, const QByteArray &bytes) {
 int RunEncrypt(const Options &options) {
     const auto input = readInputText(options.input);
     if (!input) return kExitFailure;
-    const QString &text = *input;
+    QString text = *input;
     // The record holds CR LF for every line break, as the desktop application's
     // does, so that a file with LF line ends arrives as lines on every peer.
     const LineEnds ends = options.keepLineEnds ? LineEnds::AsGiven : LineEnds::CrLf;
+    // As the application's Load reads a file, the line end that closes the
+    // last line is no part of the text: a file saved by any editor gives the
+    // same message as the same text typed in the window.
+    if (ends == LineEnds::CrLf) {
+        if (text.endsWith(u'\n')) text.chop(1);
+        if (text.endsWith(u'\r')) text.chop(1);
+    }
 
     // Refusals that need no key come first, so that nobody types a key in vain.
     if (const MessageNotice refusal = EncryptTextRefusal(text, ends); !refusal.isEmpty()) {

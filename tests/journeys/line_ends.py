@@ -28,8 +28,9 @@ def line_ends(s):
            f"tessaline-cli decrypts the window's message to {decrypted!r}")
 
     for name, ending in (("crlf.txt", b"\r\n"), ("lf.txt", b"\n")):
+        # As an editor saves it: the last line closed by a line end too.
         with open(s.path(name), "wb") as f:
-            f.write(ending.join(line.encode("ascii") for line in LINES))
+            f.write(ending.join(line.encode("ascii") for line in LINES) + ending)
         from_file = s.cli("encrypt", "--key-file", key_file, s.path(name))
         expect(from_file == message.encode("ascii"),
                f"tessaline-cli encrypt of {name} differs from the window's message")
