@@ -3,6 +3,7 @@
 #include "CliTexts.h"
 #include "Commands.h"
 #include "Console.h"
+#include "CoreStrings.h"
 #include "KeyPrompt.h"
 #include "KeyRules.h"
 #include "ProgramText.h"
@@ -31,7 +32,7 @@ QString KeyRefusalText(const QString &key, KeyPurpose purpose) {
     const KeyRefusalResult refusal = KeyRefusal(key, purpose);
     switch (refusal.reason) {
     case KeyRefusalReason::None: break;
-    case KeyRefusalReason::Unmappable: return Text(entries::kKeyUnmappable, refusal.characters);
+    case KeyRefusalReason::Unmappable: return Text(entries::kKeyUnmappable, ToQString(refusal.characters));
     case KeyRefusalReason::TooLong: return GetText(entries::kKeyTooLong);
     case KeyRefusalReason::TooShort: return Text(entries::kKeyTooShort, refusal.length);
     }

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "Caption.h"
+#include "CoreStrings.h"
 #include "Dialogs.h"
 #include "ProgramText.h"
 #include "ReturnPressesButton.h"
@@ -252,7 +253,7 @@ void frmKeyboardWithDisplay::keyChanged() {
     // offered for use, whatever its length. Its shortness is the count's
     // business, so only the other refusals are asked for here.
     const KeyRefusalResult refusal = KeyRefusal(NormaliseQuickKey(text), KeyPurpose::Checksum);
-    const QString unusable = refusal.reason == KeyRefusalReason::Unmappable ? refusal.characters : QString();
+    const QString unusable = refusal.reason == KeyRefusalReason::Unmappable ? ToQString(refusal.characters) : QString();
     const bool offer = !refusal.refused() && KeyIsAdmissible(text, intMinKeyLength);
 
     m_fraAddThisKey->setVisible(offer);

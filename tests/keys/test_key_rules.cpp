@@ -1,3 +1,4 @@
+#include "CoreStrings.h"
 #include "KeyRules.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,6 @@ TEST(KeyRefusal, GivesTheFirstReasonCountingCodePoints) {
         EXPECT_EQ(refusal.reason, c.reason);
         EXPECT_EQ(refusal.refused(), c.reason != KeyRefusalReason::None);
         EXPECT_EQ(refusal.length, c.length);
-        EXPECT_EQ(refusal.characters, c.characters);
+        EXPECT_EQ(ToQString(refusal.characters), c.characters);
     }
 }
