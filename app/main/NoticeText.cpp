@@ -1,5 +1,6 @@
 #include "NoticeText.h"
 
+#include "CoreStrings.h"
 #include "SizeText.h"
 #include "Windows1252.h"
 
@@ -22,11 +23,11 @@ QString detailLine(const MessageNotice &notice, const TextLookup &entry) {
     if (notice.detailEntry == 0)
         return {};
     const QString text = entry(notice.detailEntry);
-    const QStringList &values = notice.detailValues;
+    const std::vector<std::u16string> &values = notice.detailValues;
     switch (values.size()) {
     case 0: return text;
-    case 1: return text.arg(values[0]);
-    default: return text.arg(values[0], values[1]);
+    case 1: return text.arg(ToQString(values[0]));
+    default: return text.arg(ToQString(values[0]), ToQString(values[1]));
     }
 }
 
@@ -54,7 +55,7 @@ QString NoticeText(const MessageNotice &notice, const TextLookup &entry, bool ge
                entry(entries::kMessageSizeHint);
     case NoticeForm::ClipboardWrite:
         return text + QStringLiteral(" (") + FormatByteCount(notice.number, false) + QStringLiteral(") ") +
-               entry(entries::kClipboardWriteFailed) + kLineEnd + notice.detail;
+               entry(entries::kClipboardWriteFailed) + kLineEnd + ToQString(notice.detail);
     case NoticeForm::Closing: {
         const QString detail = detailLine(notice, entry);
         return text + kLineEnd + kLineEnd + (detail.isEmpty() ? QString() : detail + kLineEnd + kLineEnd) +

@@ -3,6 +3,7 @@
 #include "AttachFilesPanel.h"
 #include "BusyWork.h"
 #include "Caption.h"
+#include "CoreStrings.h"
 #include "Dialogs.h"
 #include "Identity.h"
 #include "LineEnds.h"
@@ -259,8 +260,8 @@ void frmMain::cmdEncryptMessage_Click() {
     if (written)
         showNotice(MessageSizeNotice(message.size()));
     else
-        showNotice(ClipboardWriteFailedNotice(message.size(),
-                                              ClipboardErrorText(failure.outOfMemory, failure.description)));
+        showNotice(ClipboardWriteFailedNotice(
+            message.size(), CoreView(ClipboardErrorText(failure.outOfMemory, failure.description))));
 }
 
 void frmMain::cmdDecryptMessage_Click() {

@@ -1,28 +1,19 @@
-// What the message pipelines report. They show nothing themselves: each
-// outcome carries a reason, which callers decide by, and names the message box
-// a window (or the command line) shows, by text-table entry, title entry and
-// icon, with whatever the text appends (an engine code, a record error
-// number, a size). NoticeText composes the final texts; nobody else looks at
-// the entry numbers.
+// What the message pipelines report. The reasons and notices are the core's
+// (core/message/MessageNotice.h); the outcomes here still carry the toolkit's
+// strings that the pipeline hands to its callers.
 #pragma once
 
 #include "MessageRecord.h"
+#include "core/message/MessageNotice.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-
 namespace tessaline {
 
 struct EngineLoadFailure;
-
-// The most characters a message text may hold.
-inline constexpr int kMaxMessageSize = 40960;
-// The fewest characters of clipboard text that decryption looks at.
-inline constexpr int kMinClipboardSize = 300;
 
 // Text-table entries of the pipelines' message boxes.
 namespace entries {
@@ -76,80 +67,11 @@ inline constexpr int kApplicationWillClose = 363;
 
 }  // namespace entries
 
-// Why an encryption or decryption ended as it did.
-enum class OutcomeReason {
-    Succeeded,
-    Cancelled,          // the caller declined to encrypt characters that become "?"
-    EmptyText,          // nothing to encrypt
-    TextTooLong,        // more than kMaxMessageSize characters
-    RecordTooShort,     // the record could not hold the text
-    ClipboardEmpty,
-    ClipboardTooShort,  // fewer than kMinClipboardSize characters
-    NoKey,
-    NoBlock,            // no message block in the text
-    WrongKeyOrDamage,   // the block did not decode or decipher with this key
-    EngineMissing,      // the engine library or one of its exports is missing
-    OutOfMemory,
-    EngineFailed,       // the engine refused to encipher or to write the lines
-    RecordDamaged,      // deciphered, but the record is not well formed
-};
-
-enum class NoticeIcon { None, Information, Exclamation, Critical };
-
-// How a notice's text is made from its entry.
-enum class NoticeForm {
-    Plain,          // the entry
-    WithCode,       // the entry, " (", number, ")"
-    WithNumber,     // the entry, " ", number
-    Exclaimed,      // the entry, "!"
-    OverSize,       // the entry, CR LF, CR LF, entry 407, " ", size text of number, "."
-    MessageSize,    // entry 83, " (", byte count of number, ") ", entry 84, two spaces, entry 85
-    ClipboardWrite, // entry 83, " (", byte count of number, ") ", entry 376, CR LF, detail
-    Closing,        // the entry, an empty line, the detail line, an empty line, entry 363
-};
-
-// One message box. An empty notice (textEntry 0) shows nothing.
-struct MessageNotice {
-    MessageNotice() = default;
-    MessageNotice(int textEntry, int titleEntry, NoticeIcon icon = NoticeIcon::None,
-                  NoticeForm form = NoticeForm::Plain, qint64 number = 0, QString detail = {})
-        : textEntry(textEntry), titleEntry(titleEntry), icon(icon), form(form), number(number),
-          detail(std::move(detail)) {}
-
-    int textEntry = 0;
-    int titleEntry = 0;
-    NoticeIcon icon = NoticeIcon::None;
-    NoticeForm form = NoticeForm::Plain;
-    qint64 number = 0;  // engine code, record error or size, as the form needs
-    QString detail;     // the system's description of an error, for ClipboardWrite
-    // What exactly failed, for Closing: an entry whose %1, %2 receive
-    // detailValues (a file, the system's reason); 0 for none.
-    int detailEntry = 0;
-    QStringList detailValues;
-
-    bool isEmpty() const { return textEntry == 0; }
-};
-
-// The message when no key is set; its title names the mode the button
-// belongs to.
-MessageNotice NoKeyNotice(bool encryptMode);
-
-// The over-size message: textEntry, then the maximum message size.
-MessageNotice TooLargeNotice(int textEntry, qint64 maxSize = kMaxMessageSize);
-
 // The message when the engine's work storage is not available at start-up
 // (result is what MessagePipeline::AllocateEngineStorage gave); empty when it
 // is. The application ends after it. When the library itself is missing or
 // broken, the message says which file and what is wrong with it.
 MessageNotice EngineStorageNotice(int result, const EngineLoadFailure &failure);
-
-// The message a successful encryption shows once its text is on the
-// clipboard, with the size of the message text.
-MessageNotice MessageSizeNotice(qint64 size);
-
-// The message when putting the message text on the clipboard failed;
-// description is the system's description of the error.
-MessageNotice ClipboardWriteFailedNotice(qint64 size, const QString &description);
 
 struct EncryptOutcome {
     // The message text is ready to go to the clipboard.

@@ -41,7 +41,7 @@ TEST_F(NoticeTextTest, EachFormAppendsWhatItNames) {
         {{120, 147, NoticeIcon::Exclamation, NoticeForm::Plain, 0, {}}, "<120>"},
         {NoKeyNotice(true), "<382>!"},
         {MessageSizeNotice(1234), "<83> (1,234 bytes) <84>  <85>"},
-        {ClipboardWriteFailedNotice(1234, QStringLiteral("Device busy")),
+        {ClipboardWriteFailedNotice(1234, u"Device busy"),
          "<83> (1,234 bytes) <376>\r\nDevice busy"},
         {TooLargeNotice(342), "<342>\r\n\r\n<407> 40,960 bytes (40 KB)."},
     };
