@@ -27,6 +27,25 @@ tsn_install_packages() {
   fi
 }
 
+# Wine (32-bit) runs the Windows build's tests; it needs the i386 architecture,
+# so it is installed on its own, by the scripts that run Windows programs.
+tsn_install_wine() {
+  if command -v wine >/dev/null 2>&1 &&
+     dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
+    return 0
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Wine is missing. Install it, then run this command again:" >&2
+    echo "  sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install -y wine wine32" >&2
+    exit 1
+  fi
+  echo "Installing Wine (32-bit)"
+  export DEBIAN_FRONTEND=noninteractive
+  dpkg --add-architecture i386
+  apt-get update -qq
+  apt-get install -y -qq wine wine32 </dev/null || { echo "error: installing Wine failed" >&2; exit 1; }
+}
+
 # tsn_configure DIR [cmake options...]: (re)configure DIR. Cheap when nothing
 # changed, and it picks up folders that were added since the last run.
 tsn_configure() {

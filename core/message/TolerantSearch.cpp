@@ -353,7 +353,7 @@ bool joins(Gap gap, bool acrossEmptyLines) {
 
 Piece pieceOf(const Run &run, bool undoDotStuffing) {
     const std::ptrdiff_t skip = undoDotStuffing && run.dotStuffed ? 1 : 0;
-    return {run.begin + skip, run.length - skip};
+    return {static_cast<std::ptrdiff_t>(run.begin) + skip, static_cast<std::ptrdiff_t>(run.length) - skip};
 }
 
 // Families 1 to 3: message lines, found by their lengths. Within a stretch,
@@ -409,7 +409,7 @@ void offerLongRuns(const Layout &layout, Offerer &offerer) {
             hash.add(symbols + run.begin + front, kMaxGluedPrefix - front);
             hash.append(middle);
             hash.add(symbols + run.begin + middleEnd, kMaxGluedSuffix - back);
-            piece.front() = {run.begin + front, length};
+            piece.front() = {static_cast<std::ptrdiff_t>(run.begin) + front, length};
             offerer.offerHashed(layout.symbols, piece, length, hash);
         };
         for (std::ptrdiff_t front = excess; front <= kMaxGluedPrefix && cuts < kMaxCutsPerRun; front += kSymbolsPerGroup)
@@ -442,7 +442,8 @@ void offerStretches(const Layout &layout, Offerer &offerer) {
         std::size_t firstLong = j;
         for (std::size_t k = i; k < j; ++k) {
             pieces.push_back(pieceOf(runs[k], false));
-            if (firstLong == j && runs[k].length >= kFullLineSymbols.front()) firstLong = k;
+            if (firstLong == j && static_cast<std::ptrdiff_t>(runs[k].length) >= kFullLineSymbols.front())
+                firstLong = k;
         }
         offerer.offer(layout.symbols, pieces);
         if (firstLong > i && firstLong < j) {

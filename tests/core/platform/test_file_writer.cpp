@@ -109,11 +109,13 @@ TEST_F(FileWriter, SecondNameSeesTheNewContent) {
 #else
     ASSERT_EQ(::link(path("letter.txt").c_str(), path("other-name.txt").c_str()), 0);
 #endif
+    // Wine counts one name whatever the file has; the count must only stay.
+    const auto names = fs::hard_link_count(path("letter.txt"));
     FileWriteError error;
     ASSERT_TRUE(write(path("letter.txt"), "the new letter", &error)) << ToUtf8(error.reason);
     EXPECT_EQ(contents(path("letter.txt")), "the new letter");
     EXPECT_EQ(contents(path("other-name.txt")), "the new letter");
-    EXPECT_EQ(fs::hard_link_count(path("letter.txt")), 2u);
+    EXPECT_EQ(fs::hard_link_count(path("letter.txt")), names);
     EXPECT_EQ(entries(m_folder.path()), (std::set<std::string>{"letter.txt", "other-name.txt"}));
 }
 

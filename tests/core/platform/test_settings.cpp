@@ -37,22 +37,23 @@ bool isWriteFailure(const std::u16string &status) {
     return std::regex_match(utf8(status), pattern);
 }
 
+#ifndef _WIN32
+// The settings file's bytes, for the rows that only the file side has.
 std::string contentsOf(const std::filesystem::path &path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return "<unreadable>";
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-#ifndef _WIN32
 std::u16string writeFailure(int code) {
     return FromAscii(std::to_string(code)) + u" Unable to create (or find) key.  " + FromUtf8(std::strerror(code));
 }
-#endif
 
 void put(const std::filesystem::path &path, const std::string &bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
+#endif
 
 // Where the settings of one test live: a folder of its own on POSIX, a key of
 // its own in the registry on Windows.
