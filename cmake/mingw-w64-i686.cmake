@@ -27,5 +27,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 if(TSN_MINGW_THREADS STREQUAL "posix")
+  # Nor the posix thread library: the test build's tsn.dll would not load
+  # without a winpthread DLL beside it.
+  set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 endif()
