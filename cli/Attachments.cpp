@@ -48,7 +48,7 @@ bool AttachmentSaver::Save(const QList<AttachedFile> &files) {
     }
 
     for (qsizetype k = 0; k < files.size(); ++k) {
-        QString base = SafeBaseName(files[k].name);
+        QString base = SafeBaseName(ToQString(files[k].name));
         if (base.isEmpty()) base = QStringLiteral("attachment-%1").arg(k + 1);
         const QString path = UnusedPath(m_dir, base);
         QFile file(path);
@@ -59,7 +59,9 @@ bool AttachmentSaver::Save(const QList<AttachedFile> &files) {
             return false;
         }
         m_savedFiles << path;
-        if (file.write(files[k].contents) != files[k].contents.size() || !file.flush()) {
+        const std::string &contents = files[k].contents;
+        const auto size = static_cast<qint64>(contents.size());
+        if (file.write(contents.data(), size) != size || !file.flush()) {
             PrintError(Text(entries::kCannotWrite, QDir::toNativeSeparators(path), file.errorString()));
             file.close();
             removeAll();

@@ -176,7 +176,7 @@ int RunEncrypt(const Options &options) {
     // The files too are read, and refused, before the key is asked for.
     OutgoingFiles outgoing;
     for (const QString &path : options.attachments) {
-        const AttachOutcome added = outgoing.add(path);
+        const AttachOutcome added = outgoing.add(CoreView(path));
         if (added.added()) continue;
         PrintError(AttachRefusalText(added, [](int n) { return GetText(n); }));
         // More --attach than a message carries is wrong usage; the rest are
@@ -212,7 +212,7 @@ int RunEncrypt(const Options &options) {
     // The names as they travel, which may differ from the files' own.
     for (const AttachedFile &file : outgoing.files()) {
         const bool keepCase = CurrentLanguage() == kLanguageGerman;
-        PrintNote(Text(entries::kAttachedFile, file.name, FormatByteCount(file.size, keepCase)));
+        PrintNote(Text(entries::kAttachedFile, ToQString(file.name), FormatByteCount(file.size, keepCase)));
     }
 
     if (options.clipboard) {
@@ -274,7 +274,7 @@ int RunDecrypt(const Options &options) {
     for (const AttachedFile &file : outcome.files) {
         // German nouns keep their capital.
         const bool keepCase = CurrentLanguage() == kLanguageGerman;
-        PrintNote(Text(entries::kAttachedFile, file.name, FormatByteCount(file.size, keepCase)));
+        PrintNote(Text(entries::kAttachedFile, ToQString(file.name), FormatByteCount(file.size, keepCase)));
     }
     // The files first, as they can be taken back if the text cannot be
     // written; text already written to a pipe could not.

@@ -82,7 +82,7 @@ void AttachFilesPanel::cmdAttachFile_Click() {
     if (path.isEmpty())
         return;
     m_folder = QFileInfo(path).absolutePath();
-    const AttachOutcome outcome = m_outgoing.add(path);
+    const AttachOutcome outcome = m_outgoing.add(CoreView(path));
     if (!outcome.added()) {
         refuse(outcome);
         return;
@@ -114,11 +114,11 @@ void AttachFilesPanel::refresh() {
     m_lstAttachedFiles->clear();
     for (const AttachedFile &file : m_outgoing.files()) {
         auto *item = new QTreeWidgetItem(m_lstAttachedFiles);
-        item->setText(kNameColumn, file.name);
+        item->setText(kNameColumn, ToQString(file.name));
         item->setText(kSizeColumn, FormatKilobytes(file.size));
         item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
-    const bool any = !m_outgoing.files().isEmpty();
+    const bool any = !m_outgoing.files().empty();
     // As high as the most files a message carries, so that none needs scrolling.
     const int rowHeight = m_lstAttachedFiles->sizeHintForRow(0) > 0 ? m_lstAttachedFiles->sizeHintForRow(0)
                                                                      : fontMetrics().height() + 4;

@@ -24,7 +24,7 @@ public:
     explicit AttachFilesPanel(Dialogs &dialogs, QWidget *parent = nullptr);
 
     // What the next encryption carries; kept while decrypt mode is shown.
-    const QList<AttachedFile> &files() const { return m_outgoing.files(); }
+    const std::vector<AttachedFile> &files() const { return m_outgoing.files(); }
     // Shown in encrypt mode only.
     void setEncryptMode(bool encrypt);
     void SetLanguageDependentText();

@@ -104,7 +104,7 @@ QString TextBoxLimitText(qint64 maxSize) {
 QString TextBoxLimitTitle() { return QStringLiteral("Message too large"); }
 
 QString AttachRefusalText(const AttachOutcome &outcome, const TextLookup &entry) {
-    const QString file = QDir::toNativeSeparators(outcome.path);
+    const QString file = QDir::toNativeSeparators(ToQString(outcome.path));
     switch (outcome.refusal) {
     case AttachRefusal::None:
         break;
@@ -113,9 +113,9 @@ QString AttachRefusalText(const AttachOutcome &outcome, const TextLookup &entry)
     case AttachRefusal::NotAFile:
         return entry(entries::kAttachNotAFile).arg(file);
     case AttachRefusal::Unreadable:
-        return entry(entries::kAttachUnreadable).arg(file, outcome.reason);
+        return entry(entries::kAttachUnreadable).arg(file, ToQString(outcome.reason));
     case AttachRefusal::NameTaken:
-        return entry(entries::kAttachNameTaken).arg(outcome.name);
+        return entry(entries::kAttachNameTaken).arg(ToQString(outcome.name));
     case AttachRefusal::OverLimit:
         return entry(entries::kAttachOverLimit)
             .arg(file, FormatKilobytes(outcome.total), FormatKilobytes(kMaxAttachedTotal));

@@ -65,7 +65,7 @@ void ReceivedFilesPanel::receive(const QList<AttachedFile> &files) {
         Row &row = m_rows[static_cast<std::size_t>(k)];
         row.file = files[k];
         row.filled = true;
-        row.txbFile->setText(row.file.name);
+        row.txbFile->setText(ToQString(row.file.name));
         row.lblFilesize->setText(FormatKilobytes(row.file.size));
         row.lblSaved->clear();
     }
@@ -105,7 +105,7 @@ void ReceivedFilesPanel::save(int k) {
     Row &row = m_rows[static_cast<std::size_t>(k)];
     if (!row.filled)
         return;
-    QString suggested = SafeBaseName(row.file.name);
+    QString suggested = SafeBaseName(ToQString(row.file.name));
     if (suggested.isEmpty())
         suggested = QStringLiteral("attachment-%1").arg(k + 1);
     // The dialog asks before it hands back the name of an existing file.
@@ -113,7 +113,7 @@ void ReceivedFilesPanel::save(int k) {
     if (path.isEmpty())
         return;
     FileWriteFailure failure;
-    if (!WriteWholeFile(path, row.file.contents, &failure)) {
+    if (!WriteWholeFile(path, ToQByteArray(row.file.contents), &failure)) {
         m_dialogs.messageBox(window(), FileNotSavedText(path, failure), GetText(entries::kErrorTitle),
                              DialogIcon::Exclamation);
         return;

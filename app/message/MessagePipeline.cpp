@@ -283,7 +283,7 @@ void MessagePipeline::forgetKey() {
 
 EncryptOutcome MessagePipeline::EncryptMessage(const QString &text, const QString &strQuickKey,
                                                const ConfirmUnmappable &confirm,
-                                               const QList<AttachedFile> &files) {
+                                               std::span<const AttachedFile> files) {
     EncryptOutcome outcome;
     outcome.text = TrimSpaces(text);
     // The button tells an empty text before a missing key, and the missing
@@ -421,8 +421,9 @@ DecryptOutcome MessagePipeline::decryptBlock(DecryptOutcome outcome, const QStri
     outcome.recordError = record.error;
     outcome.textRead = record.textRead;
     if (record.textRead)
-        outcome.text = FromWindows1252(record.text);
-    outcome.files = std::move(record.files);
+        outcome.text = FromWindows1252(QByteArrayView(record.text.data(), static_cast<qsizetype>(record.text.size())));
+    outcome.files = QList<AttachedFile>(std::make_move_iterator(record.files.begin()),
+                                        std::make_move_iterator(record.files.end()));
     if (record.error != 0) {
         return Failed(outcome, OutcomeReason::RecordDamaged,
                       Notice(entries::kRecordError, entries::kErrorTitle, NoticeIcon::Exclamation,

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 
 namespace tessaline {
 
@@ -79,7 +80,7 @@ public:
     // the record is the text alone, as it always was.
     EncryptOutcome EncryptMessage(const QString &text, const QString &strQuickKey,
                                   const ConfirmUnmappable &confirm = {},
-                                  const QList<AttachedFile> &files = {});
+                                  std::span<const AttachedFile> files = {});
 
     // The Decrypt button: finds the message in clipboardText and deciphers it
     // with strQuickKey. When the block search finds nothing, or its block does

@@ -21,11 +21,6 @@ constexpr int kChecksumModulus = kMaxKeyChecksum - kMinKeyChecksum + 1;  // 8999
 
 constexpr char16_t kSpace = u' ';
 
-// Small letters of ASCII and of the code page's upper half sit 32 below their
-// capitals; the division sign among them has no case.
-constexpr char32_t kCaseDistance = 0x20;
-constexpr char32_t kDivisionSign = 0xF7;
-
 bool isSignificant(char32_t cp) {
     // A character the code page cannot hold has no code at all, so it is not
     // one of the insignificant low codes.
@@ -42,23 +37,6 @@ void forEachSignificant(std::u16string_view key, Visit visit) {
 }
 
 }  // namespace
-
-char32_t UpperInCodePage(char32_t c) {
-    // Upper-casing whole strings would turn "ß" into "SS" and "µ" into a Greek
-    // capital that becomes "?" on the way to the engine, changing the key
-    // behind the user's back. These are all the characters whose single
-    // capital the code page holds, as Unicode's case mapping gives them.
-    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != kDivisionSign)) return c - kCaseDistance;
-    switch (c) {
-    case 0xFF: return 0x178;   // ÿ Ÿ
-    case 0x153: return 0x152;  // œ Œ
-    case 0x161: return 0x160;  // š Š
-    case 0x17E: return 0x17D;  // ž Ž
-    case 0x131: return U'I';   // dotless i
-    case 0x17F: return U'S';   // long s
-    default: return c;
-    }
-}
 
 std::u16string ReducedKey(std::u16string_view strKeyAsInput) {
     std::u16string out;

@@ -29,12 +29,6 @@ inline constexpr int kKeyDigestLength = 16;
 inline constexpr int kMinKeyChecksum = 1001;
 inline constexpr int kMaxKeyChecksum = 9999;
 
-// The upper-case form of one character when that is exactly one character
-// Windows-1252 can hold; otherwise the character itself. So "é", "š", "ÿ" and
-// the dotless "ı" become "É", "Š", "Ÿ" and "I", while "ß" (whose capital is
-// two letters), "µ" (whose capital is Greek) and Cyrillic letters stay.
-char32_t UpperInCodePage(char32_t c);
-
 // The key without any character whose code is 32 or less (spaces, tabs, line
 // breaks, control characters), each other character through UpperInCodePage.
 // A character Windows-1252 cannot hold has no code of 32 or less and is kept

@@ -39,6 +39,12 @@ std::u16string FromWindows1252(std::string_view bytes);
 // exactly one.
 void FromWindows1252Into(std::string_view bytes, char16_t *out);
 
+// The upper-case form of one character when that is exactly one character
+// Windows-1252 can hold; otherwise the character itself. So "é", "š", "ÿ" and
+// the dotless "ı" become "É", "Š", "Ÿ" and "I", while "ß" (whose capital is
+// two letters), "µ" (whose capital is Greek) and Cyrillic letters stay.
+char32_t UpperInCodePage(char32_t c);
+
 // The characters of text that Windows-1252 cannot hold, each once, in order.
 std::u16string UnmappableCharacters(std::u16string_view text);
 

@@ -797,10 +797,10 @@ private slots:
         QVERIFY(received.succeeded);
         QCOMPARE(received.text, QStringLiteral("See the files."));
         QCOMPARE(received.files.size(), 2);
-        QCOMPARE(received.files[0].name, QStringLiteral("notes.txt"));
-        QCOMPARE(received.files[0].contents, QByteArray(1500, 'n'));
-        QCOMPARE(received.files[1].name, QStringLiteral("c.txt"));
-        QCOMPARE(received.files[1].contents, QByteArray("c"));
+        QCOMPARE(ToQString(received.files[0].name), QStringLiteral("notes.txt"));
+        QCOMPARE(ToQByteArray(received.files[0].contents), QByteArray(1500, 'n'));
+        QCOMPARE(ToQString(received.files[1].name), QStringLiteral("c.txt"));
+        QCOMPARE(ToQByteArray(received.files[1].contents), QByteArray("c"));
     }
 
     // Every caption follows the language at once; the choice is kept for the

@@ -43,8 +43,8 @@ QByteArray LaidOut(const QByteArray &text, const std::vector<Sent> &files) {
 
 AttachedFile Attached(const QString &name, const QByteArray &contents) {
     AttachedFile file;
-    file.name = name;
-    file.contents = contents;
+    file.name = CoreView(name);
+    file.contents = CoreView(contents);
     file.size = contents.size();
     file.contentsRead = true;
     return file;
@@ -180,6 +180,8 @@ class OutgoingFilesTest : public ::testing::Test {
 protected:
     QTemporaryDir m_dir;
 
+    static AttachOutcome add(OutgoingFiles &files, const QString &path) { return files.add(CoreView(path)); }
+
     QString put(const QString &name, const QByteArray &bytes) {
         QDir().mkpath(QFileInfo(m_dir.filePath(name)).path());
         QFile f(m_dir.filePath(name));
@@ -191,32 +193,32 @@ protected:
 
 TEST_F(OutgoingFilesTest, AttachesUpToThreeFilesAndTheLimit) {
     OutgoingFiles files;
-    EXPECT_TRUE(files.add(put(QStringLiteral("empty.txt"), {})).added());
-    const AttachOutcome first = files.add(put(QStringLiteral("a\tb.bin"), QByteArray(kMaxAttachedTotal - 1, 'a')));
+    EXPECT_TRUE(add(files, put(QStringLiteral("empty.txt"), {})).added());
+    const AttachOutcome first = add(files, put(QStringLiteral("a\tb.bin"), QByteArray(kMaxAttachedTotal - 1, 'a')));
     EXPECT_TRUE(first.added());
-    EXPECT_EQ(first.name, QStringLiteral("a_b.bin"));
+    EXPECT_EQ(ToQString(first.name), QStringLiteral("a_b.bin"));
     EXPECT_EQ(files.totalSize(), kMaxAttachedTotal - 1);
 
     // One byte more than the limit: refused with the total it would make.
-    const AttachOutcome over = files.add(put(QStringLiteral("two.txt"), "xy"));
+    const AttachOutcome over = add(files, put(QStringLiteral("two.txt"), "xy"));
     EXPECT_EQ(over.refusal, AttachRefusal::OverLimit);
     EXPECT_EQ(over.total, kMaxAttachedTotal + 1);
-    EXPECT_EQ(files.files().size(), 2);
+    EXPECT_EQ(files.files().size(), 2u);
 
-    EXPECT_TRUE(files.add(put(QStringLiteral("one.txt"), "x")).added());  // exactly the limit
+    EXPECT_TRUE(add(files, put(QStringLiteral("one.txt"), "x")).added());  // exactly the limit
     EXPECT_EQ(files.totalSize(), kMaxAttachedTotal);
     EXPECT_EQ(files.roomForMore().refusal, AttachRefusal::TooManyFiles);
-    EXPECT_EQ(files.add(put(QStringLiteral("fourth.txt"), {})).refusal, AttachRefusal::TooManyFiles);
+    EXPECT_EQ(add(files, put(QStringLiteral("fourth.txt"), {})).refusal, AttachRefusal::TooManyFiles);
 
     files.remove(1);
     EXPECT_TRUE(files.roomForMore().added());
     EXPECT_EQ(files.totalSize(), 1);
-    ASSERT_EQ(files.files().size(), 2);
-    EXPECT_EQ(files.files()[0].name, QStringLiteral("empty.txt"));
-    EXPECT_EQ(files.files()[1].name, QStringLiteral("one.txt"));
-    EXPECT_EQ(files.files()[1].contents, QByteArray("x"));
+    ASSERT_EQ(files.files().size(), 2u);
+    EXPECT_EQ(ToQString(files.files()[0].name), QStringLiteral("empty.txt"));
+    EXPECT_EQ(ToQString(files.files()[1].name), QStringLiteral("one.txt"));
+    EXPECT_EQ(ToQByteArray(files.files()[1].contents), QByteArray("x"));
     files.remove(5);  // no such file: nothing happens
-    EXPECT_EQ(files.files().size(), 2);
+    EXPECT_EQ(files.files().size(), 2u);
 }
 
 TEST_F(OutgoingFilesTest, RefusesWhatCannotBeSent) {
@@ -227,7 +229,7 @@ TEST_F(OutgoingFilesTest, RefusesWhatCannotBeSent) {
     const bool rootReadsAnyway = QFile(unreadable).open(QIODevice::ReadOnly);
 
     OutgoingFiles files;
-    ASSERT_TRUE(files.add(put(QStringLiteral("Report.txt"), "r")).added());
+    ASSERT_TRUE(add(files, put(QStringLiteral("Report.txt"), "r")).added());
     const struct {
         QString path;
         AttachRefusal refusal;
@@ -240,12 +242,12 @@ TEST_F(OutgoingFilesTest, RefusesWhatCannotBeSent) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const AttachOutcome outcome = files.add(c.path);
+        const AttachOutcome outcome = add(files, c.path);
         EXPECT_EQ(outcome.refusal, c.refusal);
-        EXPECT_EQ(outcome.path, c.path);
+        EXPECT_EQ(ToQString(outcome.path), c.path);
         if (c.refusal == AttachRefusal::Unreadable) {
-            EXPECT_FALSE(outcome.reason.isEmpty());
+            EXPECT_FALSE(outcome.reason.empty());
         }
     }
-    EXPECT_EQ(files.files().size(), rootReadsAnyway ? 2 : 1);
+    EXPECT_EQ(files.files().size(), rootReadsAnyway ? 2u : 1u);
 }

@@ -355,7 +355,7 @@ TEST_F(PipelineTest, RecordsFromOtherProgramsReachTheRows) {
         EXPECT_EQ(outcome.text, c.text);
         QStringList names;
         for (const AttachedFile &file : outcome.files)
-            names.append(file.name);
+            names.append(ToQString(file.name));
         EXPECT_EQ(names, c.names);
         if (c.succeeded) {
             EXPECT_EQ(outcome.notice.textEntry, entries::kDecrypted);
@@ -369,8 +369,8 @@ TEST_F(PipelineTest, RecordsFromOtherProgramsReachTheRows) {
 
     const DecryptOutcome twoFiles = pipeline().DecryptMessage(messageFromRecord(cases[0].record), kKey);
     ASSERT_EQ(twoFiles.files.size(), 2);
-    EXPECT_EQ(twoFiles.files[0].contents, QByteArray("abc"));
-    EXPECT_EQ(twoFiles.files[1].contents, blob);
+    EXPECT_EQ(ToQByteArray(twoFiles.files[0].contents), QByteArray("abc"));
+    EXPECT_EQ(ToQByteArray(twoFiles.files[1].contents), blob);
     EXPECT_EQ(twoFiles.files[1].size, 2048);
 }
 

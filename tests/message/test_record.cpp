@@ -48,8 +48,8 @@ TEST(MessageRecord, RoundTripsAnyText) {
         const ReceivedRecord received = readExact(BuildMessageRecord(text));
         EXPECT_EQ(received.error, 0);
         EXPECT_TRUE(received.textRead);
-        EXPECT_EQ(received.text, text);
-        EXPECT_TRUE(received.files.isEmpty());
+        EXPECT_EQ(ToQByteArray(received.text), text);
+        EXPECT_TRUE(received.files.empty());
     }
 }
 
@@ -82,8 +82,8 @@ TEST(MessageRecord, ReportsWhereTheRecordBreaksOff) {
         const ReceivedRecord received = readExact(c.record);
         EXPECT_EQ(received.error, c.error);
         EXPECT_EQ(received.textRead, c.textRead);
-        EXPECT_EQ(received.text, c.text);
-        ASSERT_EQ(received.files.size(), c.files);
+        EXPECT_EQ(ToQByteArray(received.text), c.text);
+        ASSERT_EQ(static_cast<int>(received.files.size()), c.files);
         if (c.files > 0) {
             EXPECT_EQ(received.files.back().contentsRead, c.lastComplete);
         }
@@ -96,16 +96,16 @@ TEST(MessageRecord, AttachmentsFillRowsInOrder) {
                               attachment("R\xe9sum\xe9.bin", big) + '\t' + attachment("never.read", "x");
     const ReceivedRecord received = readExact(record);
     EXPECT_EQ(received.error, 0);
-    EXPECT_EQ(received.text, QByteArray("Hello"));
-    ASSERT_EQ(received.files.size(), 2);  // row 2 is not part of the record
+    EXPECT_EQ(ToQByteArray(received.text), QByteArray("Hello"));
+    ASSERT_EQ(received.files.size(), 2u);  // row 2 is not part of the record
 
-    EXPECT_EQ(received.files[0].name, QString::fromUtf8("Notes.txt"));
-    EXPECT_EQ(received.files[0].contents, QByteArray("one\ttwo\r\n"));
+    EXPECT_EQ(ToQString(received.files[0].name), QString::fromUtf8("Notes.txt"));
+    EXPECT_EQ(ToQByteArray(received.files[0].contents), QByteArray("one\ttwo\r\n"));
     EXPECT_EQ(received.files[0].size, 9);
     EXPECT_TRUE(received.files[0].contentsRead);
 
-    EXPECT_EQ(received.files[1].name, QString::fromUtf8("R\xc3\xa9sum\xc3\xa9.bin"));  // from Windows-1252
-    EXPECT_EQ(received.files[1].contents, big);
+    EXPECT_EQ(ToQString(received.files[1].name), QString::fromUtf8("R\xc3\xa9sum\xc3\xa9.bin"));  // from Windows-1252
+    EXPECT_EQ(ToQByteArray(received.files[1].contents), big);
     EXPECT_EQ(received.files[1].size, 2048);
 }
 
@@ -134,10 +134,10 @@ TEST(MessageRecord, MalformedNumbersNeverReadOutside) {
         SCOPED_TRACE(c.record.toStdString());
         const ReceivedRecord received = readExact(c.record);
         EXPECT_EQ(received.error, c.error);
-        EXPECT_EQ(received.text, c.text);
+        EXPECT_EQ(ToQByteArray(received.text), c.text);
         QList<qint64> sizes;
         for (const AttachedFile &file : received.files) {
-            EXPECT_EQ(file.size, file.contents.size());
+            EXPECT_EQ(file.size, static_cast<qint64>(file.contents.size()));
             sizes.append(file.size);
         }
         EXPECT_EQ(sizes, c.sizes);
