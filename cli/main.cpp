@@ -97,7 +97,7 @@ int main(int argc, char **argv) {
 
     const ProgramTextLoad table = LoadProgramText();
     if (!table.loaded()) {
-        PrintError(table.failureMessage);
+        PrintError(ToQString(table.failureMessage));
         return kExitFailure;
     }
     // The identity names the settings, where the saved language is.

@@ -1,9 +1,12 @@
 // The one place where an outcome of the message pipelines becomes the text
-// and title of a message box, for the windows and the command line alike.
+// and title of a message box, for the windows and the command line alike:
+// the core's (core/message/NoticeText.h), in the toolkit's strings, with the
+// default locale's numbers.
 #pragma once
 
 #include "OutgoingFiles.h"
 #include "Outcome.h"
+#include "core/message/NoticeText.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,10 +34,9 @@ QStringList NoticeLines(const MessageNotice &notice, const TextLookup &entry, bo
 // first appear; the first few are named with their code, the rest counted.
 QString UnmappableCharactersText(const QString &characters, const TextLookup &entry);
 
-// The message, and its title, when more than maxSize characters reach the
-// text box.
+// The message when more than maxSize characters reach the text box; its
+// title is the core's TextBoxLimitTitle.
 QString TextBoxLimitText(qint64 maxSize = kMaxMessageSize);
-QString TextBoxLimitTitle();
 
 // Why a file was not attached, naming it as it was given.
 QString AttachRefusalText(const AttachOutcome &outcome, const TextLookup &entry);

@@ -53,24 +53,24 @@ NumberFormat numberFormatOf(const QLocale &locale) {
     return format;
 }
 
-NumberFormat defaultNumberFormat() {
+}  // namespace
+
+NumberFormat DefaultNumberFormat() {
     // Read each time: a few dozen conversions cost microseconds, and the
     // default locale may change (tests fix it) or be read from any thread.
     return numberFormatOf(QLocale());
 }
 
-}  // namespace
-
 QString FormatByteCount(qint64 n, bool keepCase) {
-    return ToQString(tessaline::FormatByteCount(n, keepCase, defaultNumberFormat()));
+    return ToQString(tessaline::FormatByteCount(n, keepCase, DefaultNumberFormat()));
 }
 
 QString FormatKilobytes(qint64 n) {
-    return ToQString(tessaline::FormatKilobytes(n, defaultNumberFormat()));
+    return ToQString(tessaline::FormatKilobytes(n, DefaultNumberFormat()));
 }
 
 QString FormatSizeText(qint64 n, bool keepCase) {
-    return ToQString(tessaline::FormatSizeText(n, keepCase, defaultNumberFormat()));
+    return ToQString(tessaline::FormatSizeText(n, keepCase, DefaultNumberFormat()));
 }
 
 }  // namespace tessaline

@@ -2,9 +2,14 @@
 // and whole kilobytes of 1024 bytes rounded up.
 #pragma once
 
+#include "core/text/SizeText.h"
+
 #include <QString>
 
 namespace tessaline {
+
+// How the default locale writes an integer, for the core's texts.
+NumberFormat DefaultNumberFormat();
 
 // "0 Bytes" for 0, otherwise n with digit grouping (and a minus sign when
 // negative) followed by " Bytes"; lower-cased unless keepCase.

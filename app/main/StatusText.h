@@ -1,9 +1,12 @@
 // The texts of the main window that are decided without widgets: the two
 // status lines, the messages of Copy from clipboard, and where the text box
-// limit cuts a text that has grown too long.
+// limit cuts a text that has grown too long. They are the core's
+// (core/message/StatusText.h), in the toolkit's strings, with the default
+// locale's numbers.
 #pragma once
 
 #include "FileOutput.h"
+#include "core/message/StatusText.h"
 
 #include <QString>
 #include <QStringView>
@@ -50,17 +53,8 @@ QString ClipboardErrorText(bool outOfMemory, const QString &description);
 // "?"; characters holds each of them once, in order, and the first few are named.
 QString ConfirmUnmappableText(int count, const QString &characters);
 
-// What the text box keeps of a text whose record would hold more than
-// maxSize characters (RecordLength: a line break counts as the two characters
-// CR LF). One character too many is taken to be the one just typed, in front
-// of the caret, and is removed there; anything longer was pasted or loaded
-// and keeps its beginning. A character outside the Basic Multilingual Plane
-// takes two UTF-16 units and is removed or kept whole, never split.
-struct TextLimitCut {
-    bool needed = false;     // the text is over the limit
-    qsizetype position = 0;  // remove from here ...
-    qsizetype count = 0;     // ... this many units; the caret goes to position
-};
+// What the text box keeps of a text that has grown over maxSize: see the
+// core's CutToLimit.
 TextLimitCut CutToLimit(QStringView text, qsizetype caret, qsizetype maxSize);
 
 }  // namespace tessaline

@@ -168,7 +168,7 @@ void frmMain::txbText_Change() {
     if (!cut.needed)
         return;
     m_inTextChange = true;
-    m_dialogs.messageBox(this, TextBoxLimitText(lngMaxMessageSize), TextBoxLimitTitle(), DialogIcon::Information);
+    m_dialogs.messageBox(this, TextBoxLimitText(lngMaxMessageSize), ToQString(TextBoxLimitTitle()), DialogIcon::Information);
     QTextCursor cursor(m_txbText->document());
     cursor.setPosition(cut.position);
     cursor.setPosition(cut.position + cut.count, QTextCursor::KeepAnchor);
@@ -339,7 +339,7 @@ void frmMain::SetLanguageDependentText() {
         const QSignalBlocker block(m_cboLanguage);
         m_cboLanguage->clear();
         for (const LanguageListItem &item : LanguageListItems())
-            m_cboLanguage->addItem(item.text, item.data);
+            m_cboLanguage->addItem(ToQString(item.text), item.data);
         m_cboLanguage->setCurrentIndex(m_cboLanguage->findData(CurrentLanguage()));
     }
     SetButtonFontSizes();

@@ -22,7 +22,7 @@ int main(int argc, char *argv[]) {
 
     const tessaline::ProgramTextLoad table = tessaline::LoadProgramText();
     if (!table.loaded()) {
-        dialogs.messageBox(nullptr, table.failureMessage, QString(), tessaline::DialogIcon::Critical,
+        dialogs.messageBox(nullptr, tessaline::ToQString(table.failureMessage), QString(), tessaline::DialogIcon::Critical,
                            tessaline::DialogButtons::Ok);
         return kNoProgramText;
     }

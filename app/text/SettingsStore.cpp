@@ -15,10 +15,12 @@ QString fromCore(const std::u16string &s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+}  // namespace
+
 // The folder the toolkit's per-user settings are under: the user's own, or
 // where QSettings::setPath put them (tests point it at a folder of their own).
 // Only the name is asked for; nothing is read through QSettings.
-QString settingsFolder() {
+QString SettingsFolder() {
 #ifdef Q_OS_WIN
     return {};
 #else
@@ -30,15 +32,13 @@ QString settingsFolder() {
 #endif
 }
 
-}  // namespace
-
 QString SaveSetting(const QString &keyPath, const QString &name, const QString &value) {
-    const QString folder = settingsFolder();
+    const QString folder = SettingsFolder();
     return fromCore(SaveSetting(view(keyPath), view(name), view(value), view(folder)));
 }
 
 QString ReadSetting(const QString &keyPath, const QString &name, QString &value) {
-    const QString folder = settingsFolder();
+    const QString folder = SettingsFolder();
     std::u16string read;
     const std::u16string status = ReadSetting(view(keyPath), view(name), read, view(folder));
     if (!status.empty() && status.front() == u'0') value = fromCore(read);

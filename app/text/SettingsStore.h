@@ -45,4 +45,8 @@ QString SaveSetting(const QString &keyPath, const QString &name, const QString &
 // caller set it.
 QString ReadSetting(const QString &keyPath, const QString &name, QString &value);
 
+// The folder the settings files lie in, for the core's own calls: the one
+// QSettings uses for the user's settings; empty on Windows.
+QString SettingsFolder();
+
 }  // namespace tessaline

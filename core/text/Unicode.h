@@ -55,4 +55,9 @@ void AppendCodePoint(std::u16string &out, char32_t c);
 // included), so that a line that looks blank in an editor is blank here.
 bool IsSpace(char32_t c);
 
+// Whether c shows as a character of its own: false for controls, format
+// characters (such as U+200B or the direction marks), surrogates, private use
+// and unassigned code points, as the front-ends' toolkits decide it.
+bool IsPrintable(char32_t c);
+
 }  // namespace tessaline

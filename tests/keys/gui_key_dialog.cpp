@@ -57,7 +57,7 @@ class KeyDialogTest : public QObject {
 private slots:
     void initTestCase() {
         const ProgramTextLoad load = LoadProgramText();
-        QVERIFY2(load.loaded(), qPrintable(load.failureMessage));
+        QVERIFY2(load.loaded(), qPrintable(ToQString(load.failureMessage)));
     }
 
     void init() {

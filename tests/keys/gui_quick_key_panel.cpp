@@ -116,7 +116,7 @@ class QuickKeyPanelTest : public QObject {
 private slots:
     void initTestCase() {
         const ProgramTextLoad load = LoadProgramText();
-        QVERIFY2(load.loaded(), qPrintable(load.failureMessage));
+        QVERIFY2(load.loaded(), qPrintable(ToQString(load.failureMessage)));
     }
 
     void init() {

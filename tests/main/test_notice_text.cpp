@@ -1,5 +1,6 @@
 #include "NoticeText.h"
 
+#include "CoreStrings.h"
 #include "EngineLibrary.h"
 
 #include <QLocale>
@@ -113,7 +114,7 @@ TEST_F(NoticeTextTest, UnusableEngineLibraryAtStartUp) {
 
 TEST_F(NoticeTextTest, TextBoxLimit) {
     EXPECT_EQ(TextBoxLimitText(), QStringLiteral("The message cannot exceed 40,960 bytes."));
-    EXPECT_EQ(TextBoxLimitTitle(), QStringLiteral("Message too large"));
+    EXPECT_EQ(ToQString(TextBoxLimitTitle()), QStringLiteral("Message too large"));
 }
 
 }  // namespace

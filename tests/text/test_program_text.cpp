@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Caption.h"
+#include "CoreStrings.h"
 #include "Identity.h"
 #include "ProgramText.h"
 #include "SettingsSandbox.h"
@@ -55,7 +56,7 @@ class ShippedTable : public ::testing::Test {
 protected:
     void SetUp() override {
         const ProgramTextLoad load = LoadProgramText();
-        ASSERT_TRUE(load.loaded()) << load.failureMessage.toStdString();
+        ASSERT_TRUE(load.loaded()) << ToQString(load.failureMessage).toStdString();
         SetCurrentLanguage(kLanguageEnglish);
     }
     void TearDown() override {
@@ -216,11 +217,11 @@ TEST_F(ShippedTable, TextsFollowTheCurrentLanguage) {
 
 TEST_F(ShippedTable, LanguageListAndToggle) {
     SetCurrentLanguage(kLanguageGerman);
-    const QList<LanguageListItem> items = LanguageListItems();
+    const std::vector<LanguageListItem> items = LanguageListItems();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0].text, QStringLiteral("English"));
+    EXPECT_EQ(ToQString(items[0].text), QStringLiteral("English"));
     EXPECT_EQ(items[0].data, kLanguageEnglish);
-    EXPECT_EQ(items[1].text, QStringLiteral("Deutsch"));
+    EXPECT_EQ(ToQString(items[1].text), QStringLiteral("Deutsch"));
     EXPECT_EQ(items[1].data, kLanguageGerman);
 
     SetCurrentLanguage(kLanguageEnglish);
@@ -278,14 +279,14 @@ TEST_F(ShippedTable, FailedLoadReportsAndKeepsTheTable) {
     const ProgramTextLoad load = LoadProgramTextFile(path);
     EXPECT_FALSE(load.loaded());
     EXPECT_EQ(load.status, -1000);
-    EXPECT_EQ(load.path, path);
-    EXPECT_EQ(load.failureMessage, QStringLiteral("Missing string at line 601."));
+    EXPECT_EQ(ToQString(load.path), path);
+    EXPECT_EQ(ToQString(load.failureMessage), QStringLiteral("Missing string at line 601."));
     EXPECT_EQ(GetPlainText(110), QStringLiteral("Key"));
 
     const ProgramTextLoad absent = LoadProgramText(QStringLiteral("no_such_table.dat"));
     EXPECT_EQ(absent.status, kTableCannotOpen);
-    EXPECT_TRUE(absent.failureMessage.startsWith(QStringLiteral("Cannot open file containing program text.\n")));
-    EXPECT_TRUE(absent.failureMessage.endsWith(QStringLiteral("no_such_table.dat")));
+    EXPECT_TRUE(ToQString(absent.failureMessage).startsWith(QStringLiteral("Cannot open file containing program text.\n")));
+    EXPECT_TRUE(ToQString(absent.failureMessage).endsWith(QStringLiteral("no_such_table.dat")));
 }
 
 TEST_F(ShippedTable, IdentityStrings) {

@@ -1,0 +1,92 @@
+#include "core/text/ProgramText.h"
+
+#include "core/platform/ProgramFolder.h"
+#include "core/platform/Settings.h"
+#include "core/text/Entries.h"
+#include "core/text/LoadFailureMessage.h"
+#include "core/text/TextTable.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace tessaline {
+
+namespace {
+
+TextTable &programText() {
+    static TextTable table;
+    return table;
+}
+
+int g_currentLanguage = kLanguageEnglish;
+
+std::function<void()> &languageChangeHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+}  // namespace
+
+ProgramTextLoad LoadProgramText(std::u16string_view fileName) {
+    return LoadProgramTextFile(ProgramTextPath(ExecutableFolder(), fileName));
+}
+
+ProgramTextLoad LoadProgramTextFile(std::u16string_view path) {
+    ProgramTextLoad result;
+    result.path = path;
+    // A UTF-16 name becomes the system's own form of it: UTF-16 on Windows,
+    // UTF-8 elsewhere.
+    result.status = programText().load(std::filesystem::path(result.path));
+    result.failureMessage = LoadFailureMessage(result.status, path, programText().errorLine());
+    return result;
+}
+
+std::u16string ProgramTextPath(std::u16string_view directory, std::u16string_view fileName) {
+    std::u16string path(directory);
+    if (path.empty()) return std::u16string(fileName);
+    if (path.back() != u'/' && path.back() != u'\\') {
+        const bool backslashes = path.find(u'\\') != std::u16string::npos && path.find(u'/') == std::u16string::npos;
+        path += backslashes ? u'\\' : u'/';
+    }
+    path += fileName;
+    return path;
+}
+
+std::u16string GetProgramText(int number) {
+    return programText().text(number, GermanTexts() ? kLanguageGerman : kLanguageEnglish);
+}
+
+bool GermanTexts() { return g_currentLanguage == kLanguageGerman; }
+
+int CurrentLanguage() { return g_currentLanguage; }
+
+void SetCurrentLanguage(int language) {
+    if (language == g_currentLanguage) return;
+    g_currentLanguage = language;
+    if (const std::function<void()> &handler = languageChangeHandler()) handler();
+}
+
+void SetLanguageChangeHandler(std::function<void()> handler) { languageChangeHandler() = std::move(handler); }
+
+int ReadLanguageSetting(std::u16string_view keyPath, std::u16string_view folder) {
+    std::u16string value;
+    const std::u16string status = ReadSetting(keyPath, kLanguageValueName, value, folder);
+    if (!status.empty() && status.front() == u'0' && value == kLanguageValueGerman) return kLanguageGerman;
+    return kLanguageEnglish;
+}
+
+std::u16string SaveLanguageSetting(std::u16string_view keyPath, std::u16string_view folder) {
+    const std::u16string_view value = GermanTexts() ? kLanguageValueGerman : kLanguageValueEnglish;
+    return SaveSetting(keyPath, kLanguageValueName, value, folder);
+}
+
+int ToggleLanguage() {
+    SetCurrentLanguage(g_currentLanguage == kLanguageEnglish ? kLanguageGerman : kLanguageEnglish);
+    return g_currentLanguage;
+}
+
+std::vector<LanguageListItem> LanguageListItems() {
+    return {{GetProgramText(entries::kEnglishName), kLanguageEnglish}, {GetProgramText(entries::kGermanName), kLanguageGerman}};
+}
+
+}  // namespace tessaline

@@ -1,0 +1,107 @@
+// The program's numbered texts and its language.
+//
+// Every caption, label, button text and message that depends on the user's
+// language is fetched by number with GetText, in the current language, from
+// the one text table that LoadProgramText has loaded at start-up. All of this
+// is program-wide state for the user-interface thread. A front-end learns of
+// a change of language through the handler it has set, and applies its
+// captions there.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaline {
+
+// The six language indexes. The table holds texts for English and German
+// only, and only those two are offered; the other four are reserved.
+inline constexpr int kLanguageEnglish = 0;
+inline constexpr int kLanguageGerman = 1;
+inline constexpr int kLanguageReserved2 = 2;
+inline constexpr int kLanguageReserved3 = 3;
+inline constexpr int kLanguageReserved4 = 4;
+inline constexpr int kLanguageReserved5 = 5;
+
+// A language index that names no language; GetText treats it like the
+// reserved languages. The current language is English from the start, until
+// start-up sets the saved one.
+inline constexpr int kLanguageNotChosen = -1;
+
+// The name of the text table file beside the executables.
+inline constexpr std::u16string_view kProgramTextFile = u"tsn_e.dat";
+
+// The settings value that remembers the language, and its two values.
+inline constexpr std::u16string_view kLanguageValueName = u"Language";
+inline constexpr std::u16string_view kLanguageValueGerman = u"DE";
+inline constexpr std::u16string_view kLanguageValueEnglish = u"EN";
+
+// Outcome of loading the text table.
+struct ProgramTextLoad {
+    int status = 0;               // a TextTable status: 1 or more is success
+    std::u16string path;          // the file that was read
+    std::u16string failureMessage; // empty on success; else the text to show before the program ends
+
+    bool loaded() const { return status >= 1; }
+};
+
+// Loads fileName from the executable's folder (ExecutableFolder). On failure
+// the previously loaded table, if any, stays in force; the caller shows
+// failureMessage with the critical icon and an empty title, and ends the
+// program.
+ProgramTextLoad LoadProgramText(std::u16string_view fileName = kProgramTextFile);
+
+// The same for an explicit path, written as the person knows it: the failure
+// message names it so.
+ProgramTextLoad LoadProgramTextFile(std::u16string_view path);
+
+// directory and fileName joined with one separator, also when directory
+// already ends in one (a root folder); the separator is the one the folder is
+// written with, "\" for a folder written with backslashes only.
+std::u16string ProgramTextPath(std::u16string_view directory, std::u16string_view fileName);
+
+// Entry number in the current language; English while the current language
+// is one without texts (for example before start-up has chosen it). Empty
+// when the table has no such entry: a missing text is not an error. (A
+// front-end fetches it as its own string type under the name GetText.)
+std::u16string GetProgramText(int number);
+
+// Whether German texts are shown (sizes keep the capital B of "Bytes").
+bool GermanTexts();
+
+int CurrentLanguage();
+// Makes language the current language; when that is a change, calls the
+// language-change handler.
+void SetCurrentLanguage(int language);
+
+// Called after every change of the current language; none by default.
+void SetLanguageChangeHandler(std::function<void()> handler);
+
+// The language stored as value "Language" under the settings key keyPath
+// ("Software\<publisher>\<product code>"): German only when the read succeeded
+// and the value is exactly "DE"; English in every other case, including an
+// unreadable or damaged settings file or an empty key path. folder: where the
+// settings files lie (Settings.h), empty for the user's own. Does not change
+// the current language.
+int ReadLanguageSetting(std::u16string_view keyPath, std::u16string_view folder = {});
+
+// Stores the current language there ("DE" for German, "EN" otherwise) and
+// returns the settings store's status (first character "0" on success); a
+// failure changes nothing else.
+std::u16string SaveLanguageSetting(std::u16string_view keyPath, std::u16string_view folder = {});
+
+// English becomes German and anything else English; the result becomes the
+// current language, as SetCurrentLanguage makes it, and is returned. Nothing
+// is saved.
+int ToggleLanguage();
+
+// The items of the language list, in order: entry 200 with data
+// kLanguageEnglish, entry 201 with data kLanguageGerman.
+struct LanguageListItem {
+    std::u16string text;
+    int data;
+};
+std::vector<LanguageListItem> LanguageListItems();
+
+}  // namespace tessaline

@@ -1,0 +1,112 @@
+#include "core/message/StatusText.h"
+
+#include "core/text/Entries.h"
+#include "core/text/ProgramText.h"
+#include "core/text/Unicode.h"
+#include "tests/core/platform/TemporaryFolder.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+using namespace tessaline;
+
+namespace {
+
+const NumberFormat kEnglish;
+const NumberFormat kGerman{u".", u"-", U'0', 3, 3, 1};
+
+// A table of the test's own with the entries these texts use, loaded as the
+// program's texts.
+class StatusText : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const TemporaryFolder folder;
+        const std::filesystem::path file = folder / "tsn_e.dat";
+        std::ofstream(file, std::ios::binary) << "11\tTextbox has 1 character.\tTextfeld enthält 1 Zeichen.\n"
+                                                 "12\tTextbox has 2 characters.\tTextfeld enthält 2 Zeichen.\n"
+                                                 "26\tOne byte.\tEin Byte.\n"
+                                                 "27\tClipboard has 2 bytes.\tZwischenablage enthält 2 Bytes.\n"
+                                                 "41\tNo memory.\tKein Speicher.\n"
+                                                 "213\tEmpty.\tLeer.\n"
+                                                 "407\tThe maximum is\tDas Maximum ist\n"
+                                                 "409\tToo long\tZu lang\n"
+                                                 "600\tUnavailable.\tNicht verfügbar.\n"
+                                                 "601\t%1 become ?: %2.\t%1 werden ?: %2.\n"
+                                                 "603\tThe file %1 could not be saved: %2\tDatei %1: %2\n"
+                                                 "605\tThe file %1 is incomplete.\tDatei %1 unvollständig.\n"
+                                                 "4301\t'%1' %2\t'%1' %2\n";
+        ASSERT_TRUE(LoadProgramTextFile(FromUtf8(file.string())).loaded());
+    }
+    void TearDown() override { SetCurrentLanguage(kLanguageEnglish); }
+};
+
+TEST_F(StatusText, CountsReplaceTheDigitTwo) {
+    struct Case {
+        int language;
+        std::int64_t n;
+        const NumberFormat &format;
+        std::u16string_view textbox;
+        std::u16string_view clipboard;
+    };
+    const Case cases[] = {
+        {kLanguageEnglish, 0, kEnglish, u"Textbox has 0 characters.", u"Empty."},
+        {kLanguageEnglish, 1, kEnglish, u"Textbox has 1 character.", u"One byte."},
+        {kLanguageEnglish, 2, kEnglish, u"Textbox has 2 characters.", u"Clipboard has 2 bytes."},
+        {kLanguageEnglish, 32000, kEnglish, u"Textbox has 32,000 characters.", u"Clipboard has 32,000 bytes."},
+        {kLanguageGerman, 1234, kGerman, u"Textfeld enthält 1.234 Zeichen.", u"Zwischenablage enthält 1.234 Bytes."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.n);
+        SetCurrentLanguage(c.language);
+        EXPECT_EQ(TextboxStatusText(c.n, c.format), c.textbox);
+        EXPECT_EQ(ClipboardStatusText(c.n, c.format), c.clipboard);
+    }
+}
+
+TEST_F(StatusText, MessagesOfTheMainWindow) {
+    EXPECT_EQ(ClipboardTooLongText(50000, 40960, kEnglish),
+              u"Too long: 50,000 bytes (49 KB)\r\n\r\nThe maximum is 40,960 bytes (40 KB).");
+    // A file name holding a marker stays as it is.
+    EXPECT_EQ(FileNotSavedText(u"/tmp/a%2b", u"Disk full", false), u"The file /tmp/a%2b could not be saved: Disk full");
+    EXPECT_EQ(FileNotSavedText(u"/tmp/x", u"Disk full", true),
+              u"The file /tmp/x could not be saved: Disk full\r\nThe file /tmp/x is incomplete.");
+    EXPECT_EQ(ClipboardErrorText(true, u"busy"), u"No memory.");
+    EXPECT_EQ(ClipboardErrorText(false, u"busy"), u"busy");
+    EXPECT_EQ(ClipboardErrorText(false, u""), u"Unavailable.");
+    EXPECT_EQ(ConfirmUnmappableText(1200, u"★\u200B", kEnglish), u"1,200 become ?: '★' 2605, '' 200B.");
+}
+
+// Where the text box limit cuts: one character too many is the one just
+// typed, in front of the caret; more was pasted and the beginning is kept.
+// Line breaks count twice, and a surrogate pair or CR LF is never split.
+TEST_F(StatusText, CutToLimit) {
+    struct Case {
+        const char *what;
+        std::u16string text;
+        std::ptrdiff_t caret;
+        std::ptrdiff_t maxSize;
+        TextLimitCut expected;
+    };
+    const Case cases[] = {
+        {"within the limit", u"abcd", 4, 4, {false, 0, 0}},
+        {"typed in the middle", u"abXcd", 3, 4, {true, 2, 1}},
+        {"typed at the start", u"Xabcd", 0, 4, {true, 0, 1}},
+        {"caret beyond the end", u"abcdX", 99, 4, {true, 4, 1}},
+        {"typed surrogate pair", u"ab\U0001F600cd", 4, 4, {true, 2, 2}},
+        {"typed line break", u"ab\ncd", 3, 5, {true, 2, 1}},
+        {"typed CR LF", u"ab\r\ncd", 4, 5, {true, 2, 2}},
+        {"pasted: the beginning stays", u"abcdefgh", 8, 4, {true, 4, 4}},
+        {"pasted: a pair counts once", u"abc\U0001F600ef", 7, 4, {true, 5, 2}},
+        {"pasted: a line break counts twice", u"ab\ncdef", 7, 3, {true, 2, 5}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextLimitCut cut = CutToLimit(c.text, c.caret, c.maxSize);
+        EXPECT_EQ(cut.needed, c.expected.needed);
+        EXPECT_EQ(cut.position, c.expected.position);
+        EXPECT_EQ(cut.count, c.expected.count);
+    }
+}
+
+}  // namespace
