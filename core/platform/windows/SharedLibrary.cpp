@@ -46,7 +46,19 @@ bool SharedLibrary::load(std::u16string_view fileName) {
     if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
     m_handle = module;
     if (module) return true;
-    m_error = isPath(fileName) && !exists(fileName) ? missingFileReason() : SystemErrorText(static_cast<int>(error));
+    if (isPath(fileName) && !exists(fileName)) {
+        m_error = missingFileReason();
+        return false;
+    }
+    m_error = SystemErrorText(static_cast<int>(error));
+    // Some of the loader's texts name the file as "%1" ("%1 is not a valid
+    // Win32 application."); the file's own name reads better there than the
+    // placeholder, and whoever shows the reason names the whole path.
+    const std::size_t insert = m_error.find(u"%1");
+    if (insert != std::u16string::npos) {
+        const std::size_t separator = fileName.find_last_of(u"\\/:");
+        m_error.replace(insert, 2, fileName.substr(separator == std::u16string_view::npos ? 0 : separator + 1));
+    }
     return false;
 }
 
