@@ -27,8 +27,9 @@ class OutgoingFilesTest : public ::testing::Test {
 protected:
     TemporaryFolder m_folder;
 
+    // name is UTF-8, which a narrow path on Windows would not be read as.
     std::u16string put(const std::string &name, const std::string &bytes) {
-        const std::filesystem::path path = m_folder / name;
+        const std::filesystem::path path = m_folder.path() / std::u8string(name.begin(), name.end());
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
         return Text(path);
@@ -40,7 +41,8 @@ protected:
 TEST_F(OutgoingFilesTest, AttachesUpToThreeFilesAndTheLimit) {
     OutgoingFiles files;
     EXPECT_TRUE(files.add(put("empty.txt", "")).added());
-    const AttachOutcome first = files.add(put("a\tb.bin", std::string(kMaxAttachedTotal - 1, 'a')));
+    // A character the name field cannot carry, in a name every system allows.
+    const AttachOutcome first = files.add(put("a\xe6\x97\xa5" "b.bin", std::string(kMaxAttachedTotal - 1, 'a')));
     EXPECT_TRUE(first.added());
     EXPECT_EQ(first.name, u"a_b.bin");
     EXPECT_EQ(files.totalSize(), kMaxAttachedTotal - 1);
