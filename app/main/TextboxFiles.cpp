@@ -1,5 +1,6 @@
 #include "TextboxFiles.h"
 
+#include "CoreStrings.h"
 #include "Dialogs.h"
 #include "ProgramText.h"
 #include "StatusText.h"
@@ -21,7 +22,7 @@ bool LoadNamedFileIntoTextbox(QWidget *window, Dialogs &dialogs, QPlainTextEdit 
                               const QString &title, const TooLargeMessage &tooLarge) {
     const TextFileLoad load = LoadTextFile(fileName);
     if (load.result == TextFileLoadResult::Loaded) {
-        textBox->setPlainText(load.text);
+        textBox->setPlainText(ToQString(load.text));
         return true;
     }
     // A read that failed after the checks leaves the text box empty.

@@ -3,56 +3,77 @@
 // a save and a second load keep as it is.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "TextFile.h"
+#include "core/files/TextFile.h"
+#include "core/text/Unicode.h"
 
 using namespace tessaline;
 
 namespace {
 
-bool everyCarriageReturnEndsALine(const QString &text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'\r' && (i + 1 == text.size() || text.at(i + 1) != u'\n')) return false;
+bool everyCarriageReturnEndsALine(const std::u16string &text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) return false;
+    return true;
+}
+
+bool wellFormed(const std::u16string &text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+            ++i;
+        else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]))
+            return false;
     }
     return true;
+}
+
+const std::filesystem::path &inputPath() {
+    static const std::filesystem::path path = [] {
+        const auto folder = std::filesystem::temp_directory_path() / ("tsn-fuzz-text-" + std::to_string(std::random_device()()));
+        std::filesystem::create_directories(folder);
+        return folder / "input.txt";
+    }();
+    return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("input.txt"));
-    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const std::filesystem::path &path = inputPath();
     {
         // A new file each time: rewriting one in place makes the file system
         // flush it to disk on every close.
-        QFile::remove(path);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size()) return 0;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::ofstream file(path, std::ios::binary);
+        if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return 0;
     }
 
     const int kind = ClassifyTextFile(path, kPlainTextTestBytes, 0, true);
     if ((kind == kTextFileUnreadable) != (size == 0)) __builtin_trap();
-    if (size > 0 && kind != ClassifyTextBytes(bytes.first(qMin<qsizetype>(bytes.size(), kPlainTextTestBytes)), 0, true))
+    if (size > 0 &&
+        kind != ClassifyTextBytes(bytes.substr(0, std::min<std::size_t>(size, kPlainTextTestBytes)), 0, true))
         __builtin_trap();
     if (kind < kTextFileUnreadable || kind > kTextFileCrLines) __builtin_trap();
 
-    QString error;
-    const QString text = ReadTextFile(path, &error);
-    if (!error.isEmpty() || text != TextFromFileBytes(bytes)) __builtin_trap();
-    if (!text.isValidUtf16() || !everyCarriageReturnEndsALine(text) || text.startsWith(u'\r')) __builtin_trap();
+    std::u16string error;
+    const std::u16string text = ReadTextFile(path, &error);
+    if (!error.empty() || text != TextFromFileBytes(bytes)) __builtin_trap();
+    if (!wellFormed(text) || !everyCarriageReturnEndsALine(text) || text.starts_with(u'\r')) __builtin_trap();
+    if (text.starts_with(char16_t{0xFEFF})) __builtin_trap();
 
-    if (text.startsWith(QChar(0xFEFF))) __builtin_trap();
-
-    // Saved and loaded again: the same text, unless saving turned lone line
-    // feeds into line ends; in any case a second round changes nothing more.
-    const QByteArray saved = TextFileBytes(text);
-    const QString again = TextFromFileBytes(saved);
-    const bool plain = saved == text.toUtf8() + "\r\n";
-    if (plain && again != text) __builtin_trap();
+    // Saved and loaded again: the same text, and a second round changes
+    // nothing more.
+    const std::string saved = TextFileBytes(text);
+    const std::u16string again = TextFromFileBytes(saved);
+    if (again != text) __builtin_trap();
     if (TextFromFileBytes(TextFileBytes(again)) != again) __builtin_trap();
     return 0;
 }
