@@ -12,17 +12,14 @@ namespace tessaline::cli {
 
 namespace {
 
-constexpr int kPromptEntry = 378;      // "Enter the encryption key"
-constexpr int kKeyRuleEntry = 124;     // the rule in brackets after it
-constexpr int kChecksumEntry = 136;    // "Checksum:"
 constexpr int kKeyAttempts = 3;
 
 QString keyPrompt() {
-    return QStringLiteral("%1 (%2): ").arg(GetText(kPromptEntry), GetText(kKeyRuleEntry));
+    return QStringLiteral("%1 (%2): ").arg(GetText(entries::kEnterTheKey), GetText(entries::kKeyRule));
 }
 
 QString checksumLine(const QString &key) {
-    return GetText(kChecksumEntry) + u' ' +
+    return GetText(entries::kChecksum) + u' ' +
            QString::number(KeyChecksum(ReducedKey(key))).rightJustified(4, u'0') + u'\n';
 }
 
@@ -64,7 +61,7 @@ std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int
     }
 
     if (!TerminalAvailable()) {
-        PrintError(GetText(entries::kNoKey));
+        PrintError(GetText(entries::kNoKeyGiven));
         *exitCode = kExitUsage;
         return std::nullopt;
     }

@@ -65,58 +65,25 @@ void reportClipboardFailure(ClipboardFailure failure, const QString &detail) {
 
 QString count(qint64 n) { return QLocale().toString(n); }
 
-// The failures that a terminal user reads differently from the windows' user:
-// the input is a file or standard input, not the textbox. The rest keep the
-// windows' words.
-// textLength counts what the record would hold (RecordLength).
-void reportEncryptFailure(OutcomeReason reason, const MessageNotice &notice, qsizetype textLength) {
-    switch (reason) {
-    case OutcomeReason::EmptyText:
-        PrintError(GetText(entries::kNothingToEncrypt));
-        return;
-    case OutcomeReason::TextTooLong:
-        PrintError(Text(entries::kTextTooLong, count(textLength), count(kMaxMessageSize)));
-        return;
-    default:
-        PrintError(noticeText(notice));
-        return;
+void printLines(const std::vector<TerminalLine> &lines) {
+    for (const TerminalLine &line : lines) {
+        if (line.hint)
+            PrintHint(ToQString(line.text));
+        else
+            PrintError(ToQString(line.text));
     }
 }
 
-// As above; with --clipboard the clipboard was the input, and the windows'
-// words fit.
+// textLength counts what the record would hold (RecordLength).
+void reportEncryptFailure(OutcomeReason reason, const MessageNotice &notice, qsizetype textLength) {
+    printLines(EncryptFailureLines(reason, notice, textLength, DefaultNumberFormat()));
+}
+
 void reportDecryptFailure(const DecryptOutcome &outcome, const Options &options) {
-    const bool fromClipboard = options.clipboard;
-    switch (outcome.reason) {
-    case OutcomeReason::ClipboardEmpty:
-        PrintError(fromClipboard ? noticeText(outcome.notice) : GetText(entries::kNothingToDecrypt));
-        return;
-    case OutcomeReason::ClipboardTooShort:
-        PrintError(fromClipboard ? noticeText(outcome.notice) : GetText(entries::kInputTooShort));
-        return;
-    case OutcomeReason::NoBlock:
-        PrintError(fromClipboard ? noticeText(outcome.notice)
-                                 : Text(entries::kNoMessageFound, DisplayName(options.input, false)));
-        // A quoted block is read past by the tolerant search; when even that
-        // found nothing to decrypt, the key is the likely cause.
-        if (outcome.looksQuotedOrIndented) {
-            PrintHint(GetText(options.noTolerant ? entries::kQuotedHint : entries::kShortKeyHint));
-        }
-        return;
-    case OutcomeReason::WrongKeyOrDamage:
-        // The engine tells apart the steps that failed, which matters to
-        // nobody but a developer; the user needs the one likely cause.
-        PrintError(Text(entries::kNotDecrypted, QString::number(outcome.engineCode)));
-        PrintHint(GetText(entries::kShortKeyHint));
-        return;
-    case OutcomeReason::RecordDamaged:
-        PrintError(noticeText(outcome.notice));
-        PrintHint(GetText(outcome.textRead ? entries::kTextRecoveredHint : entries::kShortKeyHint));
-        return;
-    default:
-        PrintError(noticeText(outcome.notice));
-        return;
-    }
+    const DecryptFailure failure{outcome.reason, outcome.notice, outcome.looksQuotedOrIndented, outcome.engineCode,
+                                 outcome.textRead};
+    printLines(DecryptFailureLines(failure, options.clipboard, CoreView(DisplayName(options.input, false)),
+                                   options.noTolerant, DefaultNumberFormat()));
 }
 
 // The text of INPUT or standard input; the reason is printed when it cannot

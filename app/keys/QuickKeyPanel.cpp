@@ -15,19 +15,11 @@
 #include "ProgramText.h"
 #include "ReturnPressesButton.h"
 #include "frmKeyboardWithDisplay.h"
+#include "core/text/Entries.h"
 
 namespace tessaline {
 
 namespace {
-
-namespace entries {
-constexpr int kClear = 850;  // the word of entry 6 with an access key of its own
-constexpr int kKey = 110;
-constexpr int kClearThisKey = 372;
-constexpr int kHide = 379;
-constexpr int kShow = 380;
-constexpr int kNoKeySpecified = 382;
-}  // namespace entries
 
 constexpr qreal kKeyFieldPoints = 8.25;
 
@@ -104,7 +96,7 @@ void QuickKeyPanel::SetLanguageDependentText() {
     m_cmdHideShowQuickKey->setText(GetText(keyHidden() ? entries::kShow : entries::kHide));
     m_cmdClearQuickKey->setText(GetText(entries::kClear));
     m_txbQuickKey->setAccessibleName(GetPlainText(entries::kKey));
-    m_lblNoKeySpecified->setText(GetText(entries::kNoKeySpecified));
+    m_lblNoKeySpecified->setText(GetText(entries::kNoKey));
 }
 
 void QuickKeyPanel::changeEvent(QEvent *event) {

@@ -23,27 +23,11 @@
 #include "ReturnPressesButton.h"
 #include "Twips.h"
 #include "Windows1252.h"
+#include "core/text/Entries.h"
 
 namespace tessaline {
 
 namespace {
-
-namespace entries {
-constexpr int kConceal = 37;
-constexpr int kNotice = 51;
-constexpr int kYes = 97;
-constexpr int kNo = 98;
-constexpr int kKeyRule = 124;
-constexpr int kUseThisKey = 127;
-constexpr int kChecksum = 136;
-constexpr int kCannotBeTyped = 161;
-constexpr int kCancel = 184;
-constexpr int kKeyUnusable = 503;  // %1: the characters
-constexpr int kEnterTheKey = 378;
-constexpr int kNotSaved = 408;
-constexpr int kCharacter = 650;
-constexpr int kCharacters = 651;
-}  // namespace entries
 
 // Where the dialog sits below the main window's top edge, and the margin the
 // key field and the question keep from the dialog's edges.
@@ -263,7 +247,7 @@ void frmKeyboardWithDisplay::keyChanged() {
     m_cmdCancel->setVisible(!offer);
 
     m_lblKeyRefused->setText(unusable.isEmpty() ? QString()
-                                                : GetText(entries::kKeyUnusable).arg(visibleList(unusable)));
+                                                : GetText(entries::kKeyUnmappable).arg(visibleList(unusable)));
     m_lblKeyRefused->setVisible(!unusable.isEmpty());
 
     m_lblChecksumIs->setVisible(true);
@@ -294,7 +278,7 @@ bool frmKeyboardWithDisplay::eventFilter(QObject *watched, QEvent *event) {
 
 bool frmKeyboardWithDisplay::refuseTyped(const QString &typed) {
     if (!containsUntypeable(typed)) return false;
-    m_dialogs.messageBox(this, GetText(entries::kCannotBeTyped), GetText(entries::kNotice), DialogIcon::Information,
+    m_dialogs.messageBox(this, GetText(entries::kCannotBeTyped), GetText(entries::kMessageTitle), DialogIcon::Information,
                          DialogButtons::Ok);
     return true;
 }

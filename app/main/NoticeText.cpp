@@ -38,28 +38,13 @@ QString UnmappableCharactersText(const QString &characters, const TextLookup &en
 QString TextBoxLimitText(qint64 maxSize) { return ToQString(TextBoxLimitText(maxSize, DefaultNumberFormat())); }
 
 QString AttachRefusalText(const AttachOutcome &outcome, const TextLookup &entry) {
-    const QString file = QDir::toNativeSeparators(ToQString(outcome.path));
-    switch (outcome.refusal) {
-    case AttachRefusal::None:
-        break;
-    case AttachRefusal::TooManyFiles:
-        return entry(entries::kTooManyFiles).arg(kMaxAttachedFiles);
-    case AttachRefusal::NotAFile:
-        return entry(entries::kAttachNotAFile).arg(file);
-    case AttachRefusal::Unreadable:
-        return entry(entries::kAttachUnreadable).arg(file, ToQString(outcome.reason));
-    case AttachRefusal::NameTaken:
-        return entry(entries::kAttachNameTaken).arg(ToQString(outcome.name));
-    case AttachRefusal::OverLimit:
-        return entry(entries::kAttachOverLimit)
-            .arg(file, FormatKilobytes(outcome.total), FormatKilobytes(kMaxAttachedTotal));
-    }
-    return {};
+    AttachOutcome shown = outcome;
+    shown.path = QDir::toNativeSeparators(ToQString(outcome.path)).toStdU16String();
+    return ToQString(AttachRefusalText(shown, coreLookup(entry), DefaultNumberFormat()));
 }
 
 QString AttachedTotalText(qint64 total, const TextLookup &entry) {
-    return entry(entries::kAttachedTotal)
-        .arg(FormatKilobytes(total), FormatKilobytes(kMaxAttachedTotal), QString::number(kMaxAttachedFiles));
+    return ToQString(AttachedTotalText(total, coreLookup(entry), DefaultNumberFormat()));
 }
 
 }  // namespace tessaline

@@ -8,6 +8,7 @@
 #include "SafeFileName.h"
 #include "SizeText.h"
 #include "StatusText.h"
+#include "core/text/Entries.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -20,9 +21,6 @@
 namespace tessaline {
 
 namespace {
-
-constexpr int kSaveFileEntry = 15;
-constexpr int kFileNameEntry = 852;
 
 QString RowName(const char *control, int k) { return QLatin1String(control) + QString::number(k); }
 
@@ -79,8 +77,8 @@ void ReceivedFilesPanel::setDecryptMode(bool decrypt) {
 
 void ReceivedFilesPanel::SetLanguageDependentText() {
     for (Row &row : m_rows) {
-        row.cmdAppendSaveFile->setText(GetText(kSaveFileEntry));
-        row.txbFile->setAccessibleName(GetPlainText(kFileNameEntry));
+        row.cmdAppendSaveFile->setText(GetText(entries::kSaveFileCaption));
+        row.txbFile->setAccessibleName(GetPlainText(entries::kReceivedFileName));
         if (!row.lblSaved->text().isEmpty())
             row.lblSaved->setText(GetText(entries::kFileSaved));
     }

@@ -7,28 +7,13 @@
 
 #include "FileOutput.h"
 #include "core/message/StatusText.h"
+#include "core/text/Entries.h"
 
 #include <QString>
 #include <QStringView>
 
 namespace tessaline {
 
-// Text-table entries of the status lines and of Copy from clipboard.
-namespace entries {
-inline constexpr int kTextboxOneCharacter = 11;
-inline constexpr int kTextboxCharacters = 12;    // the digit 2 stands for the count
-inline constexpr int kClipboardOneByte = 26;
-inline constexpr int kClipboardBytes = 27;       // the digit 2 stands for the count
-inline constexpr int kClipboardNoMemory = 41;
-inline constexpr int kTextboxTookLess = 375;
-inline constexpr int kClipboardTooLong = 409;
-inline constexpr int kClipboardUnavailable = 600; // when the platform gives no reason
-inline constexpr int kConfirmUnmappable = 601;  // %1 the count, %2 the characters named
-inline constexpr int kFileSaved = 602;
-inline constexpr int kFileNotSaved = 603;       // %1 the file, %2 the reason
-inline constexpr int kCopyrightNotice = 604;
-inline constexpr int kFileLeftIncomplete = 605; // %1 the file
-}  // namespace entries
 
 // "Textbox has n characters.", singular for 1.
 QString TextboxStatusText(qint64 n);

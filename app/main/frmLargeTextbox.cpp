@@ -5,6 +5,7 @@
 #include "ReturnPressesButton.h"
 #include "TextboxDrop.h"
 #include "Twips.h"
+#include "core/text/Entries.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -20,11 +21,6 @@
 namespace tessaline {
 
 namespace {
-
-constexpr int kCopyAllEntry = 175;
-constexpr int kCopySelectionEntry = 176;
-constexpr int kCloseEntry = 101;
-constexpr int kTextBoxNameEntry = 851;
 
 // Placement relative to the main window, and the smallest size.
 constexpr int kTopBelowMainTwips = 1400;
@@ -103,8 +99,8 @@ frmLargeTextbox::frmLargeTextbox(QWidget *parent) : QDialog(parent) {
 }
 
 void frmLargeTextbox::SetLanguageDependentText() {
-    cmdClose->setText(GetText(kCloseEntry));
-    txbText->setAccessibleName(GetPlainText(kTextBoxNameEntry));
+    cmdClose->setText(GetText(entries::kClose));
+    txbText->setAccessibleName(GetPlainText(entries::kTextBoxName));
     SetCopyButtonCaption();
 }
 
@@ -132,7 +128,7 @@ QString frmLargeTextbox::Text() const { return txbText->toPlainText(); }
 void frmLargeTextbox::SetCopyButtonCaption() {
     const bool selection = txbText->textCursor().hasSelection();
     const int language = CurrentLanguage() == kLanguageGerman ? 1 : 0;
-    cmdCopyToClipboard->setText(GetText(selection ? kCopySelectionEntry : kCopyAllEntry));
+    cmdCopyToClipboard->setText(GetText(selection ? entries::kCopySelection : entries::kCopyAll));
     cmdCopyToClipboard->setMinimumWidth(
         TwipsToPixels(selection ? kCopySelectionWidthTwips[language] : kCopyAllWidthTwips[language]));
 }

@@ -19,6 +19,7 @@
 #include "frmHelp.h"
 #include "frmKeyboardWithDisplay.h"
 #include "frmLargeTextbox.h"
+#include "core/text/Entries.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,21 +34,6 @@
 namespace tessaline {
 
 namespace {
-
-// Captions.
-constexpr int kEncryptOptionEntry = 1;
-constexpr int kDecryptOptionEntry = 2;
-constexpr int kClearEntry = 6;
-constexpr int kCopyFromClipboardEntry = 7;
-constexpr int kLoadEntry = 8;
-constexpr int kSaveEntry = 9;
-constexpr int kEnlargeEntry = 10;
-constexpr int kEncryptButtonEntry = 24;
-constexpr int kDecryptButtonEntry = 25;
-constexpr int kHelpEntry = 28;
-constexpr int kQuitEntry = 36;
-constexpr int kLanguageLabelEntry = 187;
-constexpr int kTextBoxNameEntry = 851;
 
 constexpr qreal kButtonPointSize = 10;
 constexpr qreal kSmallButtonPointSize = 8;
@@ -343,23 +329,23 @@ void frmMain::SetLanguageDependentText() {
         m_cboLanguage->setCurrentIndex(m_cboLanguage->findData(CurrentLanguage()));
     }
     SetButtonFontSizes();
-    m_lblLanguage->setText(GetText(kLanguageLabelEntry));
-    m_optEncrypt->setText(GetText(kEncryptOptionEntry));
-    m_optDecrypt->setText(GetText(kDecryptOptionEntry));
-    m_cmdClearTextbox->setText(GetText(kClearEntry));
-    m_cmdCopyFromClipboard->setText(GetText(kCopyFromClipboardEntry));
-    m_cmdLoadTextbox->setText(GetText(kLoadEntry));
-    m_cmdSaveTextbox->setText(GetText(kSaveEntry));
-    m_cmdEnlargeTextbox->setText(GetText(kEnlargeEntry));
-    m_txbText->setAccessibleName(GetPlainText(kTextBoxNameEntry));
+    m_lblLanguage->setText(GetText(entries::kLanguageLabel));
+    m_optEncrypt->setText(GetText(entries::kEncryptOption));
+    m_optDecrypt->setText(GetText(entries::kDecryptOption));
+    m_cmdClearTextbox->setText(GetText(entries::kClearTextbox));
+    m_cmdCopyFromClipboard->setText(GetText(entries::kCopyFromClipboard));
+    m_cmdLoadTextbox->setText(GetText(entries::kLoadTextbox));
+    m_cmdSaveTextbox->setText(GetText(entries::kSaveTextbox));
+    m_cmdEnlargeTextbox->setText(GetText(entries::kEnlargeTextbox));
+    m_txbText->setAccessibleName(GetPlainText(entries::kTextBoxName));
     UpdateTextboxStatus();
     UpdateClipboardStatus();
-    m_cmdEncryptMessage->setText(GetText(kEncryptButtonEntry));
-    m_cmdDecryptMessage->setText(GetText(kDecryptButtonEntry));
-    m_cmdHelp->setText(GetText(kHelpEntry));
-    m_cmdQuit->setText(GetText(kQuitEntry));
+    m_cmdEncryptMessage->setText(GetText(entries::kEncryptButton));
+    m_cmdDecryptMessage->setText(GetText(entries::kDecryptButton));
+    m_cmdHelp->setText(GetText(entries::kHelpButton));
+    m_cmdQuit->setText(GetText(entries::kQuitButton));
     m_lblCopyright->setText(GetText(entries::kCopyrightNotice));
-    m_lblPublisher->setText(GetText(kPublisherNameEntry));
+    m_lblPublisher->setText(GetText(entries::kPublisherName));
     m_quickKey->SetLanguageDependentText();
     m_keyDialog->SetLanguageDependentText();
     m_attachFiles->SetLanguageDependentText();

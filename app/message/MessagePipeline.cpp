@@ -107,11 +107,11 @@ OutcomeReason EngineFailureReason(int r, bool encrypt) {
 MessageNotice EncryptEngineNotice(int r) {
     switch (r) {
     case kEngineOutOfMemory:
-        return Notice(entries::kEngineOutOfMemory, entries::kErrorTitle);
+        return Notice(entries::kEncryptOutOfMemory, entries::kErrorTitle);
     case kEngineUnavailable:
-        return Notice(entries::kEngineUnavailable, entries::kErrorTitle);
+        return Notice(entries::kEngineNotLoaded, entries::kErrorTitle);
     default:
-        return Notice(entries::kEngineFailed, entries::kErrorTitle, NoticeIcon::Exclamation,
+        return Notice(entries::kEncryptFailed, entries::kErrorTitle, NoticeIcon::Exclamation,
                       NoticeForm::WithCode, r);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "MessageRecord.h"
 #include "core/message/MessageNotice.h"
+#include "core/text/Entries.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,58 +15,6 @@
 namespace tessaline {
 
 struct EngineLoadFailure;
-
-// Text-table entries of the pipelines' message boxes.
-namespace entries {
-
-// Titles.
-inline constexpr int kErrorTitle = 13;
-inline constexpr int kMessageTitle = 51;         // refusals before anything runs
-inline constexpr int kDecryptTitle = 52;
-inline constexpr int kTooLargeTitle = 58;
-inline constexpr int kMessageSizeTitle = 86;
-inline constexpr int kClipboardWriteTitle = 87;
-inline constexpr int kEncryptTitle = 147;
-inline constexpr int kStorageTitle = 174;
-inline constexpr int kEngineUnusableTitle = 360;
-
-// Encryption.
-inline constexpr int kEmptyText = 120;
-inline constexpr int kTextTooLarge = 342;
-inline constexpr int kRecordTooShort = 340;
-inline constexpr int kEngineOutOfMemory = 356;
-inline constexpr int kEngineUnavailable = 357;
-inline constexpr int kEngineFailed = 358;
-inline constexpr int kEncrypted = 146;
-inline constexpr int kMessageSizeLead = 83;      // "... (n bytes) ..."
-inline constexpr int kMessageSizeOnClipboard = 84;
-inline constexpr int kMessageSizeHint = 85;
-inline constexpr int kClipboardWriteFailed = 376;
-inline constexpr int kSizeLimit = 407;           // followed by the maximum size
-inline constexpr int kUnmappableCharacter = 4301; // %1 the character (empty when invisible), %2 its code
-inline constexpr int kUnmappableMore = 4302;      // %1 how many more
-
-// Decryption.
-inline constexpr int kClipboardEmpty = 213;
-inline constexpr int kClipboardTooShort = 88;
-inline constexpr int kNoMessageBlock = 152;
-inline constexpr int kDecodeLengthMinusOne = 76;
-inline constexpr int kDecodeFailed = 155;        // also a missing engine library
-inline constexpr int kDecryptOutOfMemory = 156;
-inline constexpr int kDecipherNothing = 157;
-inline constexpr int kDecipherFailed = 158;
-inline constexpr int kRecordError = 160;
-inline constexpr int kDecrypted = 53;
-inline constexpr int kRecoveredTolerantly = 560;  // shown beside kDecrypted
-
-// Both directions and start-up.
-inline constexpr int kNoKey = 382;
-inline constexpr int kStorageUnavailable = 173;
-inline constexpr int kEngineCannotLoad = 361;     // %1 the file, %2 the system's reason
-inline constexpr int kEngineLacksExports = 362;   // %1 the file, %2 the missing names
-inline constexpr int kApplicationWillClose = 363;
-
-}  // namespace entries
 
 // The message when the engine's work storage is not available at start-up
 // (result is what MessagePipeline::AllocateEngineStorage gave); empty when it

@@ -9,7 +9,7 @@ QString HelpText() {
     if (language != kLanguageEnglish && language != kLanguageGerman) return {};
     QString text;
     for (int i = 0; i < kHelpParagraphCount; ++i) {
-        text += GetText(kHelpFirstParagraphEntry + i);
+        text += GetText(entries::kHelpParagraph1 + i);
         text += QStringLiteral("\r\n\r\n");
     }
     return text;

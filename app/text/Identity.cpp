@@ -1,6 +1,7 @@
 #include "Identity.h"
 
 #include "ProgramText.h"
+#include "core/text/Entries.h"
 
 namespace tessaline {
 
@@ -25,8 +26,8 @@ QString Identity::windowCaption() const {
 Identity FormIdentity(const QString &productCode) {
     Identity identity;
     identity.productCode = productCode;
-    identity.publisherName = GetText(kPublisherNameEntry);
-    identity.displayName = GetText(kProductNameEntry) + QLatin1String(kDisplayNameSuffix);
+    identity.publisherName = GetText(entries::kPublisherName);
+    identity.displayName = GetText(entries::kProductName) + QLatin1String(kDisplayNameSuffix);
     identity.versionText = VersionText();
     identity.settingsKeyPath =
         QLatin1String(kSettingsRoot) + kKeySeparator + identity.publisherName + kKeySeparator + productCode;

@@ -10,10 +10,6 @@ namespace tessaline {
 
 inline constexpr char kProductCode[] = "TSNL";
 
-// Entries holding the product name and the publisher's name.
-inline constexpr int kProductNameEntry = 94;
-inline constexpr int kPublisherNameEntry = 310;
-
 struct Identity {
     QString productCode;
     QString publisherName;    // entry 310

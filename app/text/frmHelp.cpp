@@ -5,6 +5,7 @@
 #include "ProgramText.h"
 #include "ReturnPressesButton.h"
 #include "Twips.h"
+#include "core/text/Entries.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -14,9 +15,6 @@
 namespace tessaline {
 
 namespace {
-
-constexpr int kHelpForEntry = 100;
-constexpr int kCloseEntry = 101;
 
 // The first placement, inside the main window's frame, and the smallest size.
 constexpr int kLeftOffsetTwips = 200;
@@ -72,10 +70,10 @@ void frmHelp::SetHelpScreen() {
 }
 
 void frmHelp::SetLanguageDependentText() {
-    const QString title = GetText(kHelpForEntry) + u' ' + ApplicationIdentity().displayName;
+    const QString title = GetText(entries::kHelpFor) + u' ' + ApplicationIdentity().displayName;
     setWindowTitle(title);
     txbHelpScreen->setAccessibleName(title);
-    cmdClose->setText(GetText(kCloseEntry));
+    cmdClose->setText(GetText(entries::kClose));
     SetHelpScreen();
 }
 

@@ -127,4 +127,31 @@ std::u16string TextBoxLimitText(std::int64_t maxSize, const NumberFormat &format
 
 std::u16string TextBoxLimitTitle() { return u"Message too large"; }
 
+std::u16string AttachRefusalText(const AttachOutcome &outcome, const EntryLookup &entry,
+                                 const NumberFormat &format) {
+    switch (outcome.refusal) {
+    case AttachRefusal::None:
+        break;
+    case AttachRefusal::TooManyFiles:
+        return FillPlaceholders(entry(entries::kTooManyFiles), {FormatInteger(kMaxAttachedFiles, format)});
+    case AttachRefusal::NotAFile:
+        return FillPlaceholders(entry(entries::kAttachNotAFile), {outcome.path});
+    case AttachRefusal::Unreadable:
+        return FillPlaceholders(entry(entries::kAttachUnreadable), {outcome.path, outcome.reason});
+    case AttachRefusal::NameTaken:
+        return FillPlaceholders(entry(entries::kAttachNameTaken), {outcome.name});
+    case AttachRefusal::OverLimit:
+        return FillPlaceholders(entry(entries::kAttachOverLimit),
+                                {outcome.path, FormatKilobytes(outcome.total, format),
+                                 FormatKilobytes(kMaxAttachedTotal, format)});
+    }
+    return {};
+}
+
+std::u16string AttachedTotalText(std::int64_t total, const EntryLookup &entry, const NumberFormat &format) {
+    return FillPlaceholders(entry(entries::kAttachedTotal),
+                            {FormatKilobytes(total, format), FormatKilobytes(kMaxAttachedTotal, format),
+                             FormatInteger(kMaxAttachedFiles, format)});
+}
+
 }  // namespace tessaline

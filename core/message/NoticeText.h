@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/message/MessageNotice.h"
+#include "core/message/OutgoingFiles.h"
 #include "core/text/SizeText.h"
 
 #include <cstdint>
@@ -42,5 +43,14 @@ std::u16string UnmappableCharactersText(std::u16string_view characters, const En
 // text box.
 std::u16string TextBoxLimitText(std::int64_t maxSize, const NumberFormat &format);
 std::u16string TextBoxLimitTitle();
+
+// Why a file was not attached, naming it as it was given (with the
+// platform's separators); empty when it was.
+std::u16string AttachRefusalText(const AttachOutcome &outcome, const EntryLookup &entry,
+                                 const NumberFormat &format);
+
+// What the attached files hold together, beside the limit and the most files
+// a message carries: the attachment panel's status line.
+std::u16string AttachedTotalText(std::int64_t total, const EntryLookup &entry, const NumberFormat &format);
 
 }  // namespace tessaline

@@ -98,4 +98,48 @@ TextLimitCut CutToLimit(std::u16string_view text, std::ptrdiff_t caret, std::ptr
     return {true, keep, size - keep};
 }
 
+std::vector<TerminalLine> EncryptFailureLines(OutcomeReason reason, const MessageNotice &notice,
+                                              std::int64_t textLength, const NumberFormat &format) {
+    switch (reason) {
+    case OutcomeReason::EmptyText:
+        return {{false, GetProgramText(entries::kNothingToEncrypt)}};
+    case OutcomeReason::TextTooLong:
+        return {{false, FillPlaceholders(GetProgramText(entries::kTextTooLong),
+                                         {FormatInteger(textLength, format), FormatInteger(kMaxMessageSize, format)})}};
+    default:
+        return {{false, NoticeText(notice, GetProgramText, GermanTexts(), format)}};
+    }
+}
+
+std::vector<TerminalLine> DecryptFailureLines(const DecryptFailure &failure, bool fromClipboard,
+                                              std::u16string_view input, bool noTolerant, const NumberFormat &format) {
+    const auto windowsWords = [&] { return NoticeText(failure.notice, GetProgramText, GermanTexts(), format); };
+    switch (failure.reason) {
+    case OutcomeReason::ClipboardEmpty:
+        return {{false, fromClipboard ? windowsWords() : GetProgramText(entries::kNothingToDecrypt)}};
+    case OutcomeReason::ClipboardTooShort:
+        return {{false, fromClipboard ? windowsWords() : GetProgramText(entries::kInputTooShort)}};
+    case OutcomeReason::NoBlock: {
+        std::vector<TerminalLine> lines{
+            {false, fromClipboard ? windowsWords() : FillPlaceholders(GetProgramText(entries::kNoMessageFound), {input})}};
+        // A quoted block is read past by the tolerant search; when even that
+        // found nothing to decrypt, the key is the likely cause.
+        if (failure.looksQuotedOrIndented)
+            lines.push_back({true, GetProgramText(noTolerant ? entries::kQuotedHint : entries::kShortKeyHint)});
+        return lines;
+    }
+    case OutcomeReason::WrongKeyOrDamage:
+        // The engine tells apart the steps that failed, which matters to
+        // nobody but a developer; the user needs the one likely cause.
+        return {{false, FillPlaceholders(GetProgramText(entries::kNotDecrypted),
+                                         {FromAscii(std::to_string(failure.engineCode))})},
+                {true, GetProgramText(entries::kShortKeyHint)}};
+    case OutcomeReason::RecordDamaged:
+        return {{false, windowsWords()},
+                {true, GetProgramText(failure.textRead ? entries::kTextRecoveredHint : entries::kShortKeyHint)}};
+    default:
+        return {{false, windowsWords()}};
+    }
+}
+
 }  // namespace tessaline

@@ -4,12 +4,14 @@
 // language (ProgramText); numbers are written as format says.
 #pragma once
 
+#include "core/message/MessageNotice.h"
 #include "core/text/SizeText.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaline {
 
@@ -48,5 +50,37 @@ struct TextLimitCut {
     std::ptrdiff_t count = 0;     // ... this many units; the caret goes to position
 };
 TextLimitCut CutToLimit(std::u16string_view text, std::ptrdiff_t caret, std::ptrdiff_t maxSize);
+
+// A line that the command line prints about a failed command: an error, or a
+// hint on what to do about it.
+struct TerminalLine {
+    bool hint = false;
+    std::u16string text;
+
+    bool operator==(const TerminalLine &) const = default;
+};
+
+// What the command line says when an encryption failed. A terminal user gave
+// a file or standard input, not the text box, so an empty or over-long text
+// is told in those words, with textLength (what the record would hold)
+// beside the limit; every other failure keeps the windows' words.
+std::vector<TerminalLine> EncryptFailureLines(OutcomeReason reason, const MessageNotice &notice,
+                                              std::int64_t textLength, const NumberFormat &format);
+
+// What the command line knows of a failed decryption.
+struct DecryptFailure {
+    OutcomeReason reason = OutcomeReason::Succeeded;
+    MessageNotice notice;
+    bool looksQuotedOrIndented = false;
+    int engineCode = 0;
+    bool textRead = false;
+};
+
+// What the command line says when a decryption failed. fromClipboard: the
+// mail came from the clipboard, and the windows' words fit; otherwise input
+// names where it came from. noTolerant: the tolerant search was not asked
+// for, so a quoted message is worth a hint of its own.
+std::vector<TerminalLine> DecryptFailureLines(const DecryptFailure &failure, bool fromClipboard,
+                                              std::u16string_view input, bool noTolerant, const NumberFormat &format);
 
 }  // namespace tessaline

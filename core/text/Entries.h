@@ -233,9 +233,6 @@ inline constexpr int kAll[] = {TSN_TEXT_ENTRIES(TSN_ENTRY_NUMBER)};
 #undef TSN_ENTRY_NUMBER
 #undef TSN_TEXT_ENTRIES
 
-// The help window's paragraphs run from kHelpParagraph1 to kHelpParagraph12.
-inline constexpr int kHelpParagraphCount = kHelpParagraph12 - kHelpParagraph1 + 1;
-
 namespace detail {
 constexpr bool strictlyAscending() {
     for (std::size_t i = 1; i < std::size(kAll); ++i)

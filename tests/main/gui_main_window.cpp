@@ -227,7 +227,7 @@ private slots:
         QVERIFY(window().strQuickKey().isEmpty());
         QVERIFY(label("lblNoKeySpecified")->isVisible());
         QCOMPARE(window().windowTitle(), ApplicationIdentity().windowCaption());
-        QVERIFY(window().windowTitle().startsWith(GetText(kProductNameEntry)));
+        QVERIFY(window().windowTitle().startsWith(GetText(entries::kProductName)));
     }
 
     void eachModeKeepsItsText() {
@@ -892,7 +892,7 @@ private slots:
         QCOMPARE(m_dialogs.last().icon, DialogIcon::Critical);
         QCOMPARE(m_dialogs.last().title, GetText(entries::kEngineUnusableTitle));
         const QString text = m_dialogs.last().text;
-        QCOMPARE(text, GetText(entries::kEngineUnavailable) + kCrLf + kCrLf + detail.arg(library) + kCrLf + kCrLf +
+        QCOMPARE(text, GetText(entries::kEngineNotLoaded) + kCrLf + kCrLf + detail.arg(library) + kCrLf + kCrLf +
                            GetText(entries::kApplicationWillClose));
     }
 

@@ -45,7 +45,7 @@ void ExpectEncryptUnavailable(MessagePipeline &pipeline) {
     EXPECT_EQ(outcome.reason, OutcomeReason::EngineMissing);
     EXPECT_EQ(outcome.result, kEngineUnavailable);
     EXPECT_TRUE(outcome.messageText.isEmpty());
-    EXPECT_EQ(outcome.notice.textEntry, entries::kEngineUnavailable);
+    EXPECT_EQ(outcome.notice.textEntry, entries::kEngineNotLoaded);
     EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
     EXPECT_EQ(outcome.notice.icon, NoticeIcon::Exclamation);
     EXPECT_EQ(outcome.notice.form, NoticeForm::Plain);
@@ -174,7 +174,7 @@ TEST(EngineLibraryTest, BuffersThatCannotBeObtainedReportOutOfMemory) {
     const EncryptOutcome encrypted = pipeline.EncryptMessage(kText, kKey);
     EXPECT_EQ(encrypted.result, kEngineOutOfMemory);
     EXPECT_EQ(encrypted.reason, OutcomeReason::OutOfMemory);
-    EXPECT_EQ(encrypted.notice.textEntry, entries::kEngineOutOfMemory);
+    EXPECT_EQ(encrypted.notice.textEntry, entries::kEncryptOutOfMemory);
     EXPECT_EQ(encrypted.notice.titleEntry, entries::kErrorTitle);
 
     // dcob's destination is one and a half times the block; db's at least

@@ -14,40 +14,13 @@
 #include "ProgramText.h"
 #include "SettingsSandbox.h"
 #include "TextTable.h"
+#include "core/text/Entries.h"
+
+#include <iterator>
 
 using namespace tessaline;
 
 namespace {
-
-// Every entry the application fetches.
-const QList<int> kUsedEntries = {
-    1,   2,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  20,  21,  22,  23,  24,  25,
-    26,  27,  28,  34,  35,  36,  37,  41,  42,  44,  45,  46,  49,  50,  51,  52,  53,  58,  76,  83,
-    84,  85,  86,  87,  88,  94,  97,  98,  100, 101, 110, 120, 124, 127, 136, 146, 147, 152, 153,
-    155, 156, 157, 158, 160, 161, 173, 174, 175, 176, 184, 187, 200, 201, 213, 310, 340, 342, 356, 357,
-    358, 359, 372, 375, 376, 378, 379, 380, 382, 386, 395, 396, 397, 407, 408, 409,
-    // An engine library that cannot be used.
-    360, 361, 362, 363,
-    // The command-line companion's own messages.
-    500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515,
-    516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528, 530, 531,
-    // A message recovered by the tolerant search.
-    560,
-    // The main window's own.
-    600, 601, 602, 603, 604, 605,
-    // The key dialog's count of characters.
-    650, 651,
-    // The key's own Clear, and the names of fields without a caption.
-    850, 851, 852,
-    // Files sent with a message.
-    900, 901, 902, 903, 904, 905, 906, 907, 908,
-    // The help window's paragraphs.
-    801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812,
-    // The command line's terminal messages.
-    700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716, 717, 718, 719,
-    720, 721, 722, 723, 724, 725, 726, 727, 728,
-    // Characters that become "?", named; the command line's --keep-line-ends.
-    4301, 4302, 4303};
 
 // The texts fetched below come from the table shipped beside the executable,
 // in a known language; tests that load other tables or switch the language
@@ -116,7 +89,8 @@ TEST(ProgramText, PathBesideTheApplication) {
 }
 
 TEST_F(ShippedTable, HoldsEveryEntryTheApplicationUsesInBothLanguages) {
-    const QSet<int> used(kUsedEntries.begin(), kUsedEntries.end());
+    // Every entry the application fetches is named in the one table of names.
+    const QSet<int> used(std::begin(entries::kAll), std::end(entries::kAll));
     for (int language : {kLanguageEnglish, kLanguageGerman}) {
         for (int number = 1; number <= kMaxTextNumber; ++number) {
             const QString text = textIn(language, number);
@@ -180,7 +154,7 @@ TEST_F(ShippedTable, NamesAreTheSameInBothLanguages) {
         EXPECT_EQ(textIn(kLanguageEnglish, number), textIn(kLanguageGerman, number)) << number;
     }
     // The publisher's name becomes a folder or registry key of the settings.
-    const QString publisher = GetText(kPublisherNameEntry);
+    const QString publisher = GetText(entries::kPublisherName);
     EXPECT_FALSE(publisher.contains(u'/') || publisher.contains(u'\\')) << publisher.toStdString();
 }
 

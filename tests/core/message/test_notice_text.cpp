@@ -124,6 +124,26 @@ TEST(NoticeText, UnmappableCharactersAreNamed) {
     EXPECT_EQ(named.substr(named.size() - 7), u" +1.000");
 }
 
+// A refused file is named as it was given; sizes are whole kilobytes.
+TEST(NoticeText, AttachmentTexts) {
+    const EntryLookup entry = [](int n) { return fakeEntry(n) + u" %1|%2|%3"; };
+    struct Case {
+        AttachOutcome outcome;
+        std::u16string_view expected;
+    };
+    const Case cases[] = {
+        {{AttachRefusal::None, u"/a", u"a", u"", 0}, u""},
+        {{AttachRefusal::TooManyFiles, u"/a", u"a", u"", 0}, u"<902> 3|%2|%3"},
+        {{AttachRefusal::NotAFile, u"/tmp/dir", u"dir", u"", 0}, u"<904> /tmp/dir|%2|%3"},
+        {{AttachRefusal::Unreadable, u"/x%2", u"x%2", u"Permission denied", 0}, u"<905> /x%2|Permission denied|%3"},
+        {{AttachRefusal::NameTaken, u"/b/a.txt", u"a.txt", u"", 0}, u"<906> a.txt|%2|%3"},
+        {{AttachRefusal::OverLimit, u"/big", u"big", u"", 2 * 1024 * 1024 + 1}, u"<903> /big|2,049 KB|2,048 KB"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AttachRefusalText(c.outcome, entry, kEnglish), c.expected) << ToUtf8(c.expected);
+    EXPECT_EQ(AttachedTotalText(1025, entry, kEnglish), u"<901> 2 KB|2,048 KB|3");
+}
+
 TEST(NoticeText, TextBoxLimit) {
     EXPECT_EQ(TextBoxLimitText(kMaxMessageSize, kEnglish), u"The message cannot exceed 40,960 bytes.");
     EXPECT_EQ(TextBoxLimitTitle(), u"Message too large");

@@ -35,7 +35,22 @@ protected:
                                                  "601\t%1 become ?: %2.\t%1 werden ?: %2.\n"
                                                  "603\tThe file %1 could not be saved: %2\tDatei %1: %2\n"
                                                  "605\tThe file %1 is incomplete.\tDatei %1 unvollständig.\n"
-                                                 "4301\t'%1' %2\t'%1' %2\n";
+                                                 "4301\t'%1' %2\t'%1' %2\n"
+                                                 "52\tDecryption\tEntschlüsselung\n"
+                                                 "88\tClipboard too short.\tZu kurz.\n"
+                                                 "120\tTextbox empty.\tLeer.\n"
+                                                 "152\tNo message on the clipboard.\tKeine Nachricht.\n"
+                                                 "160\tRecord error:\tFehler:\n"
+                                                 "382\tNo key\tKein Schlüssel\n"
+                                                 "514\tQuoted.\tZitiert.\n"
+                                                 "527\tCompare the checksums.\tPrüfsummen vergleichen.\n"
+                                                 "528\tText read, files damaged.\tText gelesen.\n"
+                                                 "704\tNothing to encrypt.\tNichts.\n"
+                                                 "705\tThe text has %1; at most %2.\tDer Text hat %1; höchstens %2.\n"
+                                                 "706\tNothing to decrypt.\tNichts.\n"
+                                                 "707\tInput too short.\tZu kurz.\n"
+                                                 "708\tNo message in %1.\tKeine Nachricht in %1.\n"
+                                                 "709\tNot decrypted (code %1).\tNicht entschlüsselt (%1).\n";
         ASSERT_TRUE(LoadProgramTextFile(FromUtf8(file.string())).loaded());
     }
     void TearDown() override { SetCurrentLanguage(kLanguageEnglish); }
@@ -106,6 +121,49 @@ TEST_F(StatusText, CutToLimit) {
         EXPECT_EQ(cut.needed, c.expected.needed);
         EXPECT_EQ(cut.position, c.expected.position);
         EXPECT_EQ(cut.count, c.expected.count);
+    }
+}
+
+// The command line tells a failure in a terminal user's words where the
+// input was a file, and in the windows' words where they fit.
+TEST_F(StatusText, TerminalLinesOfFailures) {
+    using Lines = std::vector<TerminalLine>;
+    EXPECT_EQ(EncryptFailureLines(OutcomeReason::EmptyText, {120, 147}, 0, kEnglish), (Lines{{false, u"Nothing to encrypt."}}));
+    EXPECT_EQ(EncryptFailureLines(OutcomeReason::TextTooLong, TooLargeNotice(342), 41234, kEnglish),
+              (Lines{{false, u"The text has 41,234; at most 40,960."}}));
+    EXPECT_EQ(EncryptFailureLines(OutcomeReason::NoKey, NoKeyNotice(true), 5, kEnglish), (Lines{{false, u"No key!"}}));
+
+    const MessageNotice noBlock{152, 51};
+    struct Case {
+        const char *what;
+        DecryptFailure failure;
+        bool fromClipboard;
+        bool noTolerant;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"empty input", {OutcomeReason::ClipboardEmpty, {213, 51}, false, 0, false}, false, false, {{false, u"Nothing to decrypt."}}},
+        {"empty clipboard", {OutcomeReason::ClipboardEmpty, {213, 51}, false, 0, false}, true, false, {{false, u"Empty."}}},
+        {"short input", {OutcomeReason::ClipboardTooShort, {88, 51}, false, 0, false}, false, false, {{false, u"Input too short."}}},
+        {"short clipboard", {OutcomeReason::ClipboardTooShort, {88, 51}, false, 0, false}, true, false, {{false, u"Clipboard too short."}}},
+        {"no block", {OutcomeReason::NoBlock, noBlock, false, 0, false}, false, false, {{false, u"No message in mail.txt."}}},
+        {"no block on the clipboard", {OutcomeReason::NoBlock, noBlock, false, 0, false}, true, false,
+         {{false, u"No message on the clipboard."}}},
+        {"quoted, tolerant search tried", {OutcomeReason::NoBlock, noBlock, true, 0, false}, false, false,
+         {{false, u"No message in mail.txt."}, {true, u"Compare the checksums."}}},
+        {"quoted, no tolerant search", {OutcomeReason::NoBlock, noBlock, true, 0, false}, false, true,
+         {{false, u"No message in mail.txt."}, {true, u"Quoted."}}},
+        {"wrong key", {OutcomeReason::WrongKeyOrDamage, {158, 13}, false, -9, false}, false, false,
+         {{false, u"Not decrypted (code -9)."}, {true, u"Compare the checksums."}}},
+        {"record damaged after the text", {OutcomeReason::RecordDamaged, {160, 13, NoticeIcon::Exclamation, NoticeForm::WithNumber, 12}, false, 0, true},
+         false, false, {{false, u"Record error: 12"}, {true, u"Text read, files damaged."}}},
+        {"record damaged", {OutcomeReason::RecordDamaged, {160, 13, NoticeIcon::Exclamation, NoticeForm::WithNumber, -1}, false, 0, false},
+         false, false, {{false, u"Record error: -1"}, {true, u"Compare the checksums."}}},
+        {"no key", {OutcomeReason::NoKey, NoKeyNotice(false), false, 0, false}, false, false, {{false, u"No key!"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DecryptFailureLines(c.failure, c.fromClipboard, u"mail.txt", c.noTolerant, kEnglish), c.lines);
     }
 }
 
