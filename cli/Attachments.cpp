@@ -20,8 +20,8 @@ AttachmentSaver::~AttachmentSaver() {
     if (!m_kept) removeAll();
 }
 
-bool AttachmentSaver::Save(const QList<AttachedFile> &files) {
-    if (files.isEmpty()) return true;
+bool AttachmentSaver::Save(std::span<const AttachedFile> files) {
+    if (files.empty()) return true;
 #ifdef Q_OS_UNIX
     // From here on a reader that goes away must give a write error, which
     // removes the files, not a signal that ends the program and leaves them.
@@ -47,7 +47,7 @@ bool AttachmentSaver::Save(const QList<AttachedFile> &files) {
         return false;
     }
 
-    for (qsizetype k = 0; k < files.size(); ++k) {
+    for (std::size_t k = 0; k < files.size(); ++k) {
         QString base = SafeBaseName(ToQString(files[k].name));
         if (base.isEmpty()) base = QStringLiteral("attachment-%1").arg(k + 1);
         const QString path = UnusedPath(m_dir, base);

@@ -9,6 +9,8 @@
 
 #include "MessageRecord.h"
 
+#include <span>
+
 namespace tessaline::cli {
 
 class AttachmentSaver {
@@ -22,7 +24,7 @@ public:
     // Writes every file under a safe, unused name, creating the folder when
     // needed (not when there is nothing to save). On failure prints the
     // reason, removes what it wrote and returns false.
-    bool Save(const QList<AttachedFile> &files);
+    bool Save(std::span<const AttachedFile> files);
 
     // The command succeeded: the files stay, and the user is told where they
     // are and which folders were created for them.

@@ -6,6 +6,7 @@
 #include "CliKey.h"
 #include "CliTexts.h"
 #include "ClipboardBridge.h"
+#include "CoreStrings.h"
 #include "Console.h"
 #include "KeyRules.h"
 #include "LineEnds.h"
@@ -15,6 +16,7 @@
 #include "ProgramText.h"
 #include "SizeText.h"
 #include "StatusText.h"
+#include "core/text/Unicode.h"
 
 namespace tessaline::cli {
 
@@ -173,7 +175,7 @@ int RunEncrypt(const Options &options) {
     }, outgoing.files());
     if (outcome.cancelled) return kExitFailure;
     if (!outcome.succeeded) {
-        reportEncryptFailure(outcome.reason, outcome.notice, RecordLength(outcome.text, ends));
+        reportEncryptFailure(outcome.reason, outcome.notice, RecordLength(std::u16string_view(outcome.text), ends));
         return kExitFailure;
     }
     // The names as they travel, which may differ from the files' own.
@@ -193,7 +195,7 @@ int RunEncrypt(const Options &options) {
         PrintNote(noticeText(MessageSizeNotice(outcome.result)));
         return kExitSuccess;
     }
-    if (!writeResult(options.output, outcome.messageText)) return kExitFailure;
+    if (!writeResult(options.output, ToQByteArray(outcome.messageText))) return kExitFailure;
     return kExitSuccess;
 }
 
@@ -247,7 +249,7 @@ int RunDecrypt(const Options &options) {
     // written; text already written to a pipe could not.
     AttachmentSaver attachments(options.saveAttachmentsDir);
     if (!options.saveAttachmentsDir.isEmpty() && !attachments.Save(outcome.files)) return kExitFailure;
-    if (!writeResult(options.output, outcome.text.toUtf8())) return kExitFailure;
+    if (!writeResult(options.output, ToQByteArray(ToUtf8(outcome.text)))) return kExitFailure;
     attachments.Keep();
     return kExitSuccess;
 }
@@ -286,7 +288,7 @@ int RunSentences(const Options &options) {
         // mt is the one export that messages do not need, so a library that
         // loaded without it is not counted as broken; here it is.
         EngineLoadFailure failure = library.failure();
-        if (failure.isEmpty()) failure = {library.fileName(), {}, {QStringLiteral("mt")}};
+        if (failure.isEmpty()) failure = {library.fileName(), {}, {u"mt"}};
         reportEngineUnusable(kEngineUnavailable, failure);
         return kExitFailure;
     }

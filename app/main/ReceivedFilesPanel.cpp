@@ -31,7 +31,7 @@ ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent) : QFra
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     for (int k = 0; k < kMaxAttachedFiles; ++k) {
-        Row &row = m_rows[static_cast<std::size_t>(k)];
+        Row &row = m_rows[k];
         row.txbFile = new QLineEdit(this);
         row.txbFile->setObjectName(RowName("txbFile", k));
         row.txbFile->setReadOnly(true);
@@ -53,8 +53,8 @@ ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent) : QFra
     refresh();
 }
 
-void ReceivedFilesPanel::receive(const QList<AttachedFile> &files) {
-    for (qsizetype k = 0; k < files.size() && k < kMaxAttachedFiles; ++k) {
+void ReceivedFilesPanel::receive(std::span<const AttachedFile> files) {
+    for (std::size_t k = 0; k < files.size() && k < std::size_t{kMaxAttachedFiles}; ++k) {
         // A record that broke off before the file's size delivered a name
         // without contents; offering it would save nothing, or worse, the
         // contents of an earlier file under the new name.

@@ -8,6 +8,7 @@
 #include <QFrame>
 
 #include <array>
+#include <span>
 
 class QLabel;
 class QLineEdit;
@@ -25,7 +26,7 @@ public:
 
     // Row k takes files[k]. A row for which the message carried no file keeps
     // what it held.
-    void receive(const QList<AttachedFile> &files);
+    void receive(std::span<const AttachedFile> files);
     // Shown in decrypt mode only, and only while a row holds a file.
     void setDecryptMode(bool decrypt);
     void SetLanguageDependentText();

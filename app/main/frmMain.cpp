@@ -230,8 +230,8 @@ void frmMain::cmdEncryptMessage_Click() {
             return m_dialogs.messageBox(this, ConfirmUnmappableText(count, characters), GetText(entries::kEncryptTitle),
                                         DialogIcon::Exclamation, DialogButtons::YesNo) == DialogAnswer::Yes;
         }, m_attachFiles->files());
-    if (outcome.text != m_txbText->toPlainText())
-        m_txbText->setPlainText(outcome.text);
+    if (CoreView(m_txbText->toPlainText()) != outcome.text)
+        m_txbText->setPlainText(ToQString(outcome.text));
     if (outcome.reason == OutcomeReason::Cancelled)
         return;
     showNotice(outcome.notice);
@@ -266,7 +266,7 @@ void frmMain::cmdDecryptMessage_Click() {
     RunWhileBusy([&] { outcome = m_pipeline.DecryptMessage(clipboardText, key); });
     m_busy = false;
     if (outcome.textRead)
-        m_txbText->setPlainText(outcome.text);
+        m_txbText->setPlainText(ToQString(outcome.text));
     m_receivedFiles->receive(outcome.files);
     showNotice(outcome.notice, outcome.recoveryNotice);
     UpdateTextboxStatus();

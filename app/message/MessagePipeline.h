@@ -1,141 +1,58 @@
-// Encryption and decryption of one message, between a text box (or the
-// clipboard) and the engine library. Nothing here shows anything: every
-// refusal and failure comes back in the outcome, for a window or the command
-// line to show.
-//
-// One encryption calls the engine as oi, eb, cob; one decryption as oi, dcob,
-// oi, db. Each ends by loading an all-zero key, so that whatever the outcome
-// no key stays in the engine after it. The engine keeps one module-level
-// state, so the application owns one pipeline and runs one operation at a
-// time, on one thread.
+// The message routines (core/message/MessageRoutines.h) for the toolkit's
+// strings: the windows and the command line hand over the text box's and the
+// clipboard's QString and get the core's outcomes back. Everything the
+// routines decide is decided in the core; this only converts at the edge.
 #pragma once
 
 #include "EngineLibrary.h"
 #include "LineEnds.h"
 #include "Outcome.h"
+#include "core/message/MessageRoutines.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
-#include <limits>
 #include <span>
 
 namespace tessaline {
 
 // Asked before a text whose characters Windows-1252 cannot hold is
-// encrypted: each such character would reach the recipient as "?". count is
-// how many there are, characters each of them once, in the order they first
-// appear. Returning false cancels the encryption.
+// encrypted; see MessageRoutines::ConfirmUnmappable.
 using ConfirmUnmappable = std::function<bool(int count, const QString &characters)>;
 
-// How many characters of text would go into a message as "?", so that a
-// caller can warn before it encrypts.
 int CountUnmappable(const QString &text);
-
-// The text with the space characters removed from both ends (only the space:
-// TABs and line breaks stay), as the Encrypt button leaves it in the text box.
+// The same shared string when there is no space to remove.
 QString TrimSpaces(const QString &text);
-
-// The refusals of the Encrypt and Decrypt buttons that need no key (an empty
-// or over-long text; an empty or too short clipboard text), so that a caller
-// can tell them before it asks for a key. Empty when the text passes.
-// EncryptMessage and DecryptMessage make the same checks. The length that
-// counts is the record's (RecordLength), with ends as the pipeline's.
 MessageNotice EncryptTextRefusal(const QString &text, LineEnds ends = LineEnds::CrLf);
 MessageNotice DecryptTextRefusal(const QString &clipboardText);
 
 class MessagePipeline {
 public:
     // engineFileName: see EngineLibrary; empty for the installed library.
-    explicit MessagePipeline(QString engineFileName = QString());
+    explicit MessagePipeline(const QString &engineFileName = QString());
     explicit MessagePipeline(const EngineExports &exports);
 
-    // The engine's work storage, obtained once at start-up: alb's result
-    // (TSN_STORAGE_READY or TSN_STORAGE_UNAVAILABLE), or kEngineUnavailable
-    // when the library cannot be loaded or lacks an export that messages
-    // need. EngineStorageNotice, given engineLibrary().failure(), tells what
-    // to show.
-    int AllocateEngineStorage();
-    // Releases it when the application quits; this also erases every trace
-    // of the last key from the engine.
-    void ReleaseEngineStorage();
+    int AllocateEngineStorage() { return m_routines.AllocateEngineStorage(); }
+    void ReleaseEngineStorage() { m_routines.ReleaseEngineStorage(); }
 
-    // Calls the engine for one text: oi(key, 1, length), then eb (encrypt)
-    // or db into a destination of the size the format needs. Returns the
-    // engine's result (bytes written, or its negative code), or
-    // kEngineOutOfMemory / kEngineUnavailable. output receives the bytes
-    // written, or nothing when the result is not positive. key is the
-    // 64-byte engine key. A step of the sequences below: it leaves the rest
-    // of the sequence (and the key's erasure) to its caller.
     int RunEngine(const QByteArray &text, QByteArray &output, const QByteArray &key, bool encrypt);
 
-    // The Encrypt button: text is the text box's content, strQuickKey the
-    // current key (empty for none). On success the outcome holds the message
-    // text for the clipboard. confirm, when given, is asked before a text with
-    // characters Windows-1252 cannot hold is encrypted. files go into the
-    // record behind the text (OutgoingFiles has checked them); without any,
-    // the record is the text alone, as it always was.
     EncryptOutcome EncryptMessage(const QString &text, const QString &strQuickKey,
                                   const ConfirmUnmappable &confirm = {},
                                   std::span<const AttachedFile> files = {});
-
-    // The Decrypt button: finds the message in clipboardText and deciphers it
-    // with strQuickKey. When the block search finds nothing, or its block does
-    // not decode or decipher, the tolerant search's candidates are tried in
-    // turn; when none of them decrypts either, the outcome is the block
-    // search's.
     DecryptOutcome DecryptMessage(const QString &clipboardText, const QString &strQuickKey);
 
-    // Whether DecryptMessage falls back on the tolerant search (it does
-    // unless turned off).
-    void setTolerantSearch(bool on) { m_tolerantSearch = on; }
+    void setTolerantSearch(bool on) { m_routines.setTolerantSearch(on); }
+    void setLineEnds(LineEnds ends) { m_routines.setLineEnds(ends); }
+    LineEnds lineEnds() const { return m_routines.lineEnds(); }
+    void setBufferLimit(qint64 bytes) { m_routines.setBufferLimit(bytes); }
 
-    // How EncryptMessage puts the text's line breaks into the record: as CR
-    // LF (unless set otherwise) or byte for byte.
-    void setLineEnds(LineEnds ends) { m_lineEnds = ends; }
-    LineEnds lineEnds() const { return m_lineEnds; }
-
-    // The largest buffer the pipeline obtains for the engine; a larger one
-    // fails as running out of memory would. Unlimited unless set.
-    void setBufferLimit(qint64 bytes) { m_bufferLimit = bytes; }
-
-    EngineLibrary &engineLibrary() { return m_engine; }
+    EngineLibrary &engineLibrary() { return m_routines.engineLibrary(); }
+    MessageRoutines &routines() { return m_routines; }
 
 private:
-    // eb, db, cob and dcob share one signature.
-    using EngineStep = decltype(&::eb);
-
-    // The one place that calls eb, db, cob or dcob: step runs on a copy of
-    // source with reserve bytes of room behind it, into a zero-filled
-    // destination of capacity bytes; beforeStep, when given, runs once both
-    // buffers are there. Returns step's result, kEngineUnavailable when step
-    // is missing, or kEngineOutOfMemory when the buffers cannot be had.
-    // output receives the bytes written when the result is positive and is
-    // empty otherwise. Both buffers are overwritten before they are released.
-    int runStep(EngineStep step, QByteArrayView source, qint64 reserve, qint64 capacity, QByteArray &output,
-                const std::function<void()> &beforeStep = {});
-
-    // oi(key, 1, text length) just before step, as eb and db need.
-    int cipherStep(EngineStep step, const QByteArray &text, const QByteArray &key, qint64 capacity,
-                   QByteArray &output);
-
-    // Loads the all-zero key, which replaces the last key in the engine.
-    void forgetKey();
-
-    EncryptOutcome encryptRecord(EncryptOutcome outcome, const QByteArray &record, const QByteArray &key);
-    DecryptOutcome decryptBlock(DecryptOutcome outcome, const QString &block, const QByteArray &key);
-    // The first candidate of the tolerant search that decrypts without
-    // error; an outcome that did not succeed when there is none.
-    DecryptOutcome decryptTolerantly(const QString &clipboardText, const QString &triedBlock,
-                                     const QByteArray &key);
-
-    EngineLibrary m_engine;
-    qint64 m_bufferLimit = std::numeric_limits<qint64>::max();
-    bool m_tolerantSearch = true;
-    LineEnds m_lineEnds = LineEnds::CrLf;
+    MessageRoutines m_routines;
 };
 
 }  // namespace tessaline

@@ -5,8 +5,6 @@
 
 #include <QDir>
 
-#include <vector>
-
 namespace tessaline {
 
 MessageNotice EngineStorageNotice(int result, const EngineLoadFailure &failure) {
@@ -14,11 +12,8 @@ MessageNotice EngineStorageNotice(int result, const EngineLoadFailure &failure) 
         return {};
     if (result != kEngineUnavailable)
         return StorageUnavailableNotice();
-    std::vector<std::u16string> missing;
-    missing.reserve(static_cast<std::size_t>(failure.missing.size()));
-    for (const QString &name : failure.missing) missing.push_back(name.toStdU16String());
-    return EngineUnusableNotice(CoreView(QDir::toNativeSeparators(failure.fileName)), CoreView(failure.reason),
-                                missing);
+    return EngineUnusableNotice(CoreView(QDir::toNativeSeparators(ToQString(failure.fileName))), failure.reason,
+                                failure.missing);
 }
 
 }  // namespace tessaline

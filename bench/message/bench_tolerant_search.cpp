@@ -63,7 +63,7 @@ void BM_QuotedAtTheEndRecovered(benchmark::State &state) {
     const QString &clipboard = thread();
     for (auto _ : state) {
         const tessaline::DecryptOutcome outcome = BuiltEnginePipeline().DecryptMessage(clipboard, kKey);
-        if (!outcome.succeeded || !outcome.recoveredTolerantly || outcome.text != kText)
+        if (!outcome.succeeded || !outcome.recoveredTolerantly || QStringView(outcome.text) != kText)
             state.SkipWithError("the quoted message was not recovered");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * clipboard.size());

@@ -18,7 +18,7 @@ const QByteArray &realMessage() {
     static const QByteArray message = [] {
         const tessaline::EncryptOutcome outcome = BuiltEnginePipeline().EncryptMessage(kText, kKey);
         if (!outcome.succeeded) std::abort();
-        return outcome.messageText;
+        return QByteArray::fromStdString(outcome.messageText);
     }();
     return message;
 }
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (outcome.notice.textEntry != tessaline::entries::kDecrypted || !outcome.textRead) std::abort();
         // The digest guards the whole message: a changed symbol that is read
         // either leaves the text as it was or fails.
-        if ((data[0] & 1) != 0 && outcome.text != kText) std::abort();
+        if ((data[0] & 1) != 0 && QStringView(outcome.text) != kText) std::abort();
     } else if (outcome.notice.isEmpty()) {
         std::abort();
     }

@@ -201,7 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const tessaline::DecryptOutcome outcome = BuiltEnginePipeline().DecryptMessage(clipboard, kKey);
     if (outcome.succeeded) {
         // Only a message of this key decrypts, and only whole.
-        if (arbitrary ? outcome.text != kTexts[0] && outcome.text != kTexts[1] : outcome.text != kTexts[sample])
+        if (arbitrary ? QStringView(outcome.text) != kTexts[0] && QStringView(outcome.text) != kTexts[1]
+                      : QStringView(outcome.text) != kTexts[sample])
             std::abort();
         if (outcome.recoveredTolerantly == outcome.recoveryNotice.isEmpty()) std::abort();
     } else if (outcome.notice.isEmpty() || outcome.recoveredTolerantly) {

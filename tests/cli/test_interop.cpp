@@ -3,6 +3,8 @@
 // for byte. Received files are saved only under safe names.
 #include <gtest/gtest.h>
 
+#include "CoreStringComparisons.h"
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -108,7 +110,7 @@ TEST_F(CliInterop, WhatEitherSideEncryptsTheOtherDecrypts) {
     ASSERT_TRUE(fromCore.succeeded);
     EXPECT_EQ(fromCore.messageText, encrypted.out);
     const CliRun decrypted = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
-                              "Mail text above.\r\n\r\n" + fromCore.messageText + "\r\nBye\r\n");
+                              QByteArray::fromStdString("Mail text above.\r\n\r\n" + fromCore.messageText + "\r\nBye\r\n"));
     ASSERT_EQ(decrypted.status, 0) << decrypted.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(decrypted.out), text);
 }

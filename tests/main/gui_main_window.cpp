@@ -4,6 +4,7 @@
 // language, start-up and quit.
 #include "BusyWork.h"
 #include "ClipboardMonitor.h"
+#include "CoreStringComparisons.h"
 #include "Identity.h"
 #include "KeyRules.h"
 #include "MessagePipeline.h"

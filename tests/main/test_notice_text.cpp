@@ -93,9 +93,9 @@ TEST_F(NoticeTextTest, UnusableEngineLibraryAtStartUp) {
         const char *detail;
     };
     const Case cases[] = {
-        {"cannot be loaded", {"/opt/t/libtsn.so", "file too short", {}}, "<361 /opt/t/libtsn.so file too short>"},
-        {"lacks exports", {"/opt/t/libtsn.so", {}, {"alb", "oi"}}, "<362 /opt/t/libtsn.so alb, oi>"},
-        {"%2 in the file name", {"/x%2/libtsn.so", "gone", {}}, "<361 /x%2/libtsn.so gone>"},
+        {"cannot be loaded", {u"/opt/t/libtsn.so", u"file too short", {}}, "<361 /opt/t/libtsn.so file too short>"},
+        {"lacks exports", {u"/opt/t/libtsn.so", {}, {u"alb", u"oi"}}, "<362 /opt/t/libtsn.so alb, oi>"},
+        {"%2 in the file name", {u"/x%2/libtsn.so", u"gone", {}}, "<361 /x%2/libtsn.so gone>"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

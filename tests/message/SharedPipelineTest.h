@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "CoreStringComparisons.h"
 #include "MessagePipeline.h"
 
 namespace tessaline {

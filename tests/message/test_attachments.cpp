@@ -145,7 +145,7 @@ TEST_F(AttachmentRecordTest, MessageCarriesTheLaidOutRecordBothWays) {
 
     const EncryptOutcome sent = pipeline().EncryptMessage(QStringLiteral("Hello"), kKey, {}, files);
     ASSERT_TRUE(sent.succeeded) << sent.result;
-    EXPECT_EQ(recordOf(sent.messageText), expected);
+    EXPECT_EQ(recordOf(ToQByteArray(sent.messageText)), expected);
 
     // And the application's reader takes the laid-out record as it was sent.
     const DecryptOutcome received = pipeline().DecryptMessage(QString::fromLatin1(sent.messageText), kKey);

@@ -1,5 +1,7 @@
 // The engine binding when the library, an export or memory is missing: every
 // such case must come back as an outcome with its message, never a crash.
+#include "CoreStringComparisons.h"
+#include "CoreStrings.h"
 #include "EngineLibrary.h"
 #include "MessagePipeline.h"
 
@@ -44,7 +46,7 @@ void ExpectEncryptUnavailable(MessagePipeline &pipeline) {
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(outcome.reason, OutcomeReason::EngineMissing);
     EXPECT_EQ(outcome.result, kEngineUnavailable);
-    EXPECT_TRUE(outcome.messageText.isEmpty());
+    EXPECT_TRUE(outcome.messageText.empty());
     EXPECT_EQ(outcome.notice.textEntry, entries::kEngineNotLoaded);
     EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
     EXPECT_EQ(outcome.notice.icon, NoticeIcon::Exclamation);
@@ -64,7 +66,7 @@ void ExpectDecryptUnavailable(MessagePipeline &pipeline) {
 TEST(EngineLibraryTest, InstalledLibraryIsFoundBesideTheApplication) {
     EngineLibrary library;
     const EngineExports &exports = library.exports();
-    EXPECT_TRUE(library.isLoaded()) << qPrintable(library.failure().reason);
+    EXPECT_TRUE(library.isLoaded()) << qPrintable(ToQString(library.failure().reason));
     EXPECT_TRUE(library.failure().isEmpty());
     for (const void *address : {reinterpret_cast<const void *>(exports.alb),
                                 reinterpret_cast<const void *>(exports.dalb),
@@ -95,9 +97,9 @@ TEST(EngineLibraryTest, LibraryThatCannotBeLoadedFailsEveryCallWithoutCrashing) 
         const EngineLoadFailure &failure = pipeline.engineLibrary().failure();
         EXPECT_FALSE(pipeline.engineLibrary().isLoaded());
         EXPECT_EQ(failure.fileName, path);
-        EXPECT_FALSE(failure.reason.isEmpty());
-        EXPECT_FALSE(failure.reason.startsWith(path)) << qPrintable(failure.reason);
-        EXPECT_TRUE(failure.missing.isEmpty());
+        EXPECT_FALSE(failure.reason.empty());
+        EXPECT_FALSE(ToQString(failure.reason).startsWith(path)) << qPrintable(ToQString(failure.reason));
+        EXPECT_TRUE(failure.missing.empty());
 
         ExpectEncryptUnavailable(pipeline);
         ExpectDecryptUnavailable(pipeline);
@@ -116,11 +118,11 @@ TEST(EngineLibraryTest, LibraryWithoutTheExportsIsNamedInTheError) {
     MessagePipeline pipeline(qtCore);
     EXPECT_EQ(pipeline.AllocateEngineStorage(), kEngineUnavailable);
     const EngineLoadFailure &failure = pipeline.engineLibrary().failure();
-    ASSERT_TRUE(pipeline.engineLibrary().isLoaded()) << qPrintable(failure.reason);
+    ASSERT_TRUE(pipeline.engineLibrary().isLoaded()) << qPrintable(ToQString(failure.reason));
     EXPECT_EQ(failure.fileName, qtCore);
-    EXPECT_TRUE(failure.reason.isEmpty());
+    EXPECT_TRUE(failure.reason.empty());
     // mt is not needed for messages and not counted.
-    EXPECT_EQ(failure.missing, (QStringList{"alb", "dalb", "oi", "eb", "db", "cob", "dcob"}));
+    EXPECT_EQ(failure.missing, (std::vector<std::u16string>{u"alb", u"dalb", u"oi", u"eb", u"db", u"cob", u"dcob"}));
     ExpectEncryptUnavailable(pipeline);
     ExpectDecryptUnavailable(pipeline);
 }

@@ -130,7 +130,7 @@ TEST_F(PipelineTest, EncryptRefusesBeforeTheEngineRuns) {
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_EQ(outcome.reason, c.reason);
         EXPECT_EQ(outcome.result, 0);
-        EXPECT_TRUE(outcome.messageText.isEmpty());
+        EXPECT_TRUE(outcome.messageText.empty());
         EXPECT_EQ(outcome.text, c.keptText);
         EXPECT_EQ(outcome.notice.textEntry, c.entry);
         EXPECT_EQ(outcome.notice.titleEntry, c.title);
@@ -209,7 +209,7 @@ TEST_F(PipelineTest, TextsComeBackUnchanged) {
         EXPECT_EQ(decrypted.reason, OutcomeReason::Succeeded);
         EXPECT_TRUE(decrypted.textRead);
         EXPECT_EQ(decrypted.text, text);
-        EXPECT_TRUE(decrypted.files.isEmpty());
+        EXPECT_TRUE(decrypted.files.empty());
         EXPECT_EQ(decrypted.recordError, 0);
         EXPECT_EQ(decrypted.notice.textEntry, entries::kDecrypted);
         EXPECT_EQ(decrypted.notice.titleEntry, entries::kDecryptTitle);
@@ -264,7 +264,7 @@ TEST_F(PipelineTest, WrongKeyOrDamagedTextNeverSucceeds) {
         const DecryptOutcome outcome = pipeline().DecryptMessage(message, key);
         EXPECT_FALSE(outcome.succeeded) << key.toStdString();
         EXPECT_FALSE(outcome.textRead);
-        EXPECT_TRUE(outcome.text.isEmpty());
+        EXPECT_TRUE(outcome.text.empty());
         EXPECT_EQ(outcome.reason, OutcomeReason::WrongKeyOrDamage) << outcome.notice.textEntry;
         // Whether the lines decoded to nothing or the digest failed, the
         // person reads that the key is wrong or the message damaged.
@@ -408,7 +408,7 @@ TEST_F(PipelineTest, UnmappableCharactersAreCountedAndConfirmed) {
     EXPECT_TRUE(declined.cancelled);
     EXPECT_EQ(declined.reason, OutcomeReason::Cancelled);
     EXPECT_FALSE(declined.succeeded);
-    EXPECT_TRUE(declined.messageText.isEmpty());
+    EXPECT_TRUE(declined.messageText.empty());
     EXPECT_TRUE(declined.notice.isEmpty());
 
     const EncryptOutcome accepted = pipeline().EncryptMessage(text, kKey, [](int, const QString &) { return true; });
