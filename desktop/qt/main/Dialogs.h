@@ -6,21 +6,17 @@
 
 #include <QString>
 
+#include "core/main/DialogRequest.h"
+
 class QWidget;
 
 namespace tessaline {
-
-enum class DialogIcon { None, Information, Exclamation, Critical, Question };
-enum class DialogButtons { Ok, YesNo, YesNoCancel, OkCancel };
-enum class DialogAnswer { Ok, Yes, No, Cancel };
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
     // A modal message box over parent; returns the button the user chose.
-    // Closing the box without a choice answers Cancel, or No when the box
-    // has no Cancel button, or Ok for a box with only Ok.
     virtual DialogAnswer messageBox(QWidget *parent, const QString &text, const QString &title,
                                     DialogIcon icon, DialogButtons buttons = DialogButtons::Ok) = 0;
 
