@@ -1,0 +1,134 @@
+#include "desktop/win32/Win32Dialogs.h"
+
+#include "core/text/Entries.h"
+#include "core/text/ProgramText.h"
+#include "desktop/win32/Wide.h"
+
+#include <algorithm>
+
+namespace tessaline::win32 {
+
+namespace {
+
+// Room for the longest path the system accepts, so that a deep folder is
+// never refused for our buffer's sake.
+constexpr std::size_t kPathUnits = 32768;
+
+// The system's box names its buttons in the system's language; the program's
+// language may be another. The box is renamed the moment it is activated,
+// before it is painted, through a hook on the thread's window activations.
+// One box is shown at a time on the one window thread.
+HHOOK g_answerHook = nullptr;
+
+void NameButton(HWND box, int id, int entry) {
+    HWND button = ::GetDlgItem(box, id);
+    if (button == nullptr) return;
+    // Before the text table is loaded (its own failure message) the system's
+    // words stay.
+    const std::u16string caption = GetProgramText(entry);
+    if (!caption.empty()) ::SetWindowTextW(button, WideChars(caption));
+}
+
+LRESULT CALLBACK NameAnswerButtons(int code, WPARAM wParam, LPARAM lParam) {
+    const HHOOK hook = g_answerHook;
+    if (code == HCBT_ACTIVATE && hook != nullptr) {
+        const auto box = reinterpret_cast<HWND>(wParam);
+        NameButton(box, IDYES, entries::kYes);
+        NameButton(box, IDNO, entries::kNo);
+        NameButton(box, IDCANCEL, entries::kCancel);
+        // Only the box itself: a window it activates later is not ours.
+        ::UnhookWindowsHookEx(hook);
+        g_answerHook = nullptr;
+    }
+    return ::CallNextHookEx(hook, code, wParam, lParam);
+}
+
+std::u16string TextOrEmpty(std::u16string_view text) { return std::u16string(text); }
+
+// Runs one of the common file dialogs; empty when it was cancelled or could
+// not be shown, which the caller treats alike.
+std::u16string ChooseFile(bool save, HWND owner, std::u16string_view title, std::u16string_view folder,
+                          std::u16string_view suggestedName) {
+    std::u16string path(kPathUnits, u'\0');
+    std::copy_n(suggestedName.begin(), std::min(suggestedName.size(), kPathUnits - 1), path.begin());
+    const std::u16string titleText = TextOrEmpty(title);
+    const std::u16string folderText = TextOrEmpty(folder);
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    // No filter: every file is listed.
+    dialog.lpstrFile = WideBuffer(path);
+    dialog.nMaxFile = static_cast<DWORD>(kPathUnits);
+    dialog.lpstrTitle = titleText.empty() ? nullptr : WideChars(titleText);
+    dialog.lpstrInitialDir = folderText.empty() ? nullptr : WideChars(folderText);
+    dialog.Flags = save ? kSaveFileFlags : kOpenFileFlags;
+    const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
+    if (!chosen) return {};
+    path.resize(std::char_traits<char16_t>::length(path.c_str()));
+    return path;
+}
+
+}  // namespace
+
+UINT MessageBoxStyle(DialogIcon icon, DialogButtons buttons) {
+    UINT style = 0;
+    switch (icon) {
+        case DialogIcon::Information: style |= MB_ICONINFORMATION; break;
+        case DialogIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;
+        case DialogIcon::Critical: style |= MB_ICONERROR; break;
+        case DialogIcon::Question: style |= MB_ICONQUESTION; break;
+        case DialogIcon::None: break;
+    }
+    switch (buttons) {
+        case DialogButtons::YesNo: style |= MB_YESNO; break;
+        case DialogButtons::YesNoCancel: style |= MB_YESNOCANCEL; break;
+        case DialogButtons::OkCancel: style |= MB_OKCANCEL; break;
+        case DialogButtons::Ok: style |= MB_OK; break;
+    }
+    return style;
+}
+
+DialogAnswer AnswerOf(int result, DialogButtons buttons) {
+    switch (result) {
+        case IDYES: return DialogAnswer::Yes;
+        case IDNO: return DialogAnswer::No;
+        case IDOK: return DialogAnswer::Ok;
+        case IDCANCEL:
+            // Escape on a box with only OK answers IDCANCEL on some systems.
+            return buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
+        default: break;
+    }
+    if (buttons == DialogButtons::Ok) return DialogAnswer::Ok;
+    return buttons == DialogButtons::YesNo ? DialogAnswer::No : DialogAnswer::Cancel;
+}
+
+DialogAnswer Win32Dialogs::messageBox(HWND owner, std::u16string_view text, std::u16string_view title,
+                                      DialogIcon icon, DialogButtons buttons) {
+    const std::u16string textCopy(text);
+    const std::u16string titleCopy(title);
+    UINT style = MessageBoxStyle(icon, buttons);
+    // Without an owner the box still keeps the program's other windows
+    // from taking input until it is answered.
+    if (owner == nullptr) style |= MB_TASKMODAL;
+    if (g_answerHook == nullptr)
+        g_answerHook = ::SetWindowsHookExW(WH_CBT, NameAnswerButtons, nullptr, ::GetCurrentThreadId());
+    // An empty title stays empty: only a missing one gets the system's "Error".
+    const int result = ::MessageBoxW(owner, WideChars(textCopy), WideChars(titleCopy), style);
+    if (g_answerHook != nullptr) {
+        ::UnhookWindowsHookEx(g_answerHook);
+        g_answerHook = nullptr;
+    }
+    return AnswerOf(result, buttons);
+}
+
+std::u16string Win32Dialogs::openFileName(HWND owner, std::u16string_view title, std::u16string_view folder) {
+    return ChooseFile(false, owner, title, folder, {});
+}
+
+std::u16string Win32Dialogs::saveFileName(HWND owner, std::u16string_view title, std::u16string_view folder,
+                                          std::u16string_view suggestedName) {
+    return ChooseFile(true, owner, title, folder, suggestedName);
+}
+
+}  // namespace tessaline::win32
