@@ -1,6 +1,11 @@
-# The desktop integration and the Debian package (cpack -G DEB). Included at
-# the end of the top-level CMakeLists, when every program target is known.
-if(WIN32 OR NOT TSN_QT)
+# The desktop integration and the Debian package (cpack -G DEB); on Windows
+# the installer and the portable archive. Included at the end of the
+# top-level CMakeLists, when every program target is known.
+if(WIN32)
+  include(${PROJECT_SOURCE_DIR}/packaging/windows/Package.cmake)
+  return()
+endif()
+if(NOT TSN_QT)
   return()
 endif()
 

@@ -1,0 +1,93 @@
+# Run by the windows_package target (cmake -P): stages the build with
+# cmake --install, then makes tessaline-VERSION-setup.exe with NSIS and
+# tessaline-VERSION-portable.zip from the staged program folder.
+foreach(var BUILD_DIR PROGRAM_DIR VERSION VERSION_MAJOR VERSION_MINOR VERSION_PATCH MAKENSIS NSIS_SCRIPT ICON COPYRIGHT OUTPUT_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "MakePackages.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(name tessaline-${VERSION})
+set(stage ${OUTPUT_DIR}/stage)
+set(folder ${OUTPUT_DIR}/${name})
+set(setup ${OUTPUT_DIR}/${name}-setup.exe)
+set(archive ${OUTPUT_DIR}/${name}-portable.zip)
+
+# Everything is made anew, so that a file the build no longer installs does
+# not linger in the packages.
+file(REMOVE_RECURSE ${stage} ${folder} ${setup} ${archive})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage} --strip
+  OUTPUT_QUIET RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "installing the build into ${stage} failed")
+endif()
+if(NOT EXISTS ${stage}/${PROGRAM_DIR}/tsn.dll)
+  message(FATAL_ERROR "the build installed no tsn.dll into ${PROGRAM_DIR}")
+endif()
+file(COPY ${stage}/${PROGRAM_DIR}/ DESTINATION ${folder})
+
+# The installer's file list is the folder's: one line to install and one to
+# remove each file, so that the uninstaller removes exactly what was put in.
+file(GLOB_RECURSE files RELATIVE ${folder} LIST_DIRECTORIES false ${folder}/*)
+list(SORT files)
+file(GLOB_RECURSE dirs RELATIVE ${folder} LIST_DIRECTORIES true ${folder}/*)
+set(subfolders "")
+foreach(entry ${dirs})
+  if(IS_DIRECTORY ${folder}/${entry})
+    list(APPEND subfolders ${entry})
+  endif()
+endforeach()
+# Deepest first, so that each folder is empty when it is removed.
+list(SORT subfolders ORDER DESCENDING)
+
+set(nsh "; Made by MakePackages.cmake from ${folder}\n")
+string(APPEND nsh "!define TSN_VERSION \"${VERSION}\"\n")
+string(APPEND nsh "!define TSN_VI_VERSION \"${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_PATCH}.0\"\n")
+string(APPEND nsh "!define TSN_ICON \"${ICON}\"\n")
+string(APPEND nsh "!define TSN_COPYRIGHT \"${COPYRIGHT}\"\n")
+if(EXISTS ${folder}/tessaline.exe)
+  string(APPEND nsh "!define TSN_HAS_APP\n")
+endif()
+string(APPEND nsh "!macro TSN_INSTALL_FILES\n")
+foreach(file ${files})
+  get_filename_component(sub ${file} DIRECTORY)
+  if(sub STREQUAL "")
+    string(APPEND nsh "  SetOutPath \"$INSTDIR\"\n")
+  else()
+    string(REPLACE "/" "\\" sub_native "${sub}")
+    string(APPEND nsh "  SetOutPath \"$INSTDIR\\${sub_native}\"\n")
+  endif()
+  string(APPEND nsh "  File \"${folder}/${file}\"\n")
+endforeach()
+string(APPEND nsh "  SetOutPath \"$INSTDIR\"\n!macroend\n")
+string(APPEND nsh "!macro TSN_REMOVE_FILES\n")
+foreach(file ${files})
+  string(REPLACE "/" "\\" file_native "${file}")
+  string(APPEND nsh "  Delete \"$INSTDIR\\${file_native}\"\n")
+endforeach()
+foreach(sub ${subfolders})
+  string(REPLACE "/" "\\" sub_native "${sub}")
+  string(APPEND nsh "  RMDir \"$INSTDIR\\${sub_native}\"\n")
+endforeach()
+string(APPEND nsh "!macroend\n")
+set(files_nsh ${OUTPUT_DIR}/${name}-files.nsh)
+file(WRITE ${files_nsh} "${nsh}")
+
+execute_process(COMMAND ${MAKENSIS} -V2 -WX -NOCD -DTSN_FILES=${files_nsh} -DTSN_OUTFILE=${setup} ${NSIS_SCRIPT}
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT EXISTS ${setup})
+  message(FATAL_ERROR "makensis could not make ${setup}")
+endif()
+
+# The archive unpacks into one folder named like the installer.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip ${name}
+  WORKING_DIRECTORY ${OUTPUT_DIR} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "packing ${archive} failed")
+endif()
+
+file(SIZE ${setup} setup_size)
+file(SIZE ${archive} archive_size)
+message("Installer: ${setup} (${setup_size} bytes)")
+message("Archive:   ${archive} (${archive_size} bytes)")
+message("Folder:    ${folder}")
