@@ -61,6 +61,18 @@ Function un.onInit
 FunctionEnd
 
 Section "Install"
+  ; The folders above the installation folder that this installation makes
+  ; go again with it (when empty): the topmost of them is kept in the
+  ; uninstall entry.
+  StrCpy $0 "$INSTDIR"
+  StrCpy $1 ""
+  made_folders:
+    IfFileExists "$0\*.*" made_folders_known
+    StrCpy $1 "$0"
+    ${GetParent} "$0" $0
+    StrCmp $0 "" made_folders_known made_folders
+  made_folders_known:
+
   SetOutPath "$INSTDIR"
   !insertmacro TSN_INSTALL_FILES
   WriteUninstaller "$INSTDIR\${TSN_UNINSTALLER}"
@@ -79,6 +91,7 @@ Section "Install"
 !ifdef TSN_HAS_APP
   WriteRegStr HKCU "${TSN_UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tessaline.exe"
 !endif
+  WriteRegStr HKCU "${TSN_UNINSTALL_KEY}" "MadeFolder" "$1"
   WriteRegDWORD HKCU "${TSN_UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${TSN_UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -86,10 +99,19 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
+  ReadRegStr $1 HKCU "${TSN_UNINSTALL_KEY}" "MadeFolder"
   !insertmacro TSN_REMOVE_FILES
   Delete "$INSTDIR\${TSN_UNINSTALLER}"
-  ; Only when empty: a file the person keeps there is not ours to delete.
-  RMDir "$INSTDIR"
+  ; Folders only when empty: a file the person keeps there is not ours to
+  ; delete. Upwards to the topmost folder the installation made.
+  StrCpy $0 "$INSTDIR"
+  remove_folders:
+    RMDir "$0"
+    StrCmp $1 "" folders_removed
+    StrCmp $0 $1 folders_removed
+    ${un.GetParent} "$0" $0
+    StrCmp $0 "" folders_removed remove_folders
+  folders_removed:
 !ifdef TSN_HAS_APP
   Delete "$SMPROGRAMS\${TSN_NAME}.lnk"
 !endif
