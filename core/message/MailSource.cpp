@@ -168,6 +168,78 @@ int base64Value(char c) {
     return -1;
 }
 
+// Bytes that a text part may hold: UTF-8 without control characters other
+// than the blanks and line ends. Random bytes, as a stretch of message lines
+// that happens to be base64 decodes to, fail this at once.
+bool isTextBytes(std::string_view bytes) {
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x20 && !(b >= 0x09 && b <= 0x0D)) return false;
+    }
+    return IsValidUtf8(bytes);
+}
+
+bool isCapitalHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
+
+// A soft line break after a character that is no blank, or two characters
+// encoded as "=" and two capital hex digits: what a quoted-printable body
+// shows, and prose rarely does.
+bool showsQuotedPrintable(std::u16string_view text) {
+    int encoded = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'=') continue;
+        if (i > 0 && !isSpace(text[i - 1]) && (i + 1 == text.size() || text[i + 1] == kCR || text[i + 1] == kLF))
+            return true;
+        if (i + 2 < text.size() && isCapitalHex(text[i + 1]) && isCapitalHex(text[i + 2]) && ++encoded == 2)
+            return true;
+    }
+    return false;
+}
+
+// Every stretch of base64 lines that decodes to text, decoded in place. An
+// encoder writes lines of one length, the last one shorter; a stretch ends
+// at a line that breaks this, so that a word of prose above a body stays
+// prose.
+std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
+    std::u16string out;
+    std::size_t copied = 0;
+    bool changed = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const LineSpan first = lineAt(text, pos);
+        const std::size_t lineLength = trimmed(text.substr(first.begin, first.end - first.begin)).size();
+        std::size_t end = pos;
+        std::size_t lines = 0;
+        std::string encoded;
+        bool lastLine = false;
+        while (end < text.size() && !lastLine) {
+            const LineSpan line = lineAt(text, end);
+            const std::u16string_view content = trimmed(text.substr(line.begin, line.end - line.begin));
+            if (!isBase64Line(content) || content.size() > lineLength) break;
+            lastLine = content.size() < lineLength || content.back() == u'=';
+            for (const char16_t c : content) encoded += static_cast<char>(c);
+            ++lines;
+            end = line.next;
+        }
+        if (lines == 0) {
+            pos = first.next;
+            continue;
+        }
+        pos = end;
+        if (lines < 2) continue;
+        const std::optional<std::string> bytes = DecodeBase64(encoded);
+        if (!bytes || !isTextBytes(*bytes)) continue;
+        out.append(text.substr(copied, first.begin - copied));
+        out += partText(*bytes, {});
+        if (out.back() != kLF && out.back() != kCR) out += u"\r\n";
+        copied = end;
+        changed = true;
+    }
+    if (!changed) return std::nullopt;
+    out.append(text.substr(copied));
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> DecodeBase64(std::string_view encoded) {
@@ -194,6 +266,13 @@ std::optional<std::string> DecodeBase64(std::string_view encoded) {
         }
     }
     return out;
+}
+
+std::optional<std::u16string> DecodeBareBodies(std::u16string_view text) {
+    std::optional<std::u16string> decoded = decodeBase64Stretches(text);
+    const std::u16string_view base64Decoded = decoded ? std::u16string_view(*decoded) : text;
+    if (showsQuotedPrintable(base64Decoded)) decoded = partText(decodeQuotedPrintable(base64Decoded), {});
+    return decoded;
 }
 
 std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {

@@ -1,7 +1,9 @@
 #include "core/message/TolerantSearch.h"
 
 #include "core/message/BlockFinder.h"
+#include "core/message/CharacterKinds.h"
 #include "core/message/MailSource.h"
+#include "core/message/TextRepair.h"
 
 #include <algorithm>
 #include <array>
@@ -45,21 +47,6 @@ bool isFullLine(std::ptrdiff_t n) {
 
 bool isLastLine(std::ptrdiff_t n) { return n >= kMinLastLine && n <= kMaxLastLine && n % kSymbolsPerGroup == 0; }
 
-// Characters that HTML mail and word processors put into text without
-// showing them: soft hyphen, zero-width and joiner characters, direction
-// marks, the byte-order mark.
-bool isInvisible(char16_t c) {
-    return c == 0x00AD || c == 0x034F || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
-}
-
-// Blanks of any width, the non-breaking ones included, and control
-// characters other than the line ends.
-bool isBlank(char16_t c) {
-    return c <= 0x20 || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
 // What a character is to the layout.
 enum class CharClass : std::uint8_t { Symbol, LineEnd, Blank, Quote, Invisible, Other };
 
@@ -72,6 +59,8 @@ constexpr std::array<CharClass, kAsciiSize> makeAsciiClasses() {
     for (const char c : strSymbols) table[static_cast<unsigned char>(c)] = CharClass::Symbol;
     table[static_cast<std::size_t>(kCR)] = CharClass::LineEnd;
     table[static_cast<std::size_t>(kLF)] = CharClass::LineEnd;
+    table[0x0B] = CharClass::LineEnd;
+    table[0x0C] = CharClass::LineEnd;
     table['>'] = CharClass::Quote;
     table['|'] = CharClass::Quote;
     return table;
@@ -82,8 +71,9 @@ constexpr std::array<CharClass, kAsciiSize> kAsciiClasses = makeAsciiClasses();
 
 CharClass classOf(char16_t c) {
     if (c < kAsciiSize) return kAsciiClasses[c];
-    if (isInvisible(c)) return CharClass::Invisible;
-    return isBlank(c) ? CharClass::Blank : CharClass::Other;
+    if (IsInvisibleCharacter(c)) return CharClass::Invisible;
+    if (IsOtherLineSeparator(c)) return CharClass::LineEnd;
+    return IsBlankCharacter(c) ? CharClass::Blank : CharClass::Other;
 }
 
 // What lies between two runs of symbols.
@@ -356,32 +346,69 @@ Piece pieceOf(const Run &run, bool undoDotStuffing) {
     return {static_cast<std::ptrdiff_t>(run.begin) + skip, static_cast<std::ptrdiff_t>(run.length) - skip};
 }
 
+// How message lines are looked for among the runs.
+struct LineRules {
+    bool acrossEmptyLines = false;
+    bool undoDotStuffing = false;
+    // A page's foot and the next page's head inside the block: a series of
+    // full lines goes on at the next full line, across any gap and a few
+    // short runs (a date, a file name, a page number).
+    bool acrossPages = false;
+    // A word of the prose below glued onto the last line: that line is cut
+    // back to each length a line can have.
+    bool gluedLastLine = false;
+};
+
+// The most short runs a page break between two parts of a block may hold.
+constexpr std::size_t kMaxPageBreakRuns = 16;
+
 // Families 1 to 3: message lines, found by their lengths. Within a stretch,
 // every maximal series of full lines is one block, with the line below it
 // when that can be a last line, and without it.
-void offerWholeLines(const Layout &layout, bool acrossEmptyLines, bool undoDotStuffing, Offerer &offerer) {
+void offerWholeLines(const Layout &layout, const LineRules &rules, Offerer &offerer) {
     const std::vector<Run> &runs = layout.runs;
+    auto piece = [&](std::size_t k) { return pieceOf(runs[k], rules.undoDotStuffing); };
+    auto full = [&](std::size_t k) { return k < runs.size() && isFullLine(piece(k).length); };
+    auto follows = [&](std::size_t k) { return k < runs.size() && joins(runs[k].before, rules.acrossEmptyLines); };
     std::vector<Piece> pieces;
     std::size_t i = 0;
     while (i < runs.size() && !offerer.done()) {
-        if (!isFullLine(pieceOf(runs[i], undoDotStuffing).length)) {
+        if (!full(i)) {
             ++i;
             continue;
         }
         pieces.clear();
         std::size_t j = i;
-        do {
-            pieces.push_back(pieceOf(runs[j], undoDotStuffing));
+        bool bridged = false;
+        for (;;) {
+            pieces.push_back(piece(j));
             ++j;
-        } while (j < runs.size() && joins(runs[j].before, acrossEmptyLines) &&
-                 isFullLine(pieceOf(runs[j], undoDotStuffing).length));
-        if (j < runs.size() && joins(runs[j].before, acrossEmptyLines) &&
-            isLastLine(pieceOf(runs[j], undoDotStuffing).length)) {
-            pieces.push_back(pieceOf(runs[j], undoDotStuffing));
-            offerer.offer(layout.symbols, pieces);
-            pieces.pop_back();
+            if (follows(j) && full(j)) continue;
+            if (!rules.acrossPages) break;
+            std::size_t k = j;
+            while (k < runs.size() && k - j < kMaxPageBreakRuns && runs[k].length < kFullLineSymbols.front()) ++k;
+            if (!full(k) || (k == j && follows(j))) break;
+            j = k;
+            bridged = true;
         }
-        offerer.offer(layout.symbols, pieces);
+        if (rules.gluedLastLine) {
+            const std::ptrdiff_t length = follows(j) ? piece(j).length : 0;
+            if (!isLastLine(length) && !isFullLine(length)) {
+                for (std::ptrdiff_t cut = 1; cut <= kMaxGluedSuffix && length - cut >= kMinLastLine; ++cut) {
+                    if (!isLastLine(length - cut) && !isFullLine(length - cut)) continue;
+                    pieces.push_back({piece(j).begin, length - cut});
+                    offerer.offer(layout.symbols, pieces);
+                    pieces.pop_back();
+                }
+            }
+        } else if (bridged || !rules.acrossPages) {
+            if (follows(j) && isLastLine(piece(j).length)) {
+                pieces.push_back(piece(j));
+                offerer.offer(layout.symbols, pieces);
+                pieces.pop_back();
+            }
+            offerer.offer(layout.symbols, pieces);
+        }
         i = j;
     }
 }
@@ -455,14 +482,16 @@ void offerStretches(const Layout &layout, Offerer &offerer) {
 }
 
 void offerAll(const Layout &layout, Offerer &offerer) {
-    offerWholeLines(layout, false, false, offerer);
-    offerWholeLines(layout, true, false, offerer);
+    offerWholeLines(layout, {}, offerer);
+    offerWholeLines(layout, {.acrossEmptyLines = true}, offerer);
     if (layout.anyDotStuffed) {
-        offerWholeLines(layout, false, true, offerer);
-        offerWholeLines(layout, true, true, offerer);
+        offerWholeLines(layout, {.undoDotStuffing = true}, offerer);
+        offerWholeLines(layout, {.acrossEmptyLines = true, .undoDotStuffing = true}, offerer);
     }
     offerLongRuns(layout, offerer);
     offerStretches(layout, offerer);
+    offerWholeLines(layout, {.gluedLastLine = true}, offerer);
+    offerWholeLines(layout, {.acrossPages = true}, offerer);
 }
 
 }  // namespace
@@ -486,6 +515,16 @@ bool TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alre
         if (offerer.done()) return offerer.accepted();
     }
     offerAll(layOut(m_text), offerer);
+    if (offerer.done()) return offerer.accepted();
+    // Then with what markup, HTML source, line tools and a body without its
+    // header did to the text undone, and last with each line cut down to its
+    // longest run, for a message in one column of a wider text.
+    const std::u16string_view source = decoded ? std::u16string_view(*decoded) : m_text;
+    const std::optional<std::u16string> bare = DecodeBareBodies(source);
+    const std::u16string repaired = RepairText(bare ? std::u16string_view(*bare) : source);
+    offerAll(layOut(repaired), offerer);
+    if (offerer.done()) return offerer.accepted();
+    offerAll(layOut(LongestRunPerLine(repaired)), offerer);
     return offerer.accepted();
 }
 

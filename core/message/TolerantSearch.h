@@ -18,14 +18,18 @@
 // passes over the text.
 //
 // In order, for the text with its quoted-printable and base64 mail parts
-// decoded (when it has any; see MailSource.h) and then for the text as it stands:
+// decoded (when it has any; see MailSource.h), then for the text as it
+// stands, then for it repaired (bodies without their header decoded, markup,
+// HTML source and line prefixes undone; see TextRepair.h), and last for the
+// repaired text with each line cut down to its longest run of symbols:
 //  1. Blocks of whole message lines. Line starts lose their quote marks and
 //     indentation (nested too), line ends their blanks; invisible characters
-//     go everywhere; odd line ends (LF CR, CR CR LF, lone CR) count once.
-//     Lines or space-separated pieces of exactly a message line's length
-//     are collected, so prose words and short lines right above or below
-//     drop out; a line of prose made only of symbols ("Regards") cannot be
-//     told apart from the block by its characters, but by its length.
+//     go everywhere; odd line ends (LF CR, CR CR LF, lone CR, VT, FF, NEL,
+//     U+2028, U+2029) count once. Lines or space-separated pieces of exactly
+//     a message line's length are collected, so prose words and short lines
+//     right above or below drop out; a line of prose made only of symbols
+//     ("Regards") cannot be told apart from the block by its characters,
+//     but by its length.
 //  2. The same across single empty lines, for double-spaced mail.
 //  3. Both again with SMTP's doubled leading full stops undone, when a line
 //     starts with two of them.
@@ -33,6 +37,9 @@
 //     characters cut from either end for a prose word glued to the block.
 //  5. Whole stretches of symbols joined by line ends and blanks, for blocks
 //     whose lines were rewrapped.
+//  6. Whole lines whose last line has a word of the prose below glued on.
+//  7. Whole lines across a page break, whose foot and head lie between two
+//     parts of the block.
 #pragma once
 
 #include <cstddef>

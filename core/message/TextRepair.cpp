@@ -1,0 +1,372 @@
+#include "core/message/TextRepair.h"
+
+#include "core/message/BlockFinder.h"
+#include "core/message/CharacterKinds.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tessaline {
+
+namespace {
+
+constexpr char16_t kCR = u'\r';
+constexpr char16_t kLF = u'\n';
+
+// A tag is short and stays on its line; looking no further keeps a text full
+// of "<" linear.
+constexpr std::size_t kMaxTagLength = 256;
+// The longest character reference read ("ZeroWidthSpace").
+constexpr std::size_t kMaxReferenceName = 16;
+// "&amp;amp;nbsp;": text escaped twice over, then once more.
+constexpr int kMaxReferenceNesting = 3;
+// Longer heads are prose, not prefixes: a time stamp with date and nick name
+// fits with room to spare.
+constexpr std::size_t kMaxPrefixLength = 48;
+// Lines numbered without a separator count up over this many lines before
+// their numbers go: two lines of a message may well start with 4 and 5.
+constexpr int kNumberedLinesToStart = 3;
+// Line numbers of more digits than this are none.
+constexpr std::size_t kMaxLineNumberDigits = 9;
+// Only a line of at least this many symbols counts as doubled: empty lines
+// and short prose repeat by themselves.
+constexpr std::size_t kMinDoubledSymbols = 8;
+
+bool isSymbol(char16_t c) { return c < 0x80 && IsMessageSymbol(c); }
+bool isLineEnd(char16_t c) { return c == kCR || c == kLF || IsOtherLineSeparator(c); }
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isBlankOrInvisible(char16_t c) { return (IsBlankCharacter(c) && !isLineEnd(c)) || IsInvisibleCharacter(c); }
+
+struct NamedReference {
+    std::u16string_view name;
+    char16_t character;
+};
+
+// What text and mail composers write: blanks, invisible characters, and the
+// characters that HTML must escape.
+constexpr std::array<NamedReference, 17> kNamedReferences = {{
+    {u"nbsp", 0x00A0}, {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''},
+    {u"shy", 0x00AD}, {u"ensp", 0x2002}, {u"emsp", 0x2003}, {u"thinsp", 0x2009}, {u"zwnj", 0x200C},
+    {u"zwj", 0x200D}, {u"lrm", 0x200E}, {u"rlm", 0x200F}, {u"NewLine", kLF}, {u"Tab", u'\t'},
+    {u"ZeroWidthSpace", 0x200B},
+}};
+
+std::optional<char16_t> referenceValue(std::u16string_view name) {
+    if (name.size() >= 2 && name[0] == u'#') {
+        const bool hex = name[1] == u'x' || name[1] == u'X';
+        std::uint32_t value = 0;
+        const std::u16string_view digits = name.substr(hex ? 2 : 1);
+        if (digits.empty()) return std::nullopt;
+        for (const char16_t c : digits) {
+            int digit = -1;
+            if (isDigit(c)) digit = c - u'0';
+            else if (hex && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+            else if (hex && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+            if (digit < 0) return std::nullopt;
+            value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+            if (value > 0xFFFF) return std::nullopt;
+        }
+        if (value == 0) return std::nullopt;
+        return static_cast<char16_t>(value);
+    }
+    for (const NamedReference &r : kNamedReferences)
+        if (r.name == name) return r.character;
+    return std::nullopt;
+}
+
+struct Reference {
+    char16_t character = 0;
+    std::size_t length = 0;  // 0: no reference here
+};
+
+// The character reference that starts with the "&" at `at`; an "&amp;" that
+// another reference follows is read as that one.
+Reference referenceAt(std::u16string_view text, std::size_t at) {
+    Reference found;
+    std::size_t nameBegin = at + 1;
+    for (int level = 0; level < kMaxReferenceNesting; ++level) {
+        std::size_t end = nameBegin;
+        while (end < text.size() && end - nameBegin < kMaxReferenceName &&
+               (isAsciiLetter(text[end]) || isDigit(text[end]) || text[end] == u'#'))
+            ++end;
+        if (end == nameBegin || end == text.size() || text[end] != u';') break;
+        const std::u16string_view name = text.substr(nameBegin, end - nameBegin);
+        const std::optional<char16_t> value = referenceValue(name);
+        if (!value) break;
+        found = {*value, end + 1 - at};
+        if (*value != u'&') break;
+        nameBegin = end + 1;
+    }
+    return found;
+}
+
+// The first position at or after `from` whose character passes `is`, found
+// by a scan that resumes where the last one ended: asked with ever larger
+// `from`, all calls together read the text once.
+template <class Predicate>
+class NextPosition {
+public:
+    NextPosition(std::u16string_view text, Predicate is) : m_text(text), m_is(is) {}
+    std::size_t from(std::size_t from) {
+        if (m_scanned && m_at >= from) return m_at;
+        m_at = std::max(from, m_scanned ? m_at : 0);
+        while (m_at < m_text.size() && !m_is(m_text[m_at])) ++m_at;
+        m_scanned = true;
+        return m_at;
+    }
+
+private:
+    std::u16string_view m_text;
+    Predicate m_is;
+    std::size_t m_at = 0;
+    bool m_scanned = false;
+};
+
+// Escapes, references, tags and line ends, character by character; every
+// line ends with LF.
+std::u16string unescape(std::u16string_view text) {
+    const std::size_t n = text.size();
+    std::u16string out;
+    out.reserve(n + 1);
+    NextPosition nextGreater(text, [](char16_t c) { return c == u'>'; });
+    NextPosition nextLineEnd(text, isLineEnd);
+    auto backslashesAt = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < n && text[end] == u'\\') ++end;
+        return end - at;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c == kCR) {
+            if (i + 1 < n && text[i + 1] == kLF) ++i;
+            else if (i + 2 < n && text[i + 1] == kCR && text[i + 2] == kLF) i += 2;
+            out += kLF;
+        } else if (isLineEnd(c)) {
+            out += kLF;
+        } else if (c == u'\\') {
+            const std::size_t count = backslashesAt(i);
+            const std::size_t after = i + count;
+            const char16_t next = after < n ? text[after] : kLF;
+            if (next == u'n' || next == u'r') {
+                // "\r\n" as a string literal writes it: one line end.
+                std::size_t end = after;
+                if (next == u'r') {
+                    const std::size_t more = backslashesAt(after + 1);
+                    if (more > 0 && after + 1 + more < n && text[after + 1 + more] == u'n') end = after + 1 + more;
+                }
+                out += kLF;
+                i = end;
+            } else if (next == u'!' || next == u'.' || isLineEnd(next) || isBlankOrInvisible(next)) {
+                i = after - 1;
+            } else {
+                out.append(count, u'\\');
+                i = after - 1;
+            }
+        } else if (c == u'&') {
+            const Reference reference = referenceAt(text, i);
+            if (reference.length == 0) {
+                out += c;
+            } else {
+                out += reference.character == u'\r' ? kLF : reference.character;
+                i += reference.length - 1;
+            }
+        } else if (c == u'<' && i + 1 < n && (isAsciiLetter(text[i + 1]) || text[i + 1] == u'/' || text[i + 1] == u'!')) {
+            const std::size_t close = nextGreater.from(i + 1);
+            if (close < nextLineEnd.from(i + 1) && close - i <= kMaxTagLength) {
+                out += u' ';
+                i = close;
+            } else {
+                out += c;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The kind of a line prefix: its punctuation, with each run of letters,
+// digits or blanks as one mark, hashed.
+std::uint64_t prefixShape(std::u16string_view head) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    char16_t last = 0;
+    for (const char16_t c : head) {
+        if (IsInvisibleCharacter(c)) continue;
+        char16_t mark = c;
+        if (IsBlankCharacter(c)) mark = u' ';
+        else if (isDigit(c)) mark = u'0';
+        else if (isAsciiLetter(c) || c >= 0x80) mark = u'a';
+        if (mark == last && (mark == u' ' || mark == u'0' || mark == u'a')) continue;
+        last = mark;
+        hash = (hash ^ mark) * 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+struct Line {
+    std::size_t begin;
+    std::size_t tail;  // the symbols that end the line start here
+    std::size_t end;   // behind the line's last symbol or other character, markers gone
+    std::uint64_t shape;  // of the head before `tail`; 0 when it is no prefix
+};
+
+Line measure(std::u16string_view text, std::size_t begin, std::size_t lineEnd) {
+    std::size_t end = lineEnd;
+    auto trimBlanks = [&] {
+        while (end > begin && isBlankOrInvisible(text[end - 1])) --end;
+    };
+    trimBlanks();
+    // AsciiDoc's hard line break.
+    if (end - begin >= 2 && text[end - 1] == u'+' && IsBlankCharacter(text[end - 2])) {
+        --end;
+        trimBlanks();
+    }
+    std::size_t tail = end;
+    while (tail > begin && (isSymbol(text[tail - 1]) || IsInvisibleCharacter(text[tail - 1]))) --tail;
+    const std::u16string_view head = text.substr(begin, tail - begin);
+    const bool blankHead = std::all_of(head.begin(), head.end(), isBlankOrInvisible);
+    const std::uint64_t shape = !blankHead && head.size() <= kMaxPrefixLength ? prefixShape(head) : 0;
+    return {begin, tail, end, shape};
+}
+
+bool headIsBlank(std::u16string_view text, const Line &line) {
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(line.begin),
+                       text.begin() + static_cast<std::ptrdiff_t>(line.tail), isBlankOrInvisible);
+}
+
+// The digits that the line's symbols start with (at most a line number's).
+std::u16string_view leadingDigits(std::u16string_view text, const Line &line) {
+    std::size_t end = line.tail;
+    while (end < line.end && end - line.tail < kMaxLineNumberDigits && isDigit(text[end])) ++end;
+    return text.substr(line.tail, end - line.tail);
+}
+
+std::u16string decimal(std::uint64_t value) {
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
+std::uint64_t valueOf(std::u16string_view digits) {
+    std::uint64_t value = 0;
+    for (const char16_t c : digits) value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+    return value;
+}
+
+// How many leading digits of each line are a line number written straight
+// before it: numbers that count up over kNumberedLinesToStart lines, and
+// go on counting line after line.
+std::vector<std::size_t> glueNumberLengths(std::u16string_view text, const std::vector<Line> &lines) {
+    std::vector<std::size_t> lengths(lines.size(), 0);
+    auto numberedBy = [&](std::size_t index, std::uint64_t value) {
+        if (index >= lines.size() || !headIsBlank(text, lines[index])) return false;
+        const std::u16string number = decimal(value);
+        return leadingDigits(text, lines[index]).starts_with(number);
+    };
+    std::optional<std::uint64_t> previous;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::optional<std::uint64_t> before = std::exchange(previous, std::nullopt);
+        if (!headIsBlank(text, lines[i])) continue;
+        const std::u16string_view digits = leadingDigits(text, lines[i]);
+        if (digits.empty()) continue;
+        if (before && numberedBy(i, *before + 1)) {
+            previous = *before + 1;
+            lengths[i] = decimal(*previous).size();
+            continue;
+        }
+        for (std::size_t length = 1; length <= digits.size(); ++length) {
+            const std::uint64_t value = valueOf(digits.substr(0, length));
+            bool counts = true;
+            for (int k = 1; k < kNumberedLinesToStart && counts; ++k)
+                counts = numberedBy(i + static_cast<std::size_t>(k), value + static_cast<std::uint64_t>(k));
+            if (counts) {
+                previous = value;
+                lengths[i] = length;
+                break;
+            }
+        }
+    }
+    return lengths;
+}
+
+}  // namespace
+
+std::u16string RepairText(std::u16string_view original) {
+    const std::u16string text = unescape(original);
+    std::vector<Line> lines;
+    std::unordered_map<std::uint64_t, std::uint32_t> shapes;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t lineEnd = text.find(kLF, begin);
+        const std::size_t end = lineEnd == std::u16string::npos ? text.size() : lineEnd;
+        lines.push_back(measure(text, begin, end));
+        if (lines.back().shape != 0) ++shapes[lines.back().shape];
+        begin = end + 1;
+    }
+    const std::vector<std::size_t> numbers = glueNumberLengths(text, lines);
+
+    std::u16string out;
+    out.reserve(text.size() + 1);
+    const std::u16string_view view(text);
+    std::u16string_view above;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const std::u16string_view whole = view.substr(line.begin, line.end - line.begin);
+        const bool doubled = whole == above && line.end - line.tail >= kMinDoubledSymbols;
+        above = whole;
+        if (doubled) continue;
+        std::size_t begin = line.begin;
+        if (line.shape != 0 && shapes[line.shape] >= 2) begin = line.tail;
+        if (numbers[i] > 0) begin = line.tail + numbers[i];
+        out.append(view.substr(begin, line.end - begin));
+        out += kLF;
+    }
+    return out;
+}
+
+std::u16string LongestRunPerLine(std::u16string_view text) {
+    std::u16string out;
+    std::size_t bestBegin = 0, bestLength = 0, runBegin = 0, runLength = 0;
+    auto endLine = [&] {
+        // Invisible characters inside the run are not copied.
+        for (std::size_t i = bestBegin; i < bestBegin + bestLength; ++i)
+            if (isSymbol(text[i])) out += text[i];
+        out += kLF;
+        bestLength = 0;
+        runLength = 0;
+    };
+    std::size_t symbols = 0, bestSymbols = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == kLF) {
+            endLine();
+            symbols = bestSymbols = 0;
+            continue;
+        }
+        if (isSymbol(c) || (IsInvisibleCharacter(c) && runLength > 0)) {
+            if (runLength == 0) runBegin = i;
+            ++runLength;
+            if (isSymbol(c)) ++symbols;
+            if (symbols > bestSymbols) {
+                bestSymbols = symbols;
+                bestBegin = runBegin;
+                bestLength = runLength;
+            }
+        } else {
+            runLength = 0;
+            symbols = 0;
+        }
+    }
+    if (!text.empty() && text.back() != kLF) endLine();
+    return out;
+}
+
+}  // namespace tessaline

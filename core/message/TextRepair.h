@@ -1,0 +1,36 @@
+// Clipboard text with what markup, HTML and line tools did to a message
+// undone, for the tolerant search to read again. Every change is a guess
+// that only the cipher's digest confirms, so the repair may also change
+// prose; it never drops a message's symbol that the damage left.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessaline {
+
+// The text with every line ended by LF and, in order:
+//  - the line ends that JSON and C strings write as "\r" and "\n" made line
+//    ends again, and a line end of any kind (VT, FF, NEL, U+2028, U+2029)
+//    taken as one;
+//  - backslashes that escape "!" or "." (once or doubled) and those that
+//    end a line (Markdown's and Org's line breaks) dropped;
+//  - HTML's character references decoded, also when escaped once more
+//    ("&amp;nbsp;"), and its tags made blanks;
+//  - AsciiDoc's " +" at a line's end dropped;
+//  - a line prefix dropped wherever the same kind of prefix (the same
+//    punctuation, with any letters, digits and blanks) stands in front of
+//    other lines: time stamps, nick names, line numbers, diff's "+", the
+//    segment numbers of a text message;
+//  - line numbers written straight before a line, without a separator,
+//    dropped where they count up from one line to the next;
+//  - a line that repeats the one above it dropped.
+// Linear in the length of the text.
+std::u16string RepairText(std::u16string_view text);
+
+// Each line of the text (LF-ended, as RepairText writes it) reduced to its
+// longest run of symbols: for a message that stands in a column beside
+// other text.
+std::u16string LongestRunPerLine(std::u16string_view text);
+
+}  // namespace tessaline
