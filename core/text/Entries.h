@@ -220,7 +220,14 @@ namespace tessaline::entries {
     /* Characters that become "?", named; the command line's --keep-line-ends. */    \
     X(kUnmappableCharacter, 4301)   /* %1 the character (empty when invisible), %2 its code */ \
     X(kUnmappableMore, 4302)        /* %1 how many more */                            \
-    X(kHelpKeepLineEnds, 4303)
+    X(kHelpKeepLineEnds, 4303)                                                        \
+    /* A web address that no program could be opened for. */                         \
+    X(kWebLinkFailed, 6400)                                                           \
+    X(kWebLinkFailedWithCode, 6401) /* %1 the shell's code, a space before it unless negative */ \
+    X(kWebLinkNoAssociation, 6402)  /* %1 the address's extension */                  \
+    X(kWebLinkOutOfMemory, 6403)                                                      \
+    X(kWebLinkTryAgain, 6404)                                                         \
+    X(kWebLinkFailedTitle, 6405)
 
 #define TSN_ENTRY_CONSTANT(name, number) inline constexpr int name = number;
 TSN_TEXT_ENTRIES(TSN_ENTRY_CONSTANT)

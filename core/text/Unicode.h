@@ -60,4 +60,9 @@ bool IsSpace(char32_t c);
 // and unassigned code points, as the front-ends' toolkits decide it.
 bool IsPrintable(char32_t c);
 
+// Whether c is a letter or a number of any script (the general categories L
+// and N), as the front-ends' toolkits decide it: an access-key marker stands
+// only before one of these.
+bool IsLetterOrNumber(char32_t c);
+
 }  // namespace tessaline

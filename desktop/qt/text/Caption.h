@@ -1,16 +1,13 @@
-// Captions carry the access-key marker of the text table ("&Help", "&&" for a
-// literal ampersand; see the header comment of tsn_e.dat). A window hands
-// them to its buttons as they are; everywhere a caption is shown as plain
-// text (a message-box title, a dialog title, an accessible name) it goes
-// through PlainCaption first.
+// Captions without their access-key marker (core/text/Caption.h), for the
+// toolkit's strings: a window takes a button's caption back from the button.
 #pragma once
+
+#include "core/text/Caption.h"
 
 #include <QString>
 
 namespace tessaline {
 
-// caption without its marker: "&" before a letter or digit is dropped, "&&"
-// becomes "&", and any other "&" (as in "a & b") stays as it is.
 QString PlainCaption(const QString &caption);
 
 // Entry number in the current language, without its marker.

@@ -1,18 +1,9 @@
 #include "HelpText.h"
 
-#include "ProgramText.h"
+#include "CoreStrings.h"
 
 namespace tessaline {
 
-QString HelpText() {
-    const int language = CurrentLanguage();
-    if (language != kLanguageEnglish && language != kLanguageGerman) return {};
-    QString text;
-    for (int i = 0; i < kHelpParagraphCount; ++i) {
-        text += GetText(entries::kHelpParagraph1 + i);
-        text += QStringLiteral("\r\n\r\n");
-    }
-    return text;
-}
+QString HelpText() { return ToQString(HelpScreenText()); }
 
 }  // namespace tessaline

@@ -1,20 +1,14 @@
 #include "Identity.h"
 
-#include "ProgramText.h"
-#include "core/text/Entries.h"
+#include "CoreStrings.h"
 
 namespace tessaline {
 
 namespace {
 
-constexpr char kDisplayNameSuffix[] = " Vesk";
-constexpr char kVersionSuffix[] = "9";
-constexpr char kSettingsRoot[] = "Software";
-constexpr QChar kKeySeparator = u'\\';
-
-Identity &applicationIdentity() {
-    static Identity identity;
-    return identity;
+Identity fromCore(const ProgramIdentity &core) {
+    return {ToQString(core.productCode), ToQString(core.publisherName), ToQString(core.displayName),
+            ToQString(core.versionText), ToQString(core.settingsKeyPath)};
 }
 
 }  // namespace
@@ -24,30 +18,24 @@ QString Identity::windowCaption() const {
 }
 
 Identity FormIdentity(const QString &productCode) {
-    Identity identity;
-    identity.productCode = productCode;
-    identity.publisherName = GetText(entries::kPublisherName);
-    identity.displayName = GetText(entries::kProductName) + QLatin1String(kDisplayNameSuffix);
-    identity.versionText = VersionText();
-    identity.settingsKeyPath =
-        QLatin1String(kSettingsRoot) + kKeySeparator + identity.publisherName + kKeySeparator + productCode;
+    return fromCore(FormProgramIdentity(CoreView(productCode)));
+}
+
+QString VersionText(int major, int minor) { return ToQString(ProgramVersionText(major, minor)); }
+
+QString VersionText() { return ToQString(ProgramVersionText()); }
+
+const Identity &ApplicationIdentity() {
+    // Read afresh, so that an identity the core was given directly shows too.
+    static Identity identity;
+    identity = fromCore(CurrentProgramIdentity());
     return identity;
 }
 
-QString VersionText(int major, int minor) {
-    return QString::number(major) + u'.' + QString::number(minor) + QLatin1String(kVersionSuffix);
-}
-
-QString VersionText() {
-    return VersionText(TSN_VERSION_MAJOR, TSN_VERSION_MINOR);
-}
-
-const Identity &ApplicationIdentity() {
-    return applicationIdentity();
-}
-
 void SetApplicationIdentity(const Identity &identity) {
-    applicationIdentity() = identity;
+    SetProgramIdentity({std::u16string(CoreView(identity.productCode)), std::u16string(CoreView(identity.publisherName)),
+                        std::u16string(CoreView(identity.displayName)), std::u16string(CoreView(identity.versionText)),
+                        std::u16string(CoreView(identity.settingsKeyPath))});
 }
 
 }  // namespace tessaline

@@ -1,7 +1,8 @@
 #include "OpenWebLink.h"
 
+#include "CoreStrings.h"
 #include "Dialogs.h"
-#include "WebLink.h"
+#include "core/text/WebLink.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -42,7 +43,9 @@ private:
 
 void OpenWebLink(QWidget *parent, Dialogs &dialogs, const QString &address) {
     if (QDesktopServices::openUrl(QUrl::fromUserInput(address))) return;
-    dialogs.messageBox(parent, WebLinkFailureText(), WebLinkFailureTitle(), DialogIcon::Exclamation);
+    // The desktop says only that it failed, not why.
+    dialogs.messageBox(parent, ToQString(WebLinkFailureText(CoreView(address))), ToQString(WebLinkFailureTitle()),
+                       DialogIcon::Exclamation);
 }
 
 void MakeWebLinkLabel(QLabel *label, Dialogs &dialogs, const QString &address) {

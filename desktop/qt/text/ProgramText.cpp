@@ -1,8 +1,8 @@
 #include "ProgramText.h"
 
 #include "CoreStrings.h"
-#include "Identity.h"
 #include "SettingsStore.h"
+#include "core/text/Identity.h"
 #include "core/text/LoadFailureMessage.h"
 
 #include <QCoreApplication>
@@ -50,11 +50,11 @@ QString GetText(int number) {
 }
 
 int ReadLanguageSetting() {
-    return ReadLanguageSetting(CoreView(ApplicationIdentity().settingsKeyPath), CoreView(SettingsFolder()));
+    return ReadLanguageSetting(CurrentProgramIdentity().settingsKeyPath, CoreView(SettingsFolder()));
 }
 
 QString SaveLanguageSetting() {
-    return ToQString(SaveLanguageSetting(CoreView(ApplicationIdentity().settingsKeyPath), CoreView(SettingsFolder())));
+    return ToQString(SaveLanguageSetting(CurrentProgramIdentity().settingsKeyPath, CoreView(SettingsFolder())));
 }
 
 }  // namespace tessaline

@@ -37,8 +37,8 @@ QString LoadFailureMessage(int status, const QString &path, int line = 0);
 // Entry number in the current language (GetProgramText).
 QString GetText(int number);
 
-// The language stored under the settings key of ApplicationIdentity()
-// (Identity.h), which start-up forms first, in the settings folder the
+// The language stored under the settings key of CurrentProgramIdentity()
+// (core/text/Identity.h), which start-up forms first, in the settings folder the
 // toolkit uses; see the core's ReadLanguageSetting. English without an
 // identity.
 int ReadLanguageSetting();

@@ -125,6 +125,8 @@ TEST_F(Settings, FailedReadsLeaveTheValueAlone) {
     EXPECT_EQ(read(u"Language", value), u"3 Name not found.");
     EXPECT_EQ(read(u"", value), u"2 Name not specified.");
     EXPECT_EQ(read(u"Language", value, u"Absent"), u"1 Key not found or is empty.");
+    EXPECT_EQ(ReadSetting(u"Software\\Someone Else\\TSNL", u"Language", value, folder()),
+              u"1 Key not found or is empty.") << "another publisher's key";
     EXPECT_EQ(value, u"caller's");
 }
 
