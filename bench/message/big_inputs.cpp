@@ -12,6 +12,10 @@
 // DIR/mbox.txt      an archive of multipart/alternative mails, each with a
 //                   quoted-printable text and HTML part
 // DIR/runs.txt      one long run of symbols, copied onto line after line
+// DIR/markup.txt    what the repair of markup and line tools reads: tags,
+//                   character references, backslashes, unclosed "<" and "&",
+//                   numbered and stamped lines, string escapes
+// DIR/base64.txt    a mail thread as one bare base64 body, no header
 //
 // Each is MEGABYTES * 2^20 bytes long. The texts are the same on every run.
 #include <cstdint>
@@ -129,6 +133,49 @@ std::string copiedRun(std::size_t size) {
     return text;
 }
 
+std::string markup(std::size_t size) {
+    static constexpr std::string_view kPieces[] = {
+        "<p>",  "</div>", "&amp;nbsp;", "&#8203;", "\\\\!", "\\.", "\\r\\n", " +", "<br />", "< 3", "&amp",
+        "&#x;", "<a href=\"x\"", "\\", "&lt;br&gt;", "=3D", "=\r\n"};
+    std::string text;
+    text.reserve(size + 256);
+    for (unsigned line = 1; text.size() < size; ++line) {
+        switch (next() % 4) {
+        case 0: text += std::to_string(line) + ":"; break;
+        case 1: text += "     " + std::to_string(line); break;
+        case 2: text += "[10:" + std::to_string(line % 60) + "] <anna> "; break;
+        default: break;
+        }
+        for (int w = 0; w < 10; ++w) {
+            if (next() % 2 == 0) {
+                for (int i = static_cast<int>(next() % 12); i >= 0; --i)
+                    text += tessaline::strSymbols[next() % tessaline::strSymbols.size()];
+            } else {
+                text += kPieces[next() % std::size(kPieces)];
+            }
+        }
+        text += next() % 16 == 0 ? "\r\n\r\n" : "\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string bareBase64(std::size_t size) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string prose = mailThread(size / 4 * 3);
+    std::string text;
+    text.reserve(size + 80);
+    for (std::size_t i = 0; i + 3 <= prose.size() && text.size() < size; i += 3) {
+        const std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(prose[i])) << 16 |
+                                    static_cast<std::uint32_t>(static_cast<unsigned char>(prose[i + 1])) << 8 |
+                                    static_cast<unsigned char>(prose[i + 2]);
+        for (int shift = 18; shift >= 0; shift -= 6) text += kAlphabet[(group >> shift) & 63];
+        if (i % 57 == 54) text += "\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
 void write(const std::string &path, const std::string &text) {
     std::ofstream out(path, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -153,6 +200,8 @@ int main(int argc, char **argv) {
     write(dir + "/boundaries.txt", manyBoundaries(size));
     write(dir + "/mbox.txt", multipartArchive(size));
     write(dir + "/runs.txt", copiedRun(size));
+    write(dir + "/markup.txt", markup(size));
+    write(dir + "/base64.txt", bareBase64(size));
     if (argc == 4) {
         std::ifstream in(argv[3], std::ios::binary);
         const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
