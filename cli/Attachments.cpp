@@ -1,20 +1,39 @@
-#include "Attachments.h"
+#include "cli/Attachments.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
-#ifdef Q_OS_UNIX
-#include <signal.h>
-#endif
-
-#include "CliTexts.h"
-#include "Console.h"
-#include "SafeFileName.h"
+#include "cli/CliTexts.h"
+#include "cli/Console.h"
+#include "cli/Paths.h"
+#include "cli/System.h"
+#include "core/files/SafeFileName.h"
 
 namespace tessaline::cli {
 
-AttachmentSaver::AttachmentSaver(const QString &dir) : m_dir(dir) {}
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string errnoText() { return FromUtf8(std::generic_category().message(errno != 0 ? errno : EIO)); }
+
+void reportCannotWrite(std::u16string_view path, std::u16string_view reason) {
+    PrintError(Text(entries::kCannotWrite, {NativeSeparators(std::u16string(path)), reason}));
+}
+
+// The folder as an absolute path without "." and ".." steps or a separator at
+// its end, so that walking up from it meets every missing folder once.
+fs::path cleanAbsolute(std::u16string_view dir) {
+    std::error_code ec;
+    fs::path p = fs::absolute(PathOf(dir), ec).lexically_normal();
+    if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    return p;
+}
+
+}  // namespace
+
+AttachmentSaver::AttachmentSaver(std::u16string_view dir) : m_dir(dir) {}
 
 AttachmentSaver::~AttachmentSaver() {
     if (!m_kept) removeAll();
@@ -22,48 +41,30 @@ AttachmentSaver::~AttachmentSaver() {
 
 bool AttachmentSaver::Save(std::span<const AttachedFile> files) {
     if (files.empty()) return true;
-#ifdef Q_OS_UNIX
     // From here on a reader that goes away must give a write error, which
     // removes the files, not a signal that ends the program and leaves them.
-    ::signal(SIGPIPE, SIG_IGN);
-#endif
+    IgnoreBrokenPipe();
     // Every missing folder on the way is created one by one, so that exactly
     // those can be removed again.
-    QStringList missing;
-    for (QString p = QDir::cleanPath(QDir(m_dir).absolutePath()); !QFileInfo::exists(p);
-         p = QFileInfo(p).path()) {
-        missing.prepend(p);
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = cleanAbsolute(m_dir); !fs::exists(p, ec) && p.has_relative_path(); p = p.parent_path()) {
+        missing.insert(missing.begin(), p);
     }
-    for (const QString &folder : missing) {
-        if (!QDir().mkdir(folder)) {
-            PrintError(Text(entries::kCannotWrite, QDir::toNativeSeparators(folder), qt_error_string()));
+    for (const fs::path &folder : missing) {
+        if (!fs::create_directory(folder, ec)) {
+            reportCannotWrite(FromPath(folder), FromUtf8(ec.message()));
             removeAll();
             return false;
         }
-        m_createdFolders << folder;
+        m_createdFolders.push_back(folder);
     }
-    if (!QFileInfo(m_dir).isDir()) {
-        PrintError(Text(entries::kCannotWrite, QDir::toNativeSeparators(m_dir), qt_error_string(ENOTDIR)));
+    if (!fs::is_directory(PathOf(m_dir), ec)) {
+        reportCannotWrite(m_dir, FromUtf8(std::generic_category().message(ENOTDIR)));
         return false;
     }
-
     for (std::size_t k = 0; k < files.size(); ++k) {
-        QString base = SafeBaseName(ToQString(files[k].name));
-        if (base.isEmpty()) base = QStringLiteral("attachment-%1").arg(k + 1);
-        const QString path = UnusedPath(m_dir, base);
-        QFile file(path);
-        // NewOnly: never replace a file that appeared since the name was chosen.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            PrintError(Text(entries::kCannotWrite, QDir::toNativeSeparators(path), file.errorString()));
-            removeAll();
-            return false;
-        }
-        m_savedFiles << path;
-        const std::string &contents = files[k].contents;
-        const auto size = static_cast<qint64>(contents.size());
-        if (file.write(contents.data(), size) != size || !file.flush()) {
-            PrintError(Text(entries::kCannotWrite, QDir::toNativeSeparators(path), file.errorString()));
-            file.close();
+        if (!saveFile(files[k], k)) {
             removeAll();
             return false;
         }
@@ -71,18 +72,45 @@ bool AttachmentSaver::Save(std::span<const AttachedFile> files) {
     return true;
 }
 
+bool AttachmentSaver::saveFile(const AttachedFile &file, std::size_t index) {
+    std::u16string base = SafeBaseName(file.name);
+    if (base.empty()) base = u"attachment-" + Decimal(static_cast<std::int64_t>(index + 1));
+    const std::u16string path = UnusedPath(m_dir, base);
+    // Never replace a file that appeared since the name was chosen.
+    errno = 0;
+    std::FILE *out = CreateNewFile(PathOf(path));
+    if (!out) {
+        reportCannotWrite(path, errnoText());
+        return false;
+    }
+    m_savedFiles.push_back(path);
+    errno = 0;
+    const std::string &contents = file.contents;
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), out) == contents.size() &&
+                         std::fflush(out) == 0;
+    const std::u16string reason = written ? std::u16string() : errnoText();
+    errno = 0;
+    if (std::fclose(out) != 0 && written) {
+        reportCannotWrite(path, errnoText());
+        return false;
+    }
+    if (!written) reportCannotWrite(path, reason);
+    return written;
+}
+
 void AttachmentSaver::Keep() {
     m_kept = true;
-    if (!m_createdFolders.isEmpty()) PrintNote(Text(entries::kFolderCreated, QDir::toNativeSeparators(m_dir)));
-    for (const QString &path : m_savedFiles) PrintNote(Text(entries::kSavedAs, QDir::toNativeSeparators(path)));
+    if (!m_createdFolders.empty()) PrintNote(Text(entries::kFolderCreated, {NativeSeparators(m_dir)}));
+    for (const std::u16string &path : m_savedFiles) PrintNote(Text(entries::kSavedAs, {NativeSeparators(path)}));
 }
 
 void AttachmentSaver::removeAll() {
-    for (const QString &path : m_savedFiles) QFile::remove(path);
+    std::error_code ec;
+    for (const std::u16string &path : m_savedFiles) fs::remove(PathOf(path), ec);
     m_savedFiles.clear();
     // Innermost first; a folder that something else has put a file into
     // meanwhile is not empty and stays.
-    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it) QDir().rmdir(*it);
+    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it) fs::remove(*it, ec);
     m_createdFolders.clear();
 }
 

@@ -3,19 +3,19 @@
 // files nor the folders it created behind.
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QStringList>
-
-#include "MessageRecord.h"
-
+#include <filesystem>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/message/AttachedFile.h"
 
 namespace tessaline::cli {
 
 class AttachmentSaver {
 public:
-    explicit AttachmentSaver(const QString &dir);
+    explicit AttachmentSaver(std::u16string_view dir);
     // Removes what Save wrote unless Keep was called.
     ~AttachmentSaver();
     AttachmentSaver(const AttachmentSaver &) = delete;
@@ -31,11 +31,12 @@ public:
     void Keep();
 
 private:
+    bool saveFile(const AttachedFile &file, std::size_t index);
     void removeAll();
 
-    QString m_dir;
-    QStringList m_createdFolders;  // outermost first
-    QStringList m_savedFiles;
+    std::u16string m_dir;
+    std::vector<std::filesystem::path> m_createdFolders;  // outermost first
+    std::vector<std::u16string> m_savedFiles;
     bool m_kept = false;
 };
 

@@ -1,12 +1,10 @@
-#include "CliKey.h"
+#include "cli/CliKey.h"
 
-#include "CliTexts.h"
-#include "Commands.h"
-#include "Console.h"
-#include "CoreStrings.h"
-#include "KeyPrompt.h"
-#include "KeyRules.h"
-#include "ProgramText.h"
+#include "cli/CliTexts.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/KeyPrompt.h"
+#include "cli/Terminal.h"
 
 namespace tessaline::cli {
 
@@ -14,45 +12,46 @@ namespace {
 
 constexpr int kKeyAttempts = 3;
 
-QString keyPrompt() {
-    return QStringLiteral("%1 (%2): ").arg(GetText(entries::kEnterTheKey), GetText(entries::kKeyRule));
-}
+std::u16string keyPrompt() { return GetText(entries::kEnterTheKey) + u" (" + GetText(entries::kKeyRule) + u"): "; }
 
-QString checksumLine(const QString &key) {
-    return GetText(entries::kChecksum) + u' ' +
-           QString::number(KeyChecksum(ReducedKey(key))).rightJustified(4, u'0') + u'\n';
+std::u16string checksumLine(std::u16string_view key) {
+    std::u16string digits = Decimal(KeyChecksum(ReducedKey(key)));
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), u'0');
+    return GetText(entries::kChecksum) + u' ' + digits + u'\n';
 }
 
 }  // namespace
 
-QString KeyRefusalText(const QString &key, KeyPurpose purpose) {
+std::u16string KeyRefusalText(std::u16string_view key, KeyPurpose purpose) {
     const KeyRefusalResult refusal = KeyRefusal(key, purpose);
     switch (refusal.reason) {
     case KeyRefusalReason::None: break;
-    case KeyRefusalReason::Unmappable: return Text(entries::kKeyUnmappable, ToQString(refusal.characters));
+    case KeyRefusalReason::Unmappable: return Text(entries::kKeyUnmappable, {refusal.characters});
     case KeyRefusalReason::TooLong: return GetText(entries::kKeyTooLong);
-    case KeyRefusalReason::TooShort: return Text(entries::kKeyTooShort, refusal.length);
+    case KeyRefusalReason::TooShort: return Text(entries::kKeyTooShort, {Decimal(refusal.length)});
     }
     return {};
 }
 
-std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int *exitCode) {
+std::optional<std::u16string> ObtainKey(std::u16string_view keyFile, KeyRequest request, int *exitCode) {
     const KeyPurpose purpose = request == KeyRequest::Checksum ? KeyPurpose::Checksum : KeyPurpose::Message;
-    if (!keyFile.isEmpty()) {
-        QString reason;
-        const auto line = ReadKeyFile(keyFile, &reason);
+    if (!keyFile.empty()) {
+        std::u16string reason;
+        auto line = ReadKeyFile(keyFile, &reason);
         if (!line) {
-            PrintError(Text(entries::kCannotRead, DisplayName(keyFile, false), reason));
+            PrintError(Text(entries::kCannotRead, {DisplayName(keyFile, false), reason}));
             *exitCode = kExitFailure;
             return std::nullopt;
         }
-        const QString key = NormaliseQuickKey(*line);
-        if (key.isEmpty()) {
-            PrintError(Text(entries::kEmptyKeyFile, DisplayName(keyFile, false)));
+        std::u16string key = NormaliseQuickKey(*line);
+        EraseKeyCopy(*line);
+        if (key.empty()) {
+            PrintError(Text(entries::kEmptyKeyFile, {DisplayName(keyFile, false)}));
             *exitCode = kExitFailure;
             return std::nullopt;
         }
-        if (const QString refusal = KeyRefusalText(key, purpose); !refusal.isEmpty()) {
+        if (const std::u16string refusal = KeyRefusalText(key, purpose); !refusal.empty()) {
+            EraseKeyCopy(key);
             PrintError(refusal);
             *exitCode = kExitFailure;
             return std::nullopt;
@@ -68,17 +67,19 @@ std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int
     // A mistyped key is asked for again, as a dialog would stay open; the
     // reason goes to the terminal, where the one typing reads it, and only
     // the last one becomes the command's error.
-    QString key;
+    std::u16string key;
     for (int attempt = 1;; ++attempt) {
-        const auto typed = AskOnTerminal(keyPrompt());
+        auto typed = AskOnTerminal(keyPrompt());
         if (!typed) {  // input ended (Ctrl-D)
             PrintError(GetText(entries::kNoKeyEntered));
             *exitCode = kExitFailure;
             return std::nullopt;
         }
         key = NormaliseQuickKey(*typed);
-        const QString refusal = key.isEmpty() ? GetText(entries::kNoKeyEntered) : KeyRefusalText(key, purpose);
-        if (refusal.isEmpty()) break;
+        EraseKeyCopy(*typed);
+        const std::u16string refusal = key.empty() ? GetText(entries::kNoKeyEntered) : KeyRefusalText(key, purpose);
+        if (refusal.empty()) break;
+        EraseKeyCopy(key);
         if (attempt == kKeyAttempts) {
             PrintError(refusal);
             *exitCode = kExitFailure;
@@ -88,8 +89,13 @@ std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int
     }
     if (request == KeyRequest::Encrypt) {
         TellOnTerminal(checksumLine(key));
-        const auto again = AskOnTerminal(GetText(entries::kRepeatKey) + QStringLiteral(": "));
-        if (!again || NormaliseQuickKey(*again) != key) {
+        auto again = AskOnTerminal(GetText(entries::kRepeatKey) + u": ");
+        std::u16string repeated = again ? NormaliseQuickKey(*again) : std::u16string();
+        const bool same = again && repeated == key;
+        if (again) EraseKeyCopy(*again);
+        EraseKeyCopy(repeated);
+        if (!same) {
+            EraseKeyCopy(key);
             PrintError(GetText(entries::kKeysDiffer));
             *exitCode = kExitFailure;
             return std::nullopt;

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
-#include <QString>
-
-#include "KeyRules.h"
+#include "core/keys/KeyRules.h"
 
 namespace tessaline::cli {
 
@@ -21,10 +21,10 @@ enum class KeyRequest {
 // on the terminal, where a key that cannot be used is asked for again up to
 // three times in all. On failure the reason has been printed and *exitCode
 // set.
-std::optional<QString> ObtainKey(const QString &keyFile, KeyRequest request, int *exitCode);
+std::optional<std::u16string> ObtainKey(std::u16string_view keyFile, KeyRequest request, int *exitCode);
 
 // Why a normalised key cannot be used for purpose, in words; empty when it
 // can.
-QString KeyRefusalText(const QString &key, KeyPurpose purpose);
+std::u16string KeyRefusalText(std::u16string_view key, KeyPurpose purpose);
 
 }  // namespace tessaline::cli

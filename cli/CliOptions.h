@@ -2,10 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
-
-#include <QString>
-#include <QStringList>
+#include <vector>
 
 namespace tessaline::cli {
 
@@ -13,17 +12,17 @@ enum class Command { None, Encrypt, Decrypt, Checksum, Sentences };
 
 struct Options {
     Command command = Command::None;
-    QString input;        // empty or "-": standard input
-    QString output;       // empty (not given) or "-": standard output; -o "" is refused
-    QString keyFile;
-    QString saveAttachmentsDir;
-    QStringList attachments;  // encrypt: --attach, in the order given
-    QString language;     // "en", "de", or empty: see the choice in main.cpp
-    QString seed;         // sentences only
+    std::u16string input;        // empty or "-": standard input
+    std::u16string output;       // empty (not given) or "-": standard output; -o "" is refused
+    std::u16string keyFile;
+    std::u16string saveAttachmentsDir;
+    std::vector<std::u16string> attachments;  // encrypt: --attach, in the order given
+    std::u16string language;     // "en", "de", or empty: see the choice in main.cpp
+    std::u16string seed;         // sentences only
     bool clipboard = false;
     bool strict = false;
     bool keepLineEnds = false;  // encrypt: line ends into the record as they are
-    bool noTolerant = false;  // decrypt: the block search alone
+    bool noTolerant = false;    // decrypt: the block search alone
     bool help = false;
     bool version = false;
 };
@@ -32,22 +31,22 @@ struct Options {
 // many as it has.
 struct UsageError {
     UsageError() = default;
-    UsageError(int entry, QStringList values) : entry(entry), values(std::move(values)) {}
+    UsageError(int entry, std::vector<std::u16string> values) : entry(entry), values(std::move(values)) {}
 
     int entry = 0;
-    QStringList values;
+    std::vector<std::u16string> values;
     // For an unknown option: the option it most likely meant, if any.
-    QString suggestion;
+    std::u16string suggestion;
     // No command was given: the short usage says more than the entry.
     bool noCommand = false;
 };
 
 // Parses the arguments after the program name. On a usage error returns no
 // options and fills *error.
-std::optional<Options> ParseOptions(const QStringList &arguments, UsageError *error);
+std::optional<Options> ParseOptions(const std::vector<std::u16string> &arguments, UsageError *error);
 
 // The value of the last --language among the arguments, lower-cased (empty
 // for none), so that a usage error can be told in the language asked for.
-QString RequestedLanguage(const QStringList &arguments);
+std::u16string RequestedLanguage(const std::vector<std::u16string> &arguments);
 
 }  // namespace tessaline::cli

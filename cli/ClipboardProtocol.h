@@ -1,17 +1,13 @@
-// How tessaline-cli and its clipboard helper, tessaline-clipboard, talk. The
-// helper is the only part that links Qt GUI and opens a display connection,
-// so the command itself runs on machines without X11, Wayland or GL
-// libraries and starts without loading them.
+// How tessaline-cli and its clipboard helper, tessaline-clipboard, talk on
+// Linux. The helper is the only part that links a toolkit and opens a display
+// connection, so the command itself runs on machines without X11, Wayland or
+// GL libraries and starts without loading them.
 #pragma once
 
 namespace tessaline::cli::clipboard {
 
 // The helper's file name, beside tessaline-cli.
-#ifdef _WIN32
-inline constexpr char kHelperName[] = "tessaline-clipboard.exe";
-#else
 inline constexpr char kHelperName[] = "tessaline-clipboard";
-#endif
 
 // argv[1] of the helper. Read: the clipboard's text, UTF-8, on standard
 // output. Hold: the text on standard input goes onto the clipboard; once it
@@ -27,5 +23,8 @@ inline constexpr int kHelperOk = 0;
 inline constexpr int kHelperFailed = 1;
 inline constexpr int kHelperUsage = 2;
 inline constexpr int kHelperNoDisplay = 3;
+
+// How long the command waits for the helper to read the clipboard.
+inline constexpr int kHelperTimeoutSeconds = 15;
 
 }  // namespace tessaline::cli::clipboard

@@ -1,128 +1,163 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 
-#include <QLocale>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 
-#include "Attachments.h"
-#include "CliKey.h"
-#include "CliTexts.h"
-#include "ClipboardBridge.h"
-#include "CoreStrings.h"
-#include "Console.h"
-#include "KeyRules.h"
-#include "LineEnds.h"
-#include "MessagePipeline.h"
-#include "NoticeText.h"
-#include "OutgoingFiles.h"
-#include "ProgramText.h"
-#include "SizeText.h"
-#include "StatusText.h"
+#include "cli/Attachments.h"
+#include "cli/CliKey.h"
+#include "cli/CliTexts.h"
+#include "cli/ClipboardBridge.h"
+#include "cli/Console.h"
+#include "cli/InputText.h"
+#include "core/keys/KeyRules.h"
+#include "core/message/MessageRoutines.h"
+#include "core/message/NoticeText.h"
+#include "core/message/OutgoingFiles.h"
+#include "core/message/StatusText.h"
+#include "core/text/LineEnds.h"
+#include "core/text/ProgramText.h"
+#include "core/text/SizeText.h"
 #include "core/text/Unicode.h"
 
 namespace tessaline::cli {
 
 namespace {
 
-QString noticeText(const MessageNotice &notice) {
-    return NoticeText(notice, [](int n) { return GetText(n); }, CurrentLanguage() == kLanguageGerman);
+std::u16string entryText(int n) { return GetText(n); }
+
+std::u16string noticeText(const MessageNotice &notice) {
+    return NoticeText(notice, entryText, GermanTexts(), LocaleNumbers());
 }
 
 // The engine library cannot be used: what is wrong, with the file and the
 // loader's reason on a line of their own.
 void reportEngineUnusable(int result, const EngineLoadFailure &failure) {
-    const MessageNotice notice = EngineStorageNotice(result, failure);
-    const auto entry = [](int n) { return GetText(n); };
-    for (const QString &line : NoticeLines(notice, entry, CurrentLanguage() == kLanguageGerman)) PrintError(line);
+    const MessageNotice notice =
+        result == kEngineUnavailable
+            ? EngineUnusableNotice(NativeSeparators(failure.fileName), failure.reason, failure.missing)
+            : StorageUnavailableNotice();
+    for (const std::u16string &line : NoticeLines(notice, entryText, GermanTexts(), LocaleNumbers())) PrintError(line);
 }
 
 // The engine's work storage for one command; released on every way out.
 class EngineSession {
 public:
-    explicit EngineSession(MessagePipeline &pipeline) : m_pipeline(pipeline) {
-        m_result = m_pipeline.AllocateEngineStorage();
+    explicit EngineSession(MessageRoutines &routines) : m_routines(routines) {
+        m_result = m_routines.AllocateEngineStorage();
     }
     ~EngineSession() {
-        if (m_result == TSN_STORAGE_READY) m_pipeline.ReleaseEngineStorage();
+        if (m_result == TSN_STORAGE_READY) m_routines.ReleaseEngineStorage();
     }
     EngineSession(const EngineSession &) = delete;
     EngineSession &operator=(const EngineSession &) = delete;
 
     bool ready() const {
         if (m_result == TSN_STORAGE_READY) return true;
-        reportEngineUnusable(m_result, m_pipeline.engineLibrary().failure());
+        reportEngineUnusable(m_result, m_routines.engineLibrary().failure());
         return false;
     }
 
 private:
-    MessagePipeline &m_pipeline;
+    MessageRoutines &m_routines;
     int m_result = 0;
 };
 
-void reportClipboardFailure(ClipboardFailure failure, const QString &detail) {
+void reportClipboardFailure(ClipboardFailure failure, std::u16string_view detail) {
     if (failure == ClipboardFailure::NoDisplay) {
         PrintError(GetText(entries::kNoDisplay));
+    } else if (failure == ClipboardFailure::Busy) {
+        PrintError(GetText(entries::kClipboardUnavailable));
     } else {
-        PrintError(Text(entries::kClipboardFailed, detail));
+        PrintError(Text(entries::kClipboardFailed, {detail}));
     }
 }
-
-QString count(qint64 n) { return QLocale().toString(n); }
 
 void printLines(const std::vector<TerminalLine> &lines) {
     for (const TerminalLine &line : lines) {
         if (line.hint)
-            PrintHint(ToQString(line.text));
+            PrintHint(line.text);
         else
-            PrintError(ToQString(line.text));
+            PrintError(line.text);
     }
 }
 
 // textLength counts what the record would hold (RecordLength).
-void reportEncryptFailure(OutcomeReason reason, const MessageNotice &notice, qsizetype textLength) {
-    printLines(EncryptFailureLines(reason, notice, textLength, DefaultNumberFormat()));
+void reportEncryptFailure(OutcomeReason reason, const MessageNotice &notice, std::size_t textLength) {
+    printLines(EncryptFailureLines(reason, notice, static_cast<std::int64_t>(textLength), LocaleNumbers()));
 }
 
 void reportDecryptFailure(const DecryptOutcome &outcome, const Options &options) {
     const DecryptFailure failure{outcome.reason, outcome.notice, outcome.looksQuotedOrIndented, outcome.engineCode,
                                  outcome.textRead};
-    printLines(DecryptFailureLines(failure, options.clipboard, CoreView(DisplayName(options.input, false)),
-                                   options.noTolerant, DefaultNumberFormat()));
+    printLines(DecryptFailureLines(failure, options.clipboard, DisplayName(options.input, false), options.noTolerant,
+                                   LocaleNumbers()));
+}
+
+void listFiles(std::span<const AttachedFile> files) {
+    // German nouns keep their capital.
+    for (const AttachedFile &file : files) {
+        PrintNote(Text(entries::kAttachedFile, {file.name, FormatByteCount(file.size, GermanTexts(), LocaleNumbers())}));
+    }
 }
 
 // The text of INPUT or standard input; the reason is printed when it cannot
 // be read.
-std::optional<QString> readInputText(const QString &input) {
-    QString reason;
-    const auto bytes = ReadInput(input, &reason);
+std::optional<std::u16string> readInputText(std::u16string_view input) {
+    std::u16string reason;
+    auto bytes = ReadInput(input, &reason);
     if (!bytes) {
-        PrintError(Text(entries::kCannotRead, DisplayName(input, false), reason));
+        PrintError(Text(entries::kCannotRead, {DisplayName(input, false), reason}));
         return std::nullopt;
     }
     // Binary data would be turned into different characters without a word;
     // refusing it says what went wrong.
-    QString text;
-    if (!IsPlainText(*bytes, &text)) {
-        PrintError(Text(entries::kNotPlainText, DisplayName(input, false)));
+    std::u16string text;
+    const bool plain = IsPlainText(*bytes, &text);
+    // Inputs run to many megabytes: the bytes go before the work starts.
+    bytes.reset();
+    if (!plain) {
+        PrintError(Text(entries::kNotPlainText, {DisplayName(input, false)}));
         return std::nullopt;
     }
     return text;
 }
 
 // Writes the result; the reason is printed when it cannot be written.
-bool writeResult(const QString &output, const QByteArray &bytes) {
-    FileWriteFailure failure;
+bool writeResult(std::u16string_view output, std::string_view bytes) {
+    FileWriteError failure;
     if (WriteOutput(output, bytes, &failure)) return true;
-    const QString name = DisplayName(output, true);
-    PrintError(Text(entries::kCannotWrite, name, failure.reason));
-    if (failure.leftIncomplete) PrintWarning(Text(tessaline::entries::kFileLeftIncomplete, name));
+    const std::u16string name = DisplayName(output, true);
+    PrintError(Text(entries::kCannotWrite, {name, failure.reason}));
+    if (failure.leftIncomplete) PrintWarning(Text(entries::kFileLeftIncomplete, {name}));
     return false;
+}
+
+// Any 32-bit pattern is a seed; negative numbers name the upper half.
+std::optional<std::uint32_t> parseSeed(std::u16string_view text) {
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.starts_with(u'+')) text.remove_prefix(1);
+    std::string digits;
+    for (char16_t c : text) {
+        if (c > 0x7F) return std::nullopt;
+        digits.push_back(static_cast<char>(c));
+    }
+    std::int64_t seed = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (seed < std::numeric_limits<std::int32_t>::min() || seed > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(seed);
 }
 
 }  // namespace
 
 int RunEncrypt(const Options &options) {
-    const auto input = readInputText(options.input);
+    auto input = readInputText(options.input);
     if (!input) return kExitFailure;
-    QString text = *input;
+    std::u16string &text = *input;
     // The record holds CR LF for every line break, as the desktop application's
     // does, so that a file with LF line ends arrives as lines on every peer.
     const LineEnds ends = options.keepLineEnds ? LineEnds::AsGiven : LineEnds::CrLf;
@@ -130,41 +165,45 @@ int RunEncrypt(const Options &options) {
     // last line is no part of the text: a file saved by any editor gives the
     // same message as the same text typed in the window.
     if (ends == LineEnds::CrLf) {
-        if (text.endsWith(u'\n')) text.chop(1);
-        if (text.endsWith(u'\r')) text.chop(1);
+        if (!text.empty() && text.back() == u'\n') text.pop_back();
+        if (!text.empty() && text.back() == u'\r') text.pop_back();
     }
 
     // Refusals that need no key come first, so that nobody types a key in vain.
     if (const MessageNotice refusal = EncryptTextRefusal(text, ends); !refusal.isEmpty()) {
-        const QString trimmed = TrimSpaces(text);
-        reportEncryptFailure(trimmed.isEmpty() ? OutcomeReason::EmptyText : OutcomeReason::TextTooLong, refusal,
+        const std::u16string_view trimmed = TrimSpaces(text);
+        reportEncryptFailure(trimmed.empty() ? OutcomeReason::EmptyText : OutcomeReason::TextTooLong, refusal,
                              RecordLength(trimmed, ends));
         return kExitFailure;
     }
 
     // The files too are read, and refused, before the key is asked for.
     OutgoingFiles outgoing;
-    for (const QString &path : options.attachments) {
-        const AttachOutcome added = outgoing.add(CoreView(path));
+    for (const std::u16string &path : options.attachments) {
+        const AttachOutcome added = outgoing.add(path);
         if (added.added()) continue;
-        PrintError(AttachRefusalText(added, [](int n) { return GetText(n); }));
+        PrintError(AttachRefusalText(added, entryText, LocaleNumbers()));
         // More --attach than a message carries is wrong usage; the rest are
         // faults of the files.
         return added.refusal == AttachRefusal::TooManyFiles ? kExitUsage : kExitFailure;
     }
 
     int exitCode = kExitFailure;
-    const auto key = ObtainKey(options.keyFile, KeyRequest::Encrypt, &exitCode);
+    auto key = ObtainKey(options.keyFile, KeyRequest::Encrypt, &exitCode);
     if (!key) return exitCode;
 
-    MessagePipeline pipeline;
-    const EngineSession session(pipeline);
-    if (!session.ready()) return kExitFailure;
+    MessageRoutines routines;
+    const EngineSession session(routines);
+    if (!session.ready()) {
+        EraseKeyCopy(*key);
+        return kExitFailure;
+    }
 
-    pipeline.setLineEnds(ends);
-    const EncryptOutcome outcome = pipeline.EncryptMessage(text, *key, [&](int n, const QString &characters) {
-        const QString warning = Text(entries::kUnmappableText, count(n),
-                                     UnmappableCharactersText(characters, [](int n) { return GetText(n); }));
+    routines.setLineEnds(ends);
+    const auto confirm = [&](std::size_t n, std::u16string_view characters) {
+        const std::u16string warning =
+            Text(entries::kUnmappableText, {FormatInteger(static_cast<std::int64_t>(n), LocaleNumbers()),
+                                            UnmappableCharactersText(characters, entryText, LocaleNumbers())});
         if (options.strict) {
             PrintError(warning);
             PrintHint(GetText(entries::kStrictRefused));
@@ -172,22 +211,22 @@ int RunEncrypt(const Options &options) {
         }
         PrintWarning(warning);
         return true;
-    }, outgoing.files());
+    };
+    const EncryptOutcome outcome = routines.EncryptMessage(text, *key, confirm, outgoing.files());
+    EraseKeyCopy(*key);
     if (outcome.cancelled) return kExitFailure;
     if (!outcome.succeeded) {
-        reportEncryptFailure(outcome.reason, outcome.notice, RecordLength(std::u16string_view(outcome.text), ends));
+        reportEncryptFailure(outcome.reason, outcome.notice, RecordLength(outcome.text, ends));
         return kExitFailure;
     }
     // The names as they travel, which may differ from the files' own.
-    for (const AttachedFile &file : outgoing.files()) {
-        const bool keepCase = CurrentLanguage() == kLanguageGerman;
-        PrintNote(Text(entries::kAttachedFile, ToQString(file.name), FormatByteCount(file.size, keepCase)));
-    }
+    listFiles(outgoing.files());
 
     if (options.clipboard) {
         ClipboardFailure failure = ClipboardFailure::None;
-        QString reason;
-        const QString message = QString::fromLatin1(outcome.messageText);
+        std::u16string reason;
+        // The message is printable ASCII with CR LF line ends.
+        const std::u16string message(outcome.messageText.begin(), outcome.messageText.end());
         if (!WriteClipboard(message, &failure, &reason)) {
             reportClipboardFailure(failure, reason);
             return kExitFailure;
@@ -195,94 +234,97 @@ int RunEncrypt(const Options &options) {
         PrintNote(noticeText(MessageSizeNotice(outcome.result)));
         return kExitSuccess;
     }
-    if (!writeResult(options.output, ToQByteArray(outcome.messageText))) return kExitFailure;
+    if (!writeResult(options.output, outcome.messageText)) return kExitFailure;
     return kExitSuccess;
 }
 
 int RunDecrypt(const Options &options) {
-    QString reason;
-    QString text;
+    std::u16string text;
     if (options.clipboard) {
         ClipboardFailure failure = ClipboardFailure::None;
-        const auto clip = ReadClipboard(&failure, &reason);
+        std::u16string reason;
+        auto clip = ReadClipboard(&failure, &reason);
         if (!clip) {
             reportClipboardFailure(failure, reason);
             return kExitFailure;
         }
-        text = *clip;
+        text = std::move(*clip);
     } else {
-        const auto input = readInputText(options.input);
+        auto input = readInputText(options.input);
         if (!input) return kExitFailure;
-        text = *input;
+        text = std::move(*input);
     }
 
     if (const MessageNotice refusal = DecryptTextRefusal(text); !refusal.isEmpty()) {
         DecryptOutcome early;
-        early.reason = text.isEmpty() ? OutcomeReason::ClipboardEmpty : OutcomeReason::ClipboardTooShort;
+        early.reason = text.empty() ? OutcomeReason::ClipboardEmpty : OutcomeReason::ClipboardTooShort;
         early.notice = refusal;
         reportDecryptFailure(early, options);
         return kExitFailure;
     }
 
     int exitCode = kExitFailure;
-    const auto key = ObtainKey(options.keyFile, KeyRequest::Decrypt, &exitCode);
+    auto key = ObtainKey(options.keyFile, KeyRequest::Decrypt, &exitCode);
     if (!key) return exitCode;
 
-    MessagePipeline pipeline;
-    const EngineSession session(pipeline);
-    if (!session.ready()) return kExitFailure;
+    MessageRoutines routines;
+    const EngineSession session(routines);
+    if (!session.ready()) {
+        EraseKeyCopy(*key);
+        return kExitFailure;
+    }
 
-    pipeline.setTolerantSearch(!options.noTolerant);
-    const DecryptOutcome outcome = pipeline.DecryptMessage(text, *key);
+    routines.setTolerantSearch(!options.noTolerant);
+    const DecryptOutcome outcome = routines.DecryptMessage(text, *key);
+    EraseKeyCopy(*key);
     if (!outcome.succeeded) {
         reportDecryptFailure(outcome, options);
         return kExitFailure;
     }
 
     if (outcome.recoveredTolerantly) PrintRemark(noticeText(outcome.recoveryNotice));
-    for (const AttachedFile &file : outcome.files) {
-        // German nouns keep their capital.
-        const bool keepCase = CurrentLanguage() == kLanguageGerman;
-        PrintNote(Text(entries::kAttachedFile, ToQString(file.name), FormatByteCount(file.size, keepCase)));
-    }
+    listFiles(outcome.files);
     // The files first, as they can be taken back if the text cannot be
     // written; text already written to a pipe could not.
     AttachmentSaver attachments(options.saveAttachmentsDir);
-    if (!options.saveAttachmentsDir.isEmpty() && !attachments.Save(outcome.files)) return kExitFailure;
-    if (!writeResult(options.output, ToQByteArray(ToUtf8(outcome.text)))) return kExitFailure;
+    if (!options.saveAttachmentsDir.empty() && !attachments.Save(outcome.files)) return kExitFailure;
+    if (!writeResult(options.output, ToUtf8(outcome.text))) return kExitFailure;
     attachments.Keep();
     return kExitSuccess;
 }
 
 int RunChecksum(const Options &options) {
     int exitCode = kExitFailure;
-    const auto key = ObtainKey(options.keyFile, KeyRequest::Checksum, &exitCode);
+    auto key = ObtainKey(options.keyFile, KeyRequest::Checksum, &exitCode);
     if (!key) return exitCode;
     const KeyRefusalResult refusal = KeyRefusal(*key, KeyPurpose::Message);
+    std::u16string reduced = ReducedKey(*key);
+    const int checksum = KeyChecksum(reduced);
+    EraseKeyCopy(reduced);
+    EraseKeyCopy(*key);
     const bool admissible = !refusal.refused();
-    const QString line = QString::number(KeyChecksum(ReducedKey(*key))) + u' ' +
-                         GetText(admissible ? entries::kKeyAdmissible : entries::kKeyNotAdmissible) + u'\n';
-    if (!writeResult(QString(), line.toUtf8())) return kExitFailure;
+    const std::u16string line = Decimal(checksum) + u' ' +
+                                GetText(admissible ? entries::kKeyAdmissible : entries::kKeyNotAdmissible) + u'\n';
+    if (!writeResult({}, ToUtf8(line))) return kExitFailure;
     if (!admissible) {
-        PrintError(Text(entries::kKeyTooShort, refusal.length));
+        PrintError(Text(entries::kKeyTooShort, {Decimal(refusal.length)}));
         return kExitFailure;
     }
     return kExitSuccess;
 }
 
 int RunSentences(const Options &options) {
-    qint64 seed = 1;
-    if (!options.seed.isEmpty()) {
-        bool ok = false;
-        seed = options.seed.toLongLong(&ok);
-        // Any 32-bit pattern is a seed; negative numbers name the upper half.
-        if (!ok || seed < INT32_MIN || seed > UINT32_MAX) {
-            PrintError(Text(entries::kBadSeed, options.seed));
+    std::uint32_t seed = 1;
+    if (!options.seed.empty()) {
+        const auto parsed = parseSeed(options.seed);
+        if (!parsed) {
+            PrintError(Text(entries::kBadSeed, {options.seed}));
             return kExitUsage;
         }
+        seed = *parsed;
     }
-    MessagePipeline pipeline;
-    EngineLibrary &library = pipeline.engineLibrary();
+    MessageRoutines routines;
+    EngineLibrary &library = routines.engineLibrary();
     const auto mt = library.exports().mt;
     if (mt == nullptr) {
         // mt is the one export that messages do not need, so a library that
@@ -293,8 +335,9 @@ int RunSentences(const Options &options) {
         return kExitFailure;
     }
     char buffer[TSN_MT_BUFFER_SIZE] = {};
-    const int32_t length = mt(static_cast<int32_t>(static_cast<uint32_t>(seed)), buffer);
-    if (!writeResult(options.output, QByteArray(buffer, length))) return kExitFailure;
+    const int32_t length = mt(static_cast<int32_t>(seed), buffer);
+    if (!writeResult(options.output, std::string_view(buffer, static_cast<std::size_t>(length > 0 ? length : 0))))
+        return kExitFailure;
     return kExitSuccess;
 }
 

@@ -3,7 +3,7 @@
 // nothing was written to the output), 2 on wrong usage.
 #pragma once
 
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
 namespace tessaline::cli {
 

@@ -1,116 +1,115 @@
-#include "Console.h"
+#include "cli/Console.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <utility>
+#include <filesystem>
+#include <system_error>
 
-#include <QFile>
-#include <QStringDecoder>
-
-#include "CliTexts.h"
-#include "ProgramText.h"
-#include "Windows1252.h"
+#include "cli/CliTexts.h"
+#include "cli/Paths.h"
+#include "cli/System.h"
+#include "core/platform/UserNumberFormat.h"
+#include "core/text/Placeholders.h"
+#include "core/text/ProgramText.h"
+#include "core/text/Unicode.h"
 
 namespace tessaline::cli {
 
 namespace {
 
-void printLine(const char *kind, const QString &text) {
-    QByteArray line = QByteArray(kProgramName) + ": " + kind + text.toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+void printLine(std::string_view kind, std::u16string_view text) {
+    std::string line = std::string(kProgramName) + ": ";
+    line += kind;
+    line += ToUtf8(text);
+    line += '\n';
+    WriteStandardError(line);
 }
 
-bool isStandardStream(const QString &path) { return path.isEmpty() || path == u"-"; }
-
-}  // namespace
-
-void PrintError(const QString &text) { printLine("error: ", text); }
-void PrintHint(const QString &text) { printLine("hint: ", text); }
-void PrintWarning(const QString &text) { printLine("warning: ", text); }
-void PrintNote(const QString &text) { printLine("", text); }
-void PrintRemark(const QString &text) { printLine("note: ", text); }
-
-QString Text(int entry, const QStringList &values) {
-    const QString text = GetText(entry);
-    switch (values.size()) {
-    case 0: return text;
-    case 1: return text.arg(values[0]);
-    default: return text.arg(values[0], values[1]);
-    }
+std::u16string errnoText(int error) {
+    return FromUtf8(std::generic_category().message(error != 0 ? error : EIO));
 }
 
-std::optional<QByteArray> ReadInput(const QString &path, QString *error) {
-    QFile file;
-    const bool opened = isStandardStream(path) ? file.open(stdin, QIODevice::ReadOnly)
-                                               : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool WriteOutput(const QString &path, const QByteArray &bytes, FileWriteFailure *failure) {
-    if (isStandardStream(path)) {
-        const size_t written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-        if (written != static_cast<size_t>(bytes.size()) || std::fflush(stdout) != 0) {
-            *failure = {qt_error_string(errno), false};
+// Reads stream to its end; false with errno's text when a read fails.
+bool readAll(std::FILE *stream, std::string *bytes, std::u16string *error) {
+    constexpr std::size_t kChunk = 1 << 16;
+    for (;;) {
+        const std::size_t old = bytes->size();
+        bytes->resize(old + kChunk);
+        errno = 0;
+        const std::size_t got = std::fread(bytes->data() + old, 1, kChunk, stream);
+        bytes->resize(old + got);
+        if (got == kChunk) continue;
+        if (std::ferror(stream)) {
+            *error = errnoText(errno);
             return false;
         }
         return true;
     }
-    return WriteWholeFile(path, bytes, failure);
-}
-
-namespace {
-
-// The text, and whether decoding it met no error (a UTF-16 text of odd length
-// or with a lone surrogate is damaged; anything else decodes).
-std::pair<QString, bool> decode(const QByteArray &bytes) {
-    const bool littleEndian = bytes.startsWith("\xFF\xFE");
-    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                             QStringDecoder::Flag::Stateless);
-        QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
-        return {text, !utf16.hasError()};
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        // Released first: inputs run to many megabytes, and two decodings of
-        // one would double the memory the command needs.
-        text = QString();
-        return {FromWindows1252(bytes), true};
-    }
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return {text, true};
-}
-
-bool isTextCharacter(QChar c) {
-    const char16_t u = c.unicode();
-    return u >= 32 || u == 8 || u == 9 || u == 10 || u == 12 || u == 13;
 }
 
 }  // namespace
 
-QString DecodeText(const QByteArray &bytes) { return decode(bytes).first; }
+void PrintError(std::u16string_view text) { printLine("error: ", text); }
+void PrintHint(std::u16string_view text) { printLine("hint: ", text); }
+void PrintWarning(std::u16string_view text) { printLine("warning: ", text); }
+void PrintNote(std::u16string_view text) { printLine("", text); }
+void PrintRemark(std::u16string_view text) { printLine("note: ", text); }
 
-bool IsPlainText(const QByteArray &bytes, QString *text) {
-    auto [decoded, clean] = decode(bytes);
-    if (!clean || !std::all_of(decoded.cbegin(), decoded.cend(), isTextCharacter)) return false;
-    *text = std::move(decoded);
-    return true;
+std::u16string GetText(int n) { return GetProgramText(n); }
+
+std::u16string Text(int entry, std::initializer_list<std::u16string_view> values) {
+    return FillPlaceholders(GetProgramText(entry), values);
 }
 
-QString DisplayName(const QString &path, bool output) {
-    if (isStandardStream(path)) return GetText(output ? entries::kStandardOutput : entries::kStandardInput);
+std::u16string Decimal(std::int64_t n) { return FromAscii(std::to_string(n)); }
+
+const NumberFormat &LocaleNumbers() {
+    static const NumberFormat format = UserNumberFormat();
+    return format;
+}
+
+bool IsStandardStream(std::u16string_view path) { return path.empty() || path == u"-"; }
+
+std::optional<std::string> ReadInput(std::u16string_view path, std::u16string *error) {
+    std::string bytes;
+    if (IsStandardStream(path)) {
+        if (!readAll(stdin, &bytes, error)) return std::nullopt;
+        return bytes;
+    }
+    errno = 0;
+    std::FILE *file = OpenForReading(PathOf(path));
+    if (!file) {
+        *error = errnoText(errno);
+        return std::nullopt;
+    }
+    const bool read = readAll(file, &bytes, error);
+    std::fclose(file);
+    if (!read) return std::nullopt;
+    return bytes;
+}
+
+bool WriteOutput(std::u16string_view path, std::string_view bytes, FileWriteError *failure) {
+    if (IsStandardStream(path)) {
+        std::u16string reason;
+        if (WriteStandardOutput(bytes, &reason)) return true;
+        failure->reason = reason;
+        failure->leftIncomplete = false;
+        return false;
+    }
+    return WriteWholeFile(path, bytes, failure);
+}
+
+std::u16string DisplayName(std::u16string_view path, bool output) {
+    if (IsStandardStream(path)) return GetText(output ? entries::kStandardOutput : entries::kStandardInput);
+    return std::u16string(path);
+}
+
+std::u16string NativeSeparators(std::u16string path) {
+    if constexpr (std::filesystem::path::preferred_separator != '/') {
+        for (char16_t &c : path) {
+            if (c == u'/') c = static_cast<char16_t>(std::filesystem::path::preferred_separator);
+        }
+    }
     return path;
 }
 

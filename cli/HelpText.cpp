@@ -1,11 +1,10 @@
-#include "HelpText.h"
+#include "cli/HelpText.h"
 
-#include <QStringList>
+#include <string_view>
 
-#include "CliTexts.h"
-#include "OutgoingFiles.h"
-#include "ProgramText.h"
-#include "SizeText.h"
+#include "cli/CliTexts.h"
+#include "cli/Console.h"
+#include "core/message/OutgoingFiles.h"
 
 namespace tessaline::cli {
 
@@ -26,32 +25,39 @@ constexpr int kOptionEntries[] = {
 };
 
 // The table keeps texts free of leading spaces; the layout is made here.
-QString indented(const QString &text, int spaces) {
-    const QString pad(spaces, u' ');
-    QString out;
-    for (const QString &line : text.split(u'\n')) out += pad + line + u'\n';
-    return out;
+std::u16string indented(std::u16string_view text, std::size_t spaces) {
+    const std::u16string pad(spaces, u' ');
+    std::u16string out;
+    for (;;) {
+        const std::size_t end = text.find(u'\n');
+        out += pad;
+        out += text.substr(0, end);
+        out += u'\n';
+        if (end == std::u16string_view::npos) return out;
+        text.remove_prefix(end + 1);
+    }
 }
 
 }  // namespace
 
-QString ShortUsage() { return GetText(entries::kHelpUsage) + u'\n' + indented(GetText(entries::kHelpSynopsis), 4); }
+std::u16string ShortUsage() { return GetText(entries::kHelpUsage) + u'\n' + indented(GetText(entries::kHelpSynopsis), 4); }
 
-QString HelpText() {
-    QString out = ShortUsage();
+std::u16string HelpText() {
+    std::u16string out = ShortUsage();
     for (int entry : {entries::kHelpEncrypt, entries::kHelpDecrypt, entries::kHelpOtherCommands}) {
         out += u'\n' + GetText(entry) + u'\n';
     }
     out += u'\n' + GetText(entries::kHelpOptions) + u'\n';
     for (int entry : kOptionEntries) {
-        // The first line names the option, the rest describe it.
-        QString text = GetText(entry);
         // The limits come from the code that enforces them.
-        if (entry == entries::kHelpAttach)
-            text = text.arg(QString::number(kMaxAttachedFiles), FormatKilobytes(kMaxAttachedTotal));
-        QStringList lines = text.split(u'\n');
-        out += indented(lines.takeFirst(), 4);
-        if (!lines.isEmpty()) out += indented(lines.join(u'\n'), 8);
+        const std::u16string text =
+            entry == entries::kHelpAttach
+                ? Text(entry, {Decimal(kMaxAttachedFiles), FormatKilobytes(kMaxAttachedTotal, LocaleNumbers())})
+                : GetText(entry);
+        // The first line names the option, the rest describe it.
+        const std::size_t firstEnd = text.find(u'\n');
+        out += indented(std::u16string_view(text).substr(0, firstEnd), 4);
+        if (firstEnd != std::u16string::npos) out += indented(std::u16string_view(text).substr(firstEnd + 1), 8);
     }
     out += u'\n' + GetText(entries::kHelpKeysAndStatus) + u'\n';
     out += u'\n' + GetText(entries::kHelpExamples) + u'\n' + indented(GetText(entries::kHelpExampleLines), 4);

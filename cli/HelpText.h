@@ -2,11 +2,11 @@
 // command; both from the text table, in the current language.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace tessaline::cli {
 
-QString HelpText();
-QString ShortUsage();
+std::u16string HelpText();
+std::u16string ShortUsage();
 
 }  // namespace tessaline::cli

@@ -3,25 +3,14 @@
 #pragma once
 
 #include <optional>
-
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace tessaline::cli {
 
 // The first line of the file ("-": of standard input), without its line end
 // (LF or CR LF), decoded as text files are (see DecodeText). Empty optional
 // with *error set when the file cannot be read.
-std::optional<QString> ReadKeyFile(const QString &path, QString *error);
-
-// Whether a terminal is attached for asking (the controlling terminal can be
-// opened), independent of where standard input and output go.
-bool TerminalAvailable();
-
-// Shows prompt on the terminal and reads one line with echo off. Empty
-// optional when there is no terminal or input ended.
-std::optional<QString> AskOnTerminal(const QString &prompt);
-
-// Writes text to the terminal (prompts and checksums stay off standard output).
-void TellOnTerminal(const QString &text);
+std::optional<std::u16string> ReadKeyFile(std::u16string_view path, std::u16string *error);
 
 }  // namespace tessaline::cli

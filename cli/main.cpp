@@ -1,48 +1,37 @@
 // tessaline-cli: the desktop application's encryption and decryption, for
 // scripts, terminals and mail filters.
 
-#include <cstdio>
-#include <optional>
+#include <string>
+#include <vector>
 
-#include <QCoreApplication>
-
-#include "CliOptions.h"
-#include "CliTexts.h"
-#include "Commands.h"
-#include "Console.h"
-#include "HelpText.h"
-#include "Identity.h"
-#include "ProgramText.h"
-#include "SettingsStore.h"
+#include "cli/CliOptions.h"
+#include "cli/CliTexts.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/HelpText.h"
+#include "cli/System.h"
+#include "core/platform/Settings.h"
+#include "core/text/Identity.h"
+#include "core/text/ProgramText.h"
+#include "core/text/Unicode.h"
 
 using namespace tessaline;
 using namespace tessaline::cli;
 
 namespace {
 
-// The value under which the application saves the language the user chose,
-// and its two values.
-constexpr char kLanguageValueName[] = "Language";
-constexpr char kSavedGerman[] = "DE";
-constexpr char kSavedEnglish[] = "EN";
-
 // Without --language: the language the user saved in the application, else
-// the one the locale names (by the POSIX order of the variables), else
-// English.
+// the one the locale names, else English. A saved "EN" counts as a choice;
+// no saved value leaves it to the locale.
 int defaultLanguage() {
-    QString saved;
-    const QString status =
-        ReadSetting(ApplicationIdentity().settingsKeyPath, QString::fromLatin1(kLanguageValueName), saved);
-    if (status.startsWith(u'0') && saved == QLatin1String(kSavedGerman)) return kLanguageGerman;
-    if (status.startsWith(u'0') && saved == QLatin1String(kSavedEnglish)) return kLanguageEnglish;
-    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray locale = qgetenv(variable);
-        if (!locale.isEmpty()) return locale.startsWith("de") ? kLanguageGerman : kLanguageEnglish;
-    }
-    return kLanguageEnglish;
+    std::u16string saved;
+    const std::u16string status = ReadSetting(CurrentProgramIdentity().settingsKeyPath, kLanguageValueName, saved);
+    if (status.starts_with(u'0') && saved == kLanguageValueGerman) return kLanguageGerman;
+    if (status.starts_with(u'0') && saved == kLanguageValueEnglish) return kLanguageEnglish;
+    return LocaleLanguage();
 }
 
-void chooseLanguage(const QString &requested) {
+void chooseLanguage(std::u16string_view requested) {
     if (requested == u"de") {
         SetCurrentLanguage(kLanguageGerman);
     } else if (requested == u"en") {
@@ -50,11 +39,6 @@ void chooseLanguage(const QString &requested) {
     } else {
         SetCurrentLanguage(defaultLanguage());
     }
-}
-
-void writeStdout(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
 int run(const Options &options) {
@@ -68,68 +52,46 @@ int run(const Options &options) {
     return kExitUsage;
 }
 
-// The arguments as text. Elsewhere than on Windows they arrive as UTF-8
-// bytes; Windows gives them in full only to the application object, which
-// reads the wide command line.
-QStringList programArguments(int argc, char **argv) {
-    QStringList arguments;
-#if defined(Q_OS_WIN)
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-#else
-    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-#endif
-    return arguments;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
-    // An application object costs a short run about a tenth of a millisecond
-    // more (locale data, an event dispatcher), and only the clipboard
-    // helper's process handling needs one; Windows needs it for the arguments.
-    std::optional<QCoreApplication> app;
-#if defined(Q_OS_WIN)
-    app.emplace(argc, argv);
-#endif
-
+    PrepareStandardStreams();
     const ProgramTextLoad table = LoadProgramText();
     if (!table.loaded()) {
-        PrintError(ToQString(table.failureMessage));
+        PrintError(table.failureMessage);
         return kExitFailure;
     }
     // The identity names the settings, where the saved language is.
-    SetApplicationIdentity(FormIdentity());
-    const QStringList arguments = programArguments(argc, argv);
+    SetProgramIdentity(FormProgramIdentity());
+    const std::vector<std::u16string> arguments = ProgramArguments(argc, argv);
     UsageError usage;
     const auto options = ParseOptions(arguments, &usage);
     // The language is needed before a usage error can be told.
     chooseLanguage(options ? options->language : RequestedLanguage(arguments));
     if (!options && usage.noCommand) {
-        const QByteArray text = ShortUsage().toUtf8();
-        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+        WriteStandardError(ToUtf8(ShortUsage()));
         PrintHint(GetText(entries::kSeeHelp));
         return kExitUsage;
     }
     if (!options) {
-        PrintError(Text(usage.entry, usage.values));
-        if (!usage.suggestion.isEmpty()) {
-            PrintHint(Text(entries::kDidYouMean, usage.suggestion));
+        std::vector<std::u16string_view> values(usage.values.begin(), usage.values.end());
+        values.resize(2);
+        PrintError(Text(usage.entry, {values[0], values[1]}));
+        if (!usage.suggestion.empty()) {
+            PrintHint(Text(entries::kDidYouMean, {usage.suggestion}));
         } else if (usage.entry != entries::kSeeHelp) {
             PrintHint(GetText(entries::kSeeHelp));
         }
         return kExitUsage;
     }
     if (options->help) {
-        writeStdout(HelpText());
-        return kExitSuccess;
+        std::u16string reason;
+        return WriteStandardOutput(ToUtf8(HelpText()), &reason) ? kExitSuccess : kExitFailure;
     }
     if (options->version) {
-        std::printf("%s %s\n", kProgramName, qPrintable(VersionText()));
-        return kExitSuccess;
+        std::u16string reason;
+        const std::string line = std::string(kProgramName) + ' ' + ToUtf8(ProgramVersionText()) + '\n';
+        return WriteStandardOutput(line, &reason) ? kExitSuccess : kExitFailure;
     }
-    if (options->clipboard && !app) app.emplace(argc, argv);
     return run(*options);
 }

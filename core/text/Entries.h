@@ -221,6 +221,9 @@ namespace tessaline::entries {
     X(kUnmappableCharacter, 4301)   /* %1 the character (empty when invisible), %2 its code */ \
     X(kUnmappableMore, 4302)        /* %1 how many more */                            \
     X(kHelpKeepLineEnds, 4303)                                                        \
+    /* The command line's clipboard helper when it fails without a word. */          \
+    X(kClipboardHelperTimedOut, 6100) /* %1 seconds */                                \
+    X(kClipboardHelperEnded, 6101)                                                    \
     /* A web address that no program could be opened for. */                         \
     X(kWebLinkFailed, 6400)                                                           \
     X(kWebLinkFailedWithCode, 6401) /* %1 the shell's code, a space before it unless negative */ \

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -30,6 +31,33 @@ struct RunResult {
     QByteArray terminal;
 };
 
+// The program under test: the tessaline-cli of this build, or the one that
+// TSN_CLI_EXE names (the Windows build's), started through TSN_CLI_RUNNER
+// when that is set (Wine).
+struct Program {
+    QString runner;
+    QString exe;
+    bool windows = false;
+
+    QString command() const { return runner.isEmpty() ? exe : runner; }
+    QStringList arguments(const QStringList &args) const { return runner.isEmpty() ? args : QStringList{exe} + args; }
+};
+
+const Program &program() {
+    static const Program p = [] {
+        Program found;
+        found.exe = qEnvironmentVariable("TSN_CLI_EXE", QStringLiteral(TSN_CLI_PATH));
+        const QString runner = qEnvironmentVariable("TSN_CLI_RUNNER");
+        if (!runner.isEmpty()) {
+            const QString path = QStandardPaths::findExecutable(runner);
+            found.runner = path.isEmpty() ? runner : path;
+        }
+        found.windows = found.exe.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive);
+        return found;
+    }();
+    return p;
+}
+
 QByteArray readFile(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -43,7 +71,7 @@ RunResult runPlain(const QString &dir, const QStringList &args, const QByteArray
     p.setWorkingDirectory(dir);
     p.setProcessEnvironment(env);
     p.setChildProcessModifier([] { ::setsid(); });
-    p.start(QStringLiteral(TSN_CLI_PATH), args);
+    p.start(program().command(), program().arguments(args));
     p.write(input);
     p.closeWriteChannel();
     RunResult r;
@@ -65,8 +93,8 @@ RunResult runOnTerminal(const QString &dir, const QStringList &args, const QByte
                         const QProcessEnvironment &env) {
     const QString outPath = dir + QStringLiteral("/.tty-stdout");
     const QString errPath = dir + QStringLiteral("/.tty-stderr");
-    QList<QByteArray> argBytes{QByteArray(TSN_CLI_PATH)};
-    for (const QString &a : args) argBytes << a.toUtf8();
+    QList<QByteArray> argBytes{QFile::encodeName(program().command())};
+    for (const QString &a : program().arguments(args)) argBytes << a.toUtf8();
     QList<QByteArray> envBytes;
     for (const QString &e : env.toStringList()) envBytes << e.toUtf8();
 
@@ -196,6 +224,8 @@ TEST_P(ScenarioTest, Runs) {
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
                 f.write(last.out);
             }
+        } else if (step.command == u"skip-on") {
+            if (arg == u"windows" && program().windows) GTEST_SKIP() << step.args.value(1).toStdString();
         } else if (step.command == u"tty") {
             typed = argBytes;
             onTerminal = true;

@@ -1,0 +1,44 @@
+// What the command line needs of the system and that differs between systems:
+// the standard streams, the arguments, the person's language and opening
+// files. One side each in posix/ and windows/.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaline::cli {
+
+// Before anything is read or written: the standard streams carry bytes as
+// they are (no line-end translation on Windows).
+void PrepareStandardStreams();
+
+// The arguments after the program's name, as the person typed them.
+std::vector<std::u16string> ProgramArguments(int argc, char **argv);
+
+// UTF-8 text to standard error; a console shows it as characters whatever its
+// code page.
+void WriteStandardError(std::string_view utf8);
+
+// Bytes to standard output, flushed; a console is given the characters of
+// UTF-8 text. False with the system's reason when they could not be written.
+bool WriteStandardOutput(std::string_view bytes, std::u16string *reason);
+
+// The language the person's locale names: kLanguageGerman for German, else
+// kLanguageEnglish.
+int LocaleLanguage();
+
+// A reader that went away gives a write error from here on, instead of a
+// signal that ends the program before it can clean up.
+void IgnoreBrokenPipe();
+
+// fopen for reading bytes; null with errno set when it cannot be opened.
+std::FILE *OpenForReading(const std::filesystem::path &path);
+
+// A file that did not exist, opened for writing bytes; null with errno set
+// when it exists already or cannot be made. Never replaces anything.
+std::FILE *CreateNewFile(const std::filesystem::path &path);
+
+}  // namespace tessaline::cli

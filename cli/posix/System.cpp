@@ -1,0 +1,68 @@
+#include "cli/System.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "core/text/ProgramText.h"
+#include "core/text/Unicode.h"
+
+namespace tessaline::cli {
+
+void PrepareStandardStreams() {}
+
+std::vector<std::u16string> ProgramArguments(int argc, char **argv) {
+    // The arguments arrive as the bytes the shell was given, UTF-8 on every
+    // system this runs on.
+    std::vector<std::u16string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8(argv[i]));
+    return arguments;
+}
+
+void WriteStandardError(std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    std::fflush(stderr);
+}
+
+bool WriteStandardOutput(std::string_view bytes, std::u16string *reason) {
+    errno = 0;
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (written == bytes.size() && std::fflush(stdout) == 0) return true;
+    *reason = FromUtf8(std::generic_category().message(errno != 0 ? errno : EIO));
+    return false;
+}
+
+int LocaleLanguage() {
+    // The variables in the order POSIX gives them weight for messages; the
+    // first that is set decides.
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *locale = std::getenv(variable);
+        if (locale && *locale) {
+            return std::string_view(locale).starts_with("de") ? kLanguageGerman : kLanguageEnglish;
+        }
+    }
+    return kLanguageEnglish;
+}
+
+void IgnoreBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }
+
+// Close-on-exec throughout: the clipboard helper must not inherit a file.
+std::FILE *OpenForReading(const std::filesystem::path &path) { return std::fopen(path.c_str(), "rbe"); }
+
+std::FILE *CreateNewFile(const std::filesystem::path &path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE *file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+}  // namespace tessaline::cli
