@@ -6,6 +6,7 @@
 #include "MessageVectorFile.h"
 
 #include "core/keys/KeyRules.h"
+#include "core/message/BlockFinder.h"
 #include "core/message/MessageRoutines.h"
 #include "core/text/Entries.h"
 #include "core/text/LineEnds.h"
@@ -34,6 +35,23 @@ std::u16string Replaced(std::u16string text, std::u16string_view from, std::u16s
     for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+// Lines of 44, 48, 52 or 56 symbols, the last 8 to 60, each ended by CR LF.
+void ExpectMessageShape(const std::string &message) {
+    ASSERT_TRUE(message.ends_with("\r\n"));
+    std::size_t start = 0;
+    for (int line = 0; start < message.size(); ++line) {
+        const std::size_t end = message.find("\r\n", start);
+        const std::size_t length = end - start;
+        if (end + 2 < message.size())
+            EXPECT_TRUE(length == 44 || length == 48 || length == 52 || length == 56) << "line " << line << " has " << length;
+        else
+            EXPECT_TRUE(length >= 8 && length <= 60) << "last line has " << length;
+        for (std::size_t i = start; i < end; ++i)
+            ASSERT_TRUE(IsMessageSymbol(static_cast<unsigned char>(message[i]))) << "line " << line;
+        start = end + 2;
+    }
 }
 
 class MessageRoutinesTest : public SharedRoutinesTest {
@@ -95,6 +113,7 @@ TEST_F(MessageRoutinesTest, EncryptRefusesBeforeTheEngineRuns) {
         EXPECT_EQ(outcome.notice.form, c.form);
     }
     EXPECT_EQ(routines().EncryptMessage(Prose(kMaxMessageSize + 1), kKey).notice.number, kMaxMessageSize);
+    EXPECT_EQ(routines().EncryptMessage(u"Hi", u"").notice.icon, NoticeIcon::None);
 }
 
 TEST_F(MessageRoutinesTest, DecryptRefusesWhatHoldsNoMessage) {
@@ -156,14 +175,27 @@ TEST_F(MessageRoutinesTest, TextsComeBackUnchangedAndTheSameTextGivesTheSameMess
     };
     for (const std::u16string &text : texts) {
         SCOPED_TRACE(ToUtf8(text.substr(0, 40)));
-        const std::string message = encrypt(text);
+        const EncryptOutcome encrypted = routines().EncryptMessage(text, kKey);
+        ASSERT_TRUE(encrypted.succeeded);
+        EXPECT_EQ(encrypted.text, text);
+        EXPECT_EQ(encrypted.unmappableCount, 0);
+        EXPECT_EQ(static_cast<std::size_t>(encrypted.result), encrypted.messageText.size());
+        EXPECT_EQ(encrypted.notice.textEntry, entries::kEncrypted);
+        EXPECT_EQ(encrypted.notice.titleEntry, entries::kEncryptTitle);
+        EXPECT_EQ(encrypted.notice.icon, NoticeIcon::None);
+        const std::string &message = encrypted.messageText;
+        ExpectMessageShape(message);
         // One character still gives a whole block: the header alone is 256 bytes.
         EXPECT_GT(message.size(), 300u);
         // Other work in between leaves the engine in another state.
         EXPECT_EQ(encrypt(u"something else entirely").empty(), false);
         EXPECT_EQ(encrypt(text), message);
+        EXPECT_NE(encryptWith(text, u"another key of enough length"), message);
         const DecryptOutcome decrypted = routines().DecryptMessage(AsText(message), kKey);
         EXPECT_TRUE(decrypted.succeeded);
+        EXPECT_EQ(decrypted.reason, OutcomeReason::Succeeded);
+        EXPECT_EQ(decrypted.recordError, 0);
+        EXPECT_EQ(decrypted.notice.icon, NoticeIcon::None);
         EXPECT_EQ(decrypted.text, text);
         EXPECT_TRUE(decrypted.files.empty());
         EXPECT_EQ(decrypted.notice.textEntry, entries::kDecrypted);
@@ -181,19 +213,50 @@ TEST_F(MessageRoutinesTest, TextsComeBackUnchangedAndTheSameTextGivesTheSameMess
 TEST_F(MessageRoutinesTest, MessageIsFoundInPastedMailAndNeverReadUnderAnotherKey) {
     const std::u16string text = u"The crate arrives on Tuesday.";
     const std::u16string message = AsText(encrypt(text));
-    const std::u16string pasted[] = {
-        u"Hello,\r\n\r\n" + message + u"\r\nRegards\r\n",
-        Replaced(message, u"\r\n", u"\n"),
-        Replaced(message, u"\r\n", u"\r"),
+    std::u16string rewrapped = Replaced(message, u"\r\n", u"");
+    rewrapped.insert(100, u"\r\n").insert(250, u"\r\n");
+    const struct {
+        const char *name;
+        std::u16string clipboard;
+    } pasted[] = {
+        {"between paragraphs", u"Dear Ann,\r\n\r\nhere it is, as agreed.\r\n\r\n" + message +
+                                   u"\r\nRegards, Bob\r\n\r\n> earlier mail\r\n"},
+        {"LF line ends", Replaced(message, u"\r\n", u"\n")},
+        {"CR line ends", Replaced(message, u"\r\n", u"\r")},
+        {"after Regards and an empty line", u"Regards\r\n\r\n" + message},
+        {"first of two", message + u"\r\n" + AsText(encrypt(u"A second message."))},
+        {"rewrapped lines", rewrapped},
     };
-    for (const std::u16string &clipboard : pasted) {
-        const DecryptOutcome outcome = routines().DecryptMessage(clipboard, kKey);
-        EXPECT_TRUE(outcome.succeeded);
-        EXPECT_EQ(outcome.text, text);
+    for (const auto &c : pasted) {
+        const DecryptOutcome outcome = routines().DecryptMessage(c.clipboard, kKey);
+        EXPECT_TRUE(outcome.succeeded) << c.name;
+        EXPECT_EQ(outcome.text, text) << c.name;
     }
+    // A signature of letters only directly above joins the block, which the
+    // block search on its own then cannot decrypt.
+    routines().setTolerantSearch(false);
+    const DecryptOutcome spoiled = routines().DecryptMessage(u"Regards\r\n" + message, kKey);
+    routines().setTolerantSearch(true);
+    EXPECT_EQ(spoiled.reason, OutcomeReason::WrongKeyOrDamage) << spoiled.notice.textEntry;
+    EXPECT_FALSE(spoiled.looksQuotedOrIndented);
+
+    // One symbol changed in the enciphered body (the header around the two
+    // hidden length bytes is filler that deciphering never reads).
+    const std::u16string longer = AsText(encrypt(Prose(2000)));
+    for (std::size_t at : {longer.size() / 2, longer.size() * 3 / 4}) {
+        std::u16string damaged = longer;
+        while (!IsMessageSymbol(damaged[at])) --at;
+        damaged[at] = damaged[at] == u'A' ? u'B' : u'A';
+        const DecryptOutcome outcome = routines().DecryptMessage(damaged, kKey);
+        EXPECT_FALSE(outcome.succeeded) << at;
+        EXPECT_EQ(outcome.reason, OutcomeReason::WrongKeyOrDamage) << outcome.notice.textEntry;
+    }
+
     // Case and spacing of a key do not matter; anything else does.
     EXPECT_TRUE(routines().DecryptMessage(message, u" CORRECT  horse\tBattery   staple ").succeeded);
-    for (const std::u16string key : {u"Correct Horse Battery Stable", u"an entirely different key"}) {
+    EXPECT_EQ(AsText(encryptWith(text, u"CORRECTHORSEBATTERYSTAPLE")), message);
+    for (const std::u16string key :
+         {u"Correct Horse Battery Stable", u"an entirely different key", u"0123456789abcdefXYZ"}) {
         const DecryptOutcome outcome = routines().DecryptMessage(message, key);
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_FALSE(outcome.textRead);

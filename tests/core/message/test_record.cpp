@@ -122,6 +122,7 @@ TEST(MessageRecord, ReportsWhereTheRecordBreaksOff) {
         {"", kErrorNoTab, false, "", 0, false},
         {"no separator at all", kErrorNoTab, false, "", 0, false},
         {"2\tHi", 1, true, "Hi", 0, false},  // made elsewhere without the end-of-list TAB
+        {"2\tHia.txt", 1, true, "Hi", 0, false},
         {"2\tHia.txt\t3", 2, true, "Hi", 1, false},
         {"2\tHi" + one, 11, true, "Hi", 1, true},
         {"2\tHi" + one + "b.bin\t", 12, true, "Hi", 2, false},
@@ -171,12 +172,14 @@ TEST(MessageRecord, MalformedNumbersNeverReadOutside) {
     } cases[] = {
         // No digits: the length is 0, and the text field is read as a file name.
         {"\tHi\t", 2, "", {0}},
+        {"x5\tHi\t", 2, "", {0}},
         {"-2\tHi\t", 2, "", {0}},
         {"2abc\tHi\t", 0, "Hi", {}},
         {"007\tHi\t", 1, "Hi\t", {}},  // leading zeros count, and 7 is more than there is
         {"99999999999999999999999999999999\tHi\t", 1, "Hi\t", {}},
         {"2\tHif\t99999999999999999999999999\tabc", 11, "Hi", {3}},
         {"2\tHif\t-3\tabc\t", 12, "Hi", {0, 0}},
+        {"2\tHif\t\tabc\t", 12, "Hi", {0, 0}},
         {"2\tHif\t3x\tabc\t", 0, "Hi", {3}},
         {"2\tHif\t4\tabc", 11, "Hi", {3}},
     };
