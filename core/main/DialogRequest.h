@@ -19,6 +19,22 @@ struct MessageBoxRequest {
     std::u16string title;
     DialogIcon icon = DialogIcon::None;
     DialogButtons buttons = DialogButtons::Ok;
+
+    bool operator==(const MessageBoxRequest &) const = default;
+};
+
+enum class FileDialogKind { Open, Save };
+
+// What a window model asks through a file dialog. Open hands back an existing
+// file; Save a name the person has agreed to write, an existing file there
+// included (the dialog asks before it hands that back).
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    std::u16string title;
+    std::u16string folder;         // where the dialog starts
+    std::u16string suggestedName;  // Save: the name offered first; may be empty
+
+    bool operator==(const FileDialogRequest &) const = default;
 };
 
 }  // namespace tessaline

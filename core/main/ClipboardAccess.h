@@ -1,0 +1,26 @@
+// The system clipboard's text, as a window model reaches it. A read or a
+// write may fail: another program holds the clipboard, or memory runs out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessaline {
+
+struct ClipboardFailure {
+    bool outOfMemory = false;
+    std::u16string description;  // the platform's words, possibly empty
+};
+
+class ClipboardAccess {
+public:
+    virtual ~ClipboardAccess() = default;
+
+    // The clipboard's text; empty when it holds none (an image, files).
+    virtual bool readText(std::u16string &text, ClipboardFailure &failure) = 0;
+    // Replaces the clipboard's content by text; true once the clipboard holds
+    // exactly that text.
+    virtual bool writeText(std::u16string_view text, ClipboardFailure &failure) = 0;
+};
+
+}  // namespace tessaline

@@ -1,0 +1,58 @@
+// The enlarged text box's states and texts: the main window's text in a
+// window of its own, read-only in decrypt mode, with a Copy button whose
+// caption and width follow the selection and the language, and Close, which
+// hands the text back (MainWindowModel::enlargedTextClosed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessaline {
+
+// The window's place and size beside the main window's, in twips.
+inline constexpr int kLargeTextboxTopBelowMain = 1400;
+inline constexpr int kLargeTextboxShorterThanMain = 400;
+inline constexpr int kLargeTextboxMinWidth = 9000;
+inline constexpr int kLargeTextboxMinHeight = 2000;
+
+struct LargeTextboxView {
+    bool readOnly = false;
+    std::u16string copyCaption;  // with its access-key marker
+    int copyWidthTwips = 0;      // the least width the caption needs
+    std::u16string closeCaption;
+    std::u16string textBoxName;  // what a screen reader calls the text box
+    // Changes when the selection is to be dropped and Close focused.
+    std::uint64_t deselectSerial = 0;
+};
+
+class LargeTextboxModel {
+public:
+    LargeTextboxModel() { SetLanguageDependentText(); }
+
+    const LargeTextboxView &view() const { return m_view; }
+
+    // Opened over the main window's text; nothing is selected.
+    void open(bool decryptMode);
+    void selectionChanged(bool anySelected);
+
+    // What Copy puts on the clipboard: the selection when there is one, else
+    // the whole text. A decrypted text is marked secret, so that clipboard
+    // histories leave it out. Afterwards nothing is selected.
+    struct Copy {
+        std::u16string text;
+        bool secret = false;
+    };
+    Copy cmdCopyToClipboard_Click(std::u16string_view wholeText, std::u16string_view selectedText);
+
+    void SetLanguageDependentText();
+
+private:
+    void SetCopyButtonCaption();
+
+    LargeTextboxView m_view;
+    bool m_decryptMode = false;
+    bool m_anySelected = false;
+};
+
+}  // namespace tessaline

@@ -1,0 +1,73 @@
+// What the main window shows, as its model decides it: a plain struct that a
+// front-end reads after every action and event it reports.
+#pragma once
+
+#include "core/text/ProgramText.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessaline {
+
+// Where the focus goes next.
+enum class MainFocus { TextBox, QuickKey, DecryptButton, EncryptButton };
+
+// Where the text box's caret goes next.
+enum class TextCaret { Start, End };
+
+// The captions that follow the language, with their access-key markers.
+struct MainWindowCaptions {
+    std::u16string lblLanguage;
+    std::u16string optEncrypt;
+    std::u16string optDecrypt;
+    std::u16string cmdClearTextbox;
+    std::u16string cmdCopyFromClipboard;
+    std::u16string cmdLoadTextbox;
+    std::u16string cmdSaveTextbox;
+    std::u16string cmdEnlargeTextbox;
+    std::u16string cmdEncryptMessage;
+    std::u16string cmdDecryptMessage;
+    std::u16string cmdHelp;
+    std::u16string cmdQuit;
+    std::u16string lblCopyright;
+    std::u16string lblPublisher;
+    std::u16string textBoxName;  // what a screen reader calls the text box
+    std::vector<LanguageListItem> languages;
+    // The point size of the window's buttons; the action buttons, Help and
+    // Quit keep kActionButtonPoints in every language.
+    double buttonPoints = 10;
+};
+
+inline constexpr double kActionButtonPoints = 10;
+
+struct MainWindowView {
+    // Encrypt mode (its option selected and bold) or decrypt mode.
+    bool encrypt = true;
+    bool textReadOnly = false;
+    bool copyFromClipboardEnabled = true;
+    bool loadEnabled = true;
+    // These three follow the text box's content on the clock's tick.
+    bool clearEnabled = true;
+    bool saveEnabled = false;
+    bool enlargeEnabled = false;
+    bool encryptEnabled = true;
+    bool decryptEnabled = false;
+
+    std::u16string textboxStatus;
+    std::u16string clipboardStatus;
+
+    // Each serial changes when its part is to be applied again: the text box
+    // takes the model's text, the caret moves, the focus moves, the captions
+    // and the language list are set anew.
+    std::uint64_t textSerial = 0;
+    std::uint64_t caretSerial = 0;
+    TextCaret caret = TextCaret::End;
+    std::uint64_t focusSerial = 0;
+    MainFocus focus = MainFocus::QuickKey;
+    std::uint64_t languageSerial = 0;
+    int language = kLanguageEnglish;
+    MainWindowCaptions captions;
+};
+
+}  // namespace tessaline

@@ -1,0 +1,95 @@
+#include "core/main/ReceivedFilesModel.h"
+
+#include "core/files/SafeFileName.h"
+#include "core/message/StatusText.h"
+#include "core/platform/FileWriter.h"
+#include "core/text/Caption.h"
+#include "core/text/Entries.h"
+#include "core/text/ProgramText.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tessaline {
+
+namespace {
+
+std::u16string NativeSeparators(std::u16string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+#endif
+    return path;
+}
+
+// A name of its own for a file whose name leaves nothing safe: its row's
+// number, which the person sees beside it.
+std::u16string NumberedName(int k) {
+    const std::string digits = std::to_string(k + 1);
+    return u"attachment-" + std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+ReceivedFilesModel::ReceivedFilesModel(DialogHost &dialogs, NumberFormat format)
+    : m_dialogs(dialogs), m_format(std::move(format)) {
+    SetLanguageDependentText();
+}
+
+void ReceivedFilesModel::receive(std::span<const AttachedFile> files) {
+    const std::size_t count = std::min<std::size_t>(files.size(), kReceivedFileRows);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!files[k].contentsRead)
+            continue;
+        m_files[k] = files[k];
+        ReceivedFileRow &row = m_view.rows[k];
+        row.filled = true;
+        row.name = files[k].name;
+        row.sizeText = FormatKilobytes(files[k].size, m_format);
+        row.saved = false;
+        row.savedText.clear();
+    }
+    refresh();
+}
+
+void ReceivedFilesModel::setDecryptMode(bool decrypt) {
+    m_decrypt = decrypt;
+    refresh();
+}
+
+void ReceivedFilesModel::refresh() {
+    m_view.visible = m_decrypt && std::any_of(m_view.rows.begin(), m_view.rows.end(),
+                                              [](const ReceivedFileRow &row) { return row.filled; });
+}
+
+void ReceivedFilesModel::SetLanguageDependentText() {
+    m_view.saveCaption = GetPlainProgramText(entries::kSaveFileCaption);
+    m_view.fileName = GetPlainProgramText(entries::kReceivedFileName);
+    for (ReceivedFileRow &row : m_view.rows)
+        row.savedText = row.saved ? GetProgramText(entries::kFileSaved) : std::u16string();
+}
+
+void ReceivedFilesModel::cmdAppendSaveFile_Click(int k) {
+    if (k < 0 || k >= kReceivedFileRows)
+        return;
+    ReceivedFileRow &row = m_view.rows[static_cast<std::size_t>(k)];
+    if (!row.filled)
+        return;
+    const AttachedFile &file = m_files[static_cast<std::size_t>(k)];
+    std::u16string suggested = SafeBaseName(file.name);
+    if (suggested.empty())
+        suggested = NumberedName(k);
+    const std::u16string path =
+        m_dialogs.chooseFile({FileDialogKind::Save, m_view.saveCaption, m_folder, suggested});
+    if (path.empty())
+        return;
+    FileWriteError error;
+    if (!WriteWholeFile(path, file.contents, &error)) {
+        m_dialogs.show({FileNotSavedText(NativeSeparators(path), error.reason, error.leftIncomplete),
+                        GetProgramText(entries::kErrorTitle), DialogIcon::Exclamation, DialogButtons::Ok});
+        return;
+    }
+    row.saved = true;
+    row.savedText = GetProgramText(entries::kFileSaved);
+}
+
+}  // namespace tessaline

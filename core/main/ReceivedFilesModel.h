@@ -1,0 +1,69 @@
+// The files that arrived with the last decrypted message: a row each with the
+// file's name, its size and a Save button, and after a save the word that it
+// was saved. A row for which a later message carries no file keeps what it
+// held; the rows are shown in decrypt mode only, and only while one holds a
+// file.
+#pragma once
+
+#include "core/main/DialogHost.h"
+#include "core/message/AttachedFile.h"
+#include "core/text/SizeText.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace tessaline {
+
+// The rows a message fills, one per attachment record it can carry.
+inline constexpr int kReceivedFileRows = 3;
+
+struct ReceivedFileRow {
+    bool filled = false;
+    std::u16string name;
+    std::u16string sizeText;  // whole kilobytes
+    bool saved = false;
+    std::u16string savedText;  // shown beside the row once saved
+};
+
+struct ReceivedFilesView {
+    bool visible = false;
+    std::u16string saveCaption;  // the rows' Save buttons, without access key
+    std::u16string fileName;     // what a screen reader calls a row's name
+    std::array<ReceivedFileRow, kReceivedFileRows> rows;
+};
+
+class ReceivedFilesModel {
+public:
+    // format: how the front-end's locale writes numbers.
+    ReceivedFilesModel(DialogHost &dialogs, NumberFormat format = {});
+
+    const ReceivedFilesView &view() const { return m_view; }
+    // Where the save dialog starts.
+    void setFileFolder(std::u16string folder) { m_folder = std::move(folder); }
+
+    // Row k takes files[k]; a file whose contents the record broke off before
+    // is not offered, since saving it would save nothing or, worse, an
+    // earlier file's contents under the new name.
+    void receive(std::span<const AttachedFile> files);
+    void setDecryptMode(bool decrypt);
+    // Asks where to save row k's file, offering a name that is safe on this
+    // system, and writes it there; a failure is said.
+    void cmdAppendSaveFile_Click(int k);
+    void SetLanguageDependentText();
+
+    // Row k's file as received.
+    const AttachedFile &file(int k) const { return m_files[static_cast<std::size_t>(k)]; }
+
+private:
+    void refresh();
+
+    DialogHost &m_dialogs;
+    NumberFormat m_format;
+    std::u16string m_folder;
+    std::array<AttachedFile, kReceivedFileRows> m_files;
+    ReceivedFilesView m_view;
+    bool m_decrypt = false;
+};
+
+}  // namespace tessaline

@@ -1,0 +1,152 @@
+// The attachment panels' models: received files fill their rows and are
+// saved under a safe name; files to send are attached, refused, listed and
+// removed, in the window's words.
+#include "MainWindowFixture.h"
+
+#include "core/main/AttachFilesModel.h"
+#include "core/main/ReceivedFilesModel.h"
+#include "core/text/Caption.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace tessaline;
+
+namespace {
+
+class FilePanels : public MainWindowFixture {
+protected:
+    static std::filesystem::path fsPath(std::u16string_view path) {
+        const std::string utf8 = ToUtf8(path);
+        return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    }
+    std::u16string put(std::u16string_view name, std::string_view bytes) {
+        const std::u16string path = pathOf(name);
+        std::ofstream(fsPath(path), std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string contentsOf(std::u16string_view path) {
+        std::ifstream in(fsPath(path), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static AttachedFile received(std::u16string name, std::string contents, bool read = true) {
+        const auto size = static_cast<std::int64_t>(contents.size());
+        return {std::move(name), std::move(contents), size, read};
+    }
+};
+
+TEST_F(FilePanels, ReceivedFilesFillTheirRowsAndLeaveTheOthers) {
+    ReceivedFilesModel panel(host);
+    panel.setDecryptMode(true);
+    EXPECT_FALSE(panel.view().visible);
+
+    const AttachedFile first[] = {received(u"a.txt", "a"), received(u"b.bin", "bb"), received(u"c", "ccc")};
+    panel.receive(first);
+    EXPECT_TRUE(panel.view().visible);
+    // Two files, the first of 2048 bytes; a third whose contents never came.
+    const AttachedFile second[] = {received(u"note.txt", std::string(2048, 'q')), received(u"x.bin", std::string(2049, 'x')),
+                                   received(u"cut.txt", "", false)};
+    panel.receive(second);
+    const auto &rows = panel.view().rows;
+    EXPECT_EQ(rows[0].name, u"note.txt");
+    EXPECT_EQ(rows[0].sizeText, u"2 KB");
+    EXPECT_EQ(rows[1].sizeText, u"3 KB");
+    EXPECT_EQ(rows[2].name, u"c");
+    EXPECT_EQ(panel.file(2).contents, "ccc");
+    // A record without files changes no row.
+    panel.receive({});
+    EXPECT_EQ(panel.view().rows[0].name, u"note.txt");
+    panel.setDecryptMode(false);
+    EXPECT_FALSE(panel.view().visible);
+}
+
+TEST_F(FilePanels, AReceivedFileIsSavedUnderASafeNameWhereThePersonChooses) {
+    ReceivedFilesModel panel(host);
+    panel.setFileFolder(folder());
+    const AttachedFile files[] = {received(u"../../evil.txt", "contents"), received(u"..", "x")};
+    panel.receive(files);
+
+    const std::u16string target = pathOf(u"chosen.txt");
+    host.fileNames = {target};
+    panel.cmdAppendSaveFile_Click(0);
+    ASSERT_EQ(host.fileDialogs.size(), 1u);
+    EXPECT_EQ(host.fileDialogs[0], (FileDialogRequest{FileDialogKind::Save, GetPlainProgramText(entries::kSaveFileCaption),
+                                                      folder(), u"evil.txt"}));
+    EXPECT_EQ(contentsOf(target), "contents");
+    EXPECT_TRUE(panel.view().rows[0].saved);
+    EXPECT_EQ(panel.view().rows[0].savedText, GetProgramText(entries::kFileSaved));
+
+    // A name with nothing safe in it is offered by its row's number;
+    // cancelled, nothing is written.
+    panel.cmdAppendSaveFile_Click(1);
+    EXPECT_EQ(host.fileDialogs.back().suggestedName, u"attachment-2");
+    EXPECT_FALSE(panel.view().rows[1].saved);
+
+    host.fileNames = {pathOf(u"no-such-folder/x")};
+    panel.cmdAppendSaveFile_Click(1);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
+    EXPECT_EQ(host.last().icon, DialogIcon::Exclamation);
+    EXPECT_FALSE(panel.view().rows[1].saved);
+}
+
+TEST_F(FilePanels, FilesToSendAreAttachedRefusedAndRemoved) {
+    AttachFilesModel panel(host, folder());
+    EXPECT_EQ(panel.view().totalText, u"Attached: 0 KB of at most 2,048 KB, up to 3 files");
+    EXPECT_FALSE(panel.view().listVisible);
+    EXPECT_FALSE(panel.view().removeEnabled);
+
+    host.fileNames = {put(u"notes.txt", std::string(1500, 'n'))};
+    panel.cmdAttachFile_Click();
+    ASSERT_EQ(host.fileDialogs.size(), 1u);
+    EXPECT_EQ(host.fileDialogs[0].title, u"Attach file");
+    EXPECT_EQ(host.fileDialogs[0].folder, folder());
+    EXPECT_TRUE(host.boxes.empty());
+    ASSERT_EQ(panel.view().rows.size(), 1u);
+    EXPECT_EQ(panel.view().rows[0].name, u"notes.txt");
+    EXPECT_EQ(panel.view().rows[0].sizeText, u"2 KB");
+    EXPECT_EQ(panel.view().selected, 0);
+    EXPECT_EQ(panel.view().totalText, u"Attached: 2 KB of at most 2,048 KB, up to 3 files");
+    EXPECT_TRUE(panel.view().removeEnabled);
+
+    const std::u16string big = put(u"big.bin", std::string(kMaxAttachedTotal - 1000, 'b'));
+    host.fileNames = {big};
+    panel.cmdAttachFile_Click();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    // The file is named with the platform's separators.
+    std::u16string named = big;
+#ifdef _WIN32
+    std::replace(named.begin(), named.end(), u'/', u'\\');
+#endif
+    EXPECT_TRUE(host.last().text.starts_with(named)) << ToUtf8(host.last().text);
+    EXPECT_NE(host.last().text.find(u"2,049 KB"), std::u16string::npos) << ToUtf8(host.last().text);
+    EXPECT_EQ(host.last().title, u"Attach file");
+    EXPECT_EQ(host.last().icon, DialogIcon::Exclamation);
+    EXPECT_EQ(panel.view().rows.size(), 1u);
+
+    host.fileNames = {put(u"b.bin", std::string("\0\1\2", 3)), put(u"c.txt", "c")};
+    panel.cmdAttachFile_Click();
+    panel.cmdAttachFile_Click();
+    EXPECT_EQ(panel.files().size(), 3u);
+    // A fourth is refused before a file is chosen.
+    const std::size_t dialogs = host.fileDialogs.size();
+    panel.cmdAttachFile_Click();
+    EXPECT_EQ(host.fileDialogs.size(), dialogs);
+    EXPECT_EQ(host.last().text, u"A message can carry at most 3 attached files.");
+
+    panel.cmdRemoveFile_Click(1);
+    ASSERT_EQ(panel.view().rows.size(), 2u);
+    EXPECT_EQ(panel.view().rows[1].name, u"c.txt");
+    EXPECT_EQ(panel.view().selected, 1);
+    panel.cmdRemoveFile_Click(-1);  // nothing chosen
+    EXPECT_EQ(panel.view().rows.size(), 2u);
+    const auto attachFocus = panel.view().attachFocusSerial;
+    panel.cmdRemoveFile_Click(0);
+    panel.cmdRemoveFile_Click(0);
+    EXPECT_FALSE(panel.view().listVisible);
+    EXPECT_GT(panel.view().attachFocusSerial, attachFocus);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The main window's Load, Save and Enlarge: the file dialogs they ask for,
+// what reaches the text box and the file, and the message for every way a
+// file can fail, through files in a folder of the test's own.
+#include "MainWindowFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace tessaline;
+
+namespace {
+
+class MainWindowFiles : public MainWindowFixture {
+protected:
+    std::u16string put(std::u16string_view name, std::string_view bytes) {
+        const std::u16string path = pathOf(name);
+        std::ofstream(std::filesystem::path(std::u8string(reinterpret_cast<const char8_t *>(ToUtf8(path).c_str()))),
+                      std::ios::binary)
+            << bytes;
+        return path;
+    }
+    std::string contentsOf(std::u16string_view path) {
+        std::ifstream in(std::filesystem::path(std::u8string(reinterpret_cast<const char8_t *>(ToUtf8(path).c_str()))),
+                         std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+// A row per way a load ends: the message (none when empty), its title and
+// icon, and the text box afterwards. The open dialog is asked first, titled
+// and starting in the window's folder.
+TEST_F(MainWindowFiles, LoadEndsAsTheFileDeserves) {
+    const std::u16string longName(61, u'n');
+    struct Row {
+        const char *name;
+        std::u16string file;  // empty: the dialog is cancelled
+        std::u16string message;
+        std::u16string title;
+        DialogIcon icon;
+        std::u16string text;
+    };
+    const std::u16string caption = u"Load file into textbox";
+    const std::u16string letter = put(u"letter.txt", "\r\nDear Ann,\r\nall well.\r\n");
+    const std::u16string lf = put(u"lf.txt", "one\ntwo\n");
+    const std::u16string empty = put(u"empty.txt", "");
+    const std::u16string escape = put(u"escape.txt", "a\x1B");
+    const std::u16string longEscape = put(longName, "a\x1B");
+    const std::u16string big = put(u"big.txt", std::string(40961, 'x'));
+    const std::u16string exact = put(u"exact.txt", std::string(40960, 'x'));
+    const std::u16string missing = pathOf(u"gone.txt");
+    const Row rows[] = {
+        {"cancelled", u"", u"", u"", DialogIcon::None, u"before"},
+        {"a letter", letter, u"", u"", DialogIcon::None, u"Dear Ann,\r\nall well."},
+        {"LF line ends", lf, u"", u"", DialogIcon::None, u"one\r\ntwo"},
+        {"exactly the maximum", exact, u"", u"", DialogIcon::None, std::u16string(40960, u'x')},
+        {"empty", empty, empty + u"\r\nThe file is empty.", u"Notice", DialogIcon::Exclamation, u"before"},
+        {"not plain text", escape, escape + u" is not a plain text file.", caption, DialogIcon::Exclamation,
+         u"before"},
+        {"a long name on a line of its own", longEscape, longEscape + u" \r\nis not a plain text file.", caption,
+         DialogIcon::Exclamation, u"before"},
+        {"too large", big,
+         big + u" is too large: 40,961 bytes (41 KB)\r\n\r\nThe maximum is 40,960 bytes (40 KB).",
+         u"Message too large", DialogIcon::Exclamation, u"before"},
+        {"missing", missing, u"The file does not exist or cannot be opened.", caption, DialogIcon::Exclamation,
+         u"before"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        type(u"before");
+        host.boxes.clear();
+        host.fileDialogs.clear();
+        host.fileNames = {row.file};
+        const auto focus = view().focusSerial;
+        model().cmdLoadTextbox_Click();
+        ASSERT_EQ(host.fileDialogs.size(), 1u);
+        EXPECT_EQ(host.fileDialogs[0], (FileDialogRequest{FileDialogKind::Open, GetProgramText(entries::kOpenFileTitle), folder(), u""}));
+        EXPECT_EQ(model().text(), row.text);
+        if (row.message.empty()) {
+            EXPECT_TRUE(host.boxes.empty());
+            EXPECT_GT(view().focusSerial, focus);
+            continue;
+        }
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.last(), (MessageBoxRequest{row.message, row.title, row.icon, DialogButtons::Ok}));
+    }
+}
+
+TEST_F(MainWindowFiles, ADroppedFileLoadsAsLoadWouldWhileLoadIsEnabled) {
+    const std::u16string letter = put(u"letter.txt", "Dear Ann,\r\nall well.\r\n");
+    type(u"kept");
+    model().optDecrypt_Click();
+    type(u"decrypted");
+    model().fileDropped(letter);
+    EXPECT_EQ(model().text(), u"decrypted");
+    model().optEncrypt_Click();
+    model().fileDropped(letter);
+    EXPECT_EQ(model().text(), u"Dear Ann,\r\nall well.");
+    EXPECT_TRUE(host.fileDialogs.empty());
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(MainWindowFiles, SaveWritesTheTextWithCrLfAndSaysWhatWentWrong) {
+    // An empty text box asks for no file.
+    model().cmdSaveTextbox_Click();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.last(), (MessageBoxRequest{u"The textbox is empty.", u"", DialogIcon::Exclamation, DialogButtons::Ok}));
+    EXPECT_TRUE(host.fileDialogs.empty());
+
+    // Cancelled: nothing written, the focus set again.
+    host.boxes.clear();
+    type(u"Dear Ann,\nall well.");
+    auto focus = view().focusSerial;
+    model().cmdSaveTextbox_Click();
+    ASSERT_EQ(host.fileDialogs.size(), 1u);
+    EXPECT_EQ(host.fileDialogs[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(host.fileDialogs[0].title, GetProgramText(entries::kSaveFileTitle));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_GT(view().focusSerial, focus);
+
+    const std::u16string out = pathOf(u"out.txt");
+    host.fileNames = {out};
+    model().cmdSaveTextbox_Click();
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(contentsOf(out), "Dear Ann,\r\nall well.\r\n");
+    // Loading it again gives the same text.
+    host.fileNames = {out};
+    model().cmdLoadTextbox_Click();
+    EXPECT_EQ(model().text(), u"Dear Ann,\r\nall well.");
+
+    const std::u16string nowhere = pathOf(u"no-such-folder/out.txt");
+    host.fileNames = {nowhere};
+    focus = view().focusSerial;
+    model().cmdSaveTextbox_Click();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
+    EXPECT_EQ(host.last().icon, DialogIcon::Exclamation);
+    EXPECT_TRUE(host.last().text.starts_with(u"The file ")) << ToUtf8(host.last().text);
+    EXPECT_NE(host.last().text.find(u"out.txt"), std::u16string::npos);
+    EXPECT_GT(view().focusSerial, focus);
+}
+
+TEST_F(MainWindowFiles, EnlargeOpensOverTextAndHandsEditsBackWithinTheLimit) {
+    EXPECT_FALSE(model().cmdEnlargeTextbox_Click());
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.last(), (MessageBoxRequest{u"The textbox is empty.", u"", DialogIcon::Exclamation, DialogButtons::Ok}));
+
+    host.boxes.clear();
+    type(std::u16string(40960, u'a'));
+    ASSERT_TRUE(model().cmdEnlargeTextbox_Click());
+    const auto text = view().textSerial;
+    const auto caret = view().caretSerial;
+    model().enlargedTextClosed(std::u16string(40960, u'a') + u"bc");
+    EXPECT_EQ(model().text(), std::u16string(40960, u'a'));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.last().title, u"Message too large");
+    EXPECT_GT(view().textSerial, text);
+    EXPECT_GT(view().caretSerial, caret);
+    EXPECT_EQ(view().caret, TextCaret::Start);
+
+    // Unchanged: the text box is not set again, but the caret goes to the start.
+    const auto unchanged = view().textSerial;
+    model().enlargedTextClosed(model().text());
+    EXPECT_EQ(view().textSerial, unchanged);
+    EXPECT_EQ(host.boxes.size(), 1u);
+}
+
+}  // namespace
