@@ -13,6 +13,8 @@ import sys
 import time
 import traceback
 
+# No compiled copies left in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 

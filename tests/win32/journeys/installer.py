@@ -131,3 +131,18 @@ def run(journey):
     expect(not journey.registry_key_exists(UNINSTALL_KEY), "the uninstall entry is still there")
     left = sorted(drive_c_paths(journey) - before)
     expect(not left, f"the uninstallation left {left}")
+
+    # Into the default folder, the user's own programs folder, where the
+    # person then keeps a file of their own: the uninstallation removes
+    # everything it installed and leaves that file where it is.
+    shell(journey, f'"{windows_setup}" /S')
+    default = journey.registry_value(UNINSTALL_KEY, "InstallLocation")
+    expect(default and re.fullmatch(r"C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Tessaline", default, re.I),
+           f"installed by default into {default!r}, not the user's programs folder")
+    target = journey.unix_path(default)
+    expect(files_under(target) == sorted(expected), f"installed by default {files_under(target)}")
+    with open(os.path.join(target, "my notes.txt"), "w") as notes:
+        notes.write("mine")
+    shell(journey, journey.registry_value(UNINSTALL_KEY, "QuietUninstallString"))
+    until(lambda: files_under(target) == ["my notes.txt"], f"the uninstaller to empty {default}")
+    expect(not journey.registry_key_exists(UNINSTALL_KEY), "the uninstall entry is still there")
