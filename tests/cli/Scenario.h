@@ -36,10 +36,11 @@
 //   repeat FILE N TEXT FILE holds TEXT N times
 //   encode FILE ENC    re-encodes FILE (written as UTF-8) in ENC: utf-16le or
 //                      utf-16be (with a byte-order mark), or windows-1252
-//   skip-on windows REASON
-//                      the rest of the scenario does not hold for the
-//                      Windows build (run with TSN_CLI_EXE set to a .exe),
-//                      for REASON, which the skipped test reports
+//   skip-on SYSTEM REASON
+//                      the rest of the scenario does not hold on SYSTEM,
+//                      windows (the Windows build, run with TSN_CLI_EXE set
+//                      to a .exe) or posix, for REASON, which the skipped
+//                      test reports
 #pragma once
 
 #include <QByteArray>

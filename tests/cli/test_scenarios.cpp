@@ -225,7 +225,7 @@ TEST_P(ScenarioTest, Runs) {
                 f.write(last.out);
             }
         } else if (step.command == u"skip-on") {
-            if (arg == u"windows" && program().windows) GTEST_SKIP() << step.args.value(1).toStdString();
+            if ((arg == u"windows") == program().windows) GTEST_SKIP() << step.args.value(1).toStdString();
         } else if (step.command == u"tty") {
             typed = argBytes;
             onTerminal = true;
