@@ -1,45 +1,41 @@
 #include "ClipboardMonitor.h"
 
+#include "CoreStrings.h"
+
 namespace tessaline {
 
-ClipboardMonitor::ClipboardMonitor(ClipboardPort &port) : m_port(port) {
-    m_port.setChangeHandler([this] { markChanged(); });
+namespace {
+
+ClipboardFailure CoreFailure(const ClipboardPort::Failure &failure) {
+    return {failure.outOfMemory, failure.description.toStdU16String()};
 }
 
-ClipboardMonitor::Status ClipboardMonitor::status() {
-    Status status;
-    if (!m_stale) {
-        status.readable = true;
-        status.length = m_length;
-        return status;
+}  // namespace
+
+ClipboardMonitor::ClipboardMonitor(ClipboardPort &port, std::function<void()> changed) : m_port(port) {
+    m_port.setChangeHandler(std::move(changed));
+}
+
+// The port outlives the window that announced its changes to.
+ClipboardMonitor::~ClipboardMonitor() { m_port.setChangeHandler({}); }
+
+bool ClipboardMonitor::readText(std::u16string &text, ClipboardFailure &failure) {
+    QString read;
+    ClipboardPort::Failure portFailure;
+    if (!m_port.readText(read, portFailure)) {
+        failure = CoreFailure(portFailure);
+        return false;
     }
-    QString text;
-    status.readable = readNow(text, status.failure);
-    status.length = m_length;
-    if (!status.readable) {
-        status.reportFailure = !m_failureReported;
-        m_failureReported = true;
-    }
-    return status;
+    text.assign(CoreView(read));
+    return true;
 }
 
-bool ClipboardMonitor::read(QString &text, ClipboardPort::Failure &failure) {
-    const bool ok = readNow(text, failure);
-    // The caller reports this failure itself; the status line need not
-    // repeat it.
-    if (!ok)
-        m_failureReported = true;
-    return ok;
-}
-
-bool ClipboardMonitor::readNow(QString &text, ClipboardPort::Failure &failure) {
-    text.clear();
-    const bool ok = m_port.readText(text, failure);
-    m_stale = !ok;
-    m_length = ok ? text.size() : 0;
-    if (ok)
-        m_failureReported = false;
-    return ok;
+bool ClipboardMonitor::writeText(std::u16string_view text, ClipboardFailure &failure) {
+    ClipboardPort::Failure portFailure;
+    if (m_port.writeText(ToQString(text), portFailure))
+        return true;
+    failure = CoreFailure(portFailure);
+    return false;
 }
 
 }  // namespace tessaline

@@ -1,7 +1,10 @@
-// The clipboard as the main window sees it: its text can be read and written,
-// it announces changes, and its length is kept from those announcements so
-// that a large clipboard is not copied once a second just to be counted.
+// The clipboard as the main window reaches it: the toolkit's side
+// (ClipboardPort, which the application fills with QClipboard and the window
+// tests with a string) and its bridge to the window model's ClipboardAccess,
+// which also passes on the announcements of a change.
 #pragma once
+
+#include "core/main/ClipboardAccess.h"
 
 #include <QString>
 
@@ -10,7 +13,7 @@
 namespace tessaline {
 
 // Access to the system clipboard's text. A read or write may fail (another
-// program holds the clipboard, memory runs out); error then tells why.
+// program holds the clipboard, memory runs out); failure then tells why.
 class ClipboardPort {
 public:
     virtual ~ClipboardPort() = default;
@@ -28,37 +31,19 @@ public:
     virtual void setChangeHandler(std::function<void()> handler) = 0;
 };
 
-// The clipboard's length for the status line. It reads the clipboard only
-// when it announced a change, or while the last read failed. A failure is
-// reported once: again only after a read has succeeded in between, so that a
-// lasting failure does not bring up a message every second.
-class ClipboardMonitor {
+class ClipboardMonitor final : public ClipboardAccess {
 public:
-    explicit ClipboardMonitor(ClipboardPort &port);
+    // changed is called whenever the port announces a change.
+    ClipboardMonitor(ClipboardPort &port, std::function<void()> changed);
+    ~ClipboardMonitor() override;
+    ClipboardMonitor(const ClipboardMonitor &) = delete;
+    ClipboardMonitor &operator=(const ClipboardMonitor &) = delete;
 
-    struct Status {
-        bool readable = false;
-        qsizetype length = 0;
-        // Set when this failure has not been reported yet.
-        bool reportFailure = false;
-        ClipboardPort::Failure failure;
-    };
-
-    // The content changed: the next status reads it again.
-    void markChanged() { m_stale = true; }
-    // The status line's figure, reading the clipboard only when needed.
-    Status status();
-    // Reads the whole text now (for Copy and Decrypt, which report a failure
-    // themselves); keeps the length.
-    bool read(QString &text, ClipboardPort::Failure &failure);
+    bool readText(std::u16string &text, ClipboardFailure &failure) override;
+    bool writeText(std::u16string_view text, ClipboardFailure &failure) override;
 
 private:
-    bool readNow(QString &text, ClipboardPort::Failure &failure);
-
     ClipboardPort &m_port;
-    bool m_stale = true;
-    bool m_failureReported = false;
-    qsizetype m_length = 0;
 };
 
 }  // namespace tessaline

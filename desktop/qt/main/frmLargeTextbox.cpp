@@ -1,11 +1,9 @@
 #include "frmLargeTextbox.h"
 
-#include "Caption.h"
-#include "ProgramText.h"
+#include "CoreStrings.h"
 #include "ReturnPressesButton.h"
 #include "TextboxDrop.h"
 #include "Twips.h"
-#include "core/text/Entries.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -22,17 +20,7 @@ namespace tessaline {
 
 namespace {
 
-// Placement relative to the main window, and the smallest size.
-constexpr int kTopBelowMainTwips = 1400;
-constexpr int kShorterThanMainTwips = 400;
-constexpr int kMinWidthTwips = 9000;
-constexpr int kMinHeightTwips = 2000;
 constexpr int kMarginTwips = 105;
-
-// The Copy button is as wide as its longest caption needs in each language
-// (wider, never narrower, when the system font needs more).
-constexpr int kCopyAllWidthTwips[] = {2500, 3500};
-constexpr int kCopySelectionWidthTwips[] = {3750, 5700};
 constexpr int kCloseWidthTwips = 1590;
 constexpr int kButtonHeightTwips = 330;
 constexpr double kTextPointSize = 9;
@@ -48,7 +36,7 @@ frmLargeTextbox::frmLargeTextbox(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmLargeTextbox"));
     setWindowTitle(QStringLiteral("Textbox"));
     setModal(true);
-    setMinimumSize(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));
+    setMinimumSize(TwipsToPixels(kLargeTextboxMinWidth), TwipsToPixels(kLargeTextboxMinHeight));
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(128, 128, 255));
     setPalette(background);
@@ -88,7 +76,10 @@ frmLargeTextbox::frmLargeTextbox(QWidget *parent) : QDialog(parent) {
 
     // The caption follows the selection however it is made, with the mouse or
     // with the keyboard.
-    connect(txbText, &QPlainTextEdit::selectionChanged, this, [this] { SetCopyButtonCaption(); });
+    connect(txbText, &QPlainTextEdit::selectionChanged, this, [this] {
+        m_model.selectionChanged(txbText->textCursor().hasSelection());
+        showView();
+    });
     connect(cmdCopyToClipboard, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     ReturnPressesFocusedButton(this);
@@ -99,21 +90,37 @@ frmLargeTextbox::frmLargeTextbox(QWidget *parent) : QDialog(parent) {
 }
 
 void frmLargeTextbox::SetLanguageDependentText() {
-    cmdClose->setText(GetText(entries::kClose));
-    txbText->setAccessibleName(GetPlainText(entries::kTextBoxName));
-    SetCopyButtonCaption();
+    m_model.SetLanguageDependentText();
+    showView();
+}
+
+// The Copy button is at least as wide as the model asks, wider when the
+// system font needs more.
+void frmLargeTextbox::showView() {
+    const LargeTextboxView &view = m_model.view();
+    cmdClose->setText(ToQString(view.closeCaption));
+    txbText->setAccessibleName(ToQString(view.textBoxName));
+    txbText->setReadOnly(view.readOnly);
+    cmdCopyToClipboard->setText(ToQString(view.copyCaption));
+    cmdCopyToClipboard->setMinimumWidth(TwipsToPixels(view.copyWidthTwips));
+    if (view.deselectSerial != m_deselectSerial) {
+        m_deselectSerial = view.deselectSerial;
+        QTextCursor cursor = txbText->textCursor();
+        cursor.clearSelection();
+        txbText->setTextCursor(cursor);
+        cmdClose->setFocus();
+    }
 }
 
 void frmLargeTextbox::Prepare(QWidget *mainWindow, const QString &text, bool decryptMode) {
     if (mainWindow) {
-        move(mainWindow->x(), mainWindow->y() + TwipsToPixels(kTopBelowMainTwips));
-        resize(mainWindow->width(), mainWindow->height() - TwipsToPixels(kShorterThanMainTwips));
+        move(mainWindow->x(), mainWindow->y() + TwipsToPixels(kLargeTextboxTopBelowMain));
+        resize(mainWindow->width(), mainWindow->height() - TwipsToPixels(kLargeTextboxShorterThanMain));
     }
-    m_decryptMode = decryptMode;
     txbText->setPlainText(text);
     txbText->moveCursor(QTextCursor::Start);
-    txbText->setReadOnly(decryptMode);
-    SetCopyButtonCaption();
+    m_model.open(decryptMode);
+    showView();
     txbText->setFocus();
 }
 
@@ -125,27 +132,18 @@ QString frmLargeTextbox::Edit(QWidget *mainWindow, const QString &text, bool dec
 
 QString frmLargeTextbox::Text() const { return txbText->toPlainText(); }
 
-void frmLargeTextbox::SetCopyButtonCaption() {
-    const bool selection = txbText->textCursor().hasSelection();
-    const int language = CurrentLanguage() == kLanguageGerman ? 1 : 0;
-    cmdCopyToClipboard->setText(GetText(selection ? entries::kCopySelection : entries::kCopyAll));
-    cmdCopyToClipboard->setMinimumWidth(
-        TwipsToPixels(selection ? kCopySelectionWidthTwips[language] : kCopyAllWidthTwips[language]));
-}
-
 void frmLargeTextbox::CopyToClipboard() {
-    QTextCursor cursor = txbText->textCursor();
-    auto *data = new QMimeData;
+    const QTextCursor cursor = txbText->textCursor();
     // The fragment's plain text, not selectedText(), which separates lines
     // with U+2029 instead of line feeds.
-    data->setText(cursor.hasSelection() ? cursor.selection().toPlainText() : txbText->toPlainText());
-    if (m_decryptMode) data->setData(kPasswordManagerHint, kSecret);
+    const QString selected = cursor.hasSelection() ? cursor.selection().toPlainText() : QString();
+    const QString whole = txbText->toPlainText();
+    const LargeTextboxModel::Copy copy = m_model.cmdCopyToClipboard_Click(CoreView(whole), CoreView(selected));
+    auto *data = new QMimeData;
+    data->setText(ToQString(copy.text));
+    if (copy.secret) data->setData(kPasswordManagerHint, kSecret);
     QGuiApplication::clipboard()->setMimeData(data);
-
-    cursor.clearSelection();
-    txbText->setTextCursor(cursor);
-    SetCopyButtonCaption();
-    cmdClose->setFocus();
+    showView();
 }
 
 }  // namespace tessaline

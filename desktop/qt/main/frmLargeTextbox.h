@@ -4,7 +4,11 @@
 // back to the main window.
 #pragma once
 
+#include "core/main/LargeTextboxModel.h"
+
 #include <QDialog>
+
+#include <cstdint>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -27,13 +31,14 @@ public:
     void SetLanguageDependentText();
 
 private:
-    void SetCopyButtonCaption();
+    void showView();
     void CopyToClipboard();
 
+    LargeTextboxModel m_model;
+    std::uint64_t m_deselectSerial = 0;
     QPlainTextEdit *txbText;
     QPushButton *cmdCopyToClipboard;
     QPushButton *cmdClose;
-    bool m_decryptMode = false;
 };
 
 }  // namespace tessaline

@@ -1,15 +1,19 @@
 // The application's main window: the message text box with its two modes,
 // the key, the Encrypt and Decrypt buttons, the two status lines and the
-// language. It wires its controls to the core and shows the core's outcomes;
-// the start-up of the whole application runs here.
+// language. Its model (core/main/MainWindowModel.h) decides what it shows and
+// says; the window passes on what the person does and what the toolkit sees,
+// and shows the model's view. The start-up of the whole application runs
+// here.
 #pragma once
 
 #include "ClipboardMonitor.h"
-#include "Outcome.h"
+#include "ModelDialogs.h"
+#include "core/main/MainWindowModel.h"
 
 #include <QWidget>
 
-class QButtonGroup;
+#include <cstdint>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -42,6 +46,7 @@ public:
     // shown and the application must end.
     bool Startup();
 
+    // The model's, for the parts that read them.
     bool blnStartupCompleted = false;
     bool blnEncrypt = true;
     int lngMaxMessageSize = kMaxMessageSize;
@@ -73,34 +78,28 @@ protected:
 
 private:
     void buildControls();
-    void setMode(bool encrypt);
+    // Shows what the model's view holds now.
+    void showView();
+    void applyCaptions();
     void SetButtonFontSizes();
     void txbText_Change();
-    void cmdClearTextbox_Click();
-    void cmdCopyFromClipboard_Click();
     void cmdLoadSaveTextbox_Click(int index);
-    void txbText_FileDropped(const QString &fileName);
     void cmdEnlargeTextbox_Click();
     void cmdHelp_Click();
     void cmdEncryptMessage_Click();
     void cmdDecryptMessage_Click();
     void cboLanguage_Click();
-    void lblLanguage_DblClick();
-    void showNotice(const MessageNotice &notice, const MessageNotice &addition = {});
-    void releaseEngine();
 
     Dialogs &m_dialogs;
-    MessagePipeline &m_pipeline;
-    ClipboardPort &m_clipboard;
+    ModelDialogs m_modelDialogs;
     ClipboardMonitor m_clipboardMonitor;
+    MainWindowModel m_model;
 
-    // The text of the mode not shown: [0] encrypt, [1] decrypt.
-    QString m_modeText[2];
-    int m_lastAppliedLanguage = -1;
-    bool m_engineHeld = false;
-    bool m_inTextChange = false;
-    // A decryption runs on a thread of its own.
-    bool m_busy = false;
+    // What the window has shown of the model's view.
+    std::uint64_t m_textSerial = 0;
+    std::uint64_t m_caretSerial = 0;
+    std::uint64_t m_focusSerial = 0;
+    std::uint64_t m_languageSerial = 0;
 
     QRadioButton *m_optEncrypt = nullptr;
     QRadioButton *m_optDecrypt = nullptr;

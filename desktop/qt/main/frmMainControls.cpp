@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "AttachFilesPanel.h"
+#include "CoreStrings.h"
 #include "OpenWebLink.h"
 #include "QuickKeyPanel.h"
 #include "ReceivedFilesPanel.h"
@@ -183,8 +184,14 @@ void frmMain::buildControls() {
     connect(m_optEncrypt, &QRadioButton::toggled, this, [this](bool on) { if (on) optEncrypt_Click(); });
     connect(m_optDecrypt, &QRadioButton::toggled, this, [this](bool on) { if (on) optDecrypt_Click(); });
     connect(m_txbText, &QPlainTextEdit::textChanged, this, &frmMain::txbText_Change);
-    connect(m_cmdClearTextbox, &QPushButton::clicked, this, &frmMain::cmdClearTextbox_Click);
-    connect(m_cmdCopyFromClipboard, &QPushButton::clicked, this, &frmMain::cmdCopyFromClipboard_Click);
+    connect(m_cmdClearTextbox, &QPushButton::clicked, this, [this] {
+        m_model.cmdClearTextbox_Click();
+        showView();
+    });
+    connect(m_cmdCopyFromClipboard, &QPushButton::clicked, this, [this] {
+        m_model.cmdCopyFromClipboard_Click();
+        showView();
+    });
     connect(m_cmdLoadTextbox, &QPushButton::clicked, this, [this] { cmdLoadSaveTextbox_Click(0); });
     connect(m_cmdSaveTextbox, &QPushButton::clicked, this, [this] { cmdLoadSaveTextbox_Click(1); });
     connect(m_cmdEnlargeTextbox, &QPushButton::clicked, this, &frmMain::cmdEnlargeTextbox_Click);
@@ -196,7 +203,10 @@ void frmMain::buildControls() {
     connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &frmMain::SetTheFocus);
     ReturnPressesFocusedButton(this);
     AcceptFileDrops(m_txbText, [this] { return m_cmdLoadTextbox->isEnabled(); },
-                    [this](const QString &fileName) { txbText_FileDropped(fileName); });
+                    [this](const QString &fileName) {
+                        m_model.fileDropped(CoreView(fileName));
+                        showView();
+                    });
 }
 
 }  // namespace tessaline

@@ -1,0 +1,22 @@
+#include "ModelDialogs.h"
+
+#include "CoreStrings.h"
+#include "Dialogs.h"
+
+namespace tessaline {
+
+DialogAnswer ModelDialogs::show(const MessageBoxRequest &request) {
+    return m_dialogs.messageBox(m_window, ToQString(request.text), ToQString(request.title), request.icon,
+                                request.buttons);
+}
+
+std::u16string ModelDialogs::chooseFile(const FileDialogRequest &request) {
+    const QString title = ToQString(request.title);
+    const QString folder = ToQString(request.folder);
+    const QString path = request.kind == FileDialogKind::Open
+                             ? m_dialogs.openFileName(m_window, title, folder)
+                             : m_dialogs.saveFileName(m_window, title, folder, ToQString(request.suggestedName));
+    return path.toStdU16String();
+}
+
+}  // namespace tessaline
