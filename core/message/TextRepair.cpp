@@ -148,7 +148,11 @@ std::u16string unescape(std::u16string_view text) {
             else if (i + 2 < n && text[i + 1] == kCR && text[i + 2] == kLF) i += 2;
             out += kLF;
         } else if (isLineEnd(c)) {
-            out += kLF;
+            // A separator beside a CR or LF (a form feed starting a page)
+            // adds no line end of its own.
+            const bool besideLineEnd = (i > 0 && (text[i - 1] == kCR || text[i - 1] == kLF)) ||
+                                       (i + 1 < n && (text[i + 1] == kCR || text[i + 1] == kLF));
+            if (c == kLF || !besideLineEnd) out += kLF;
         } else if (c == u'\\') {
             const std::size_t count = backslashesAt(i);
             const std::size_t after = i + count;

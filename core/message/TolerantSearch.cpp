@@ -184,6 +184,12 @@ Layout layOut(std::u16string_view text) {
             atLineStart = false;
             break;
         case CharClass::LineEnd:
+            // A separator beside a CR or LF (a form feed starting a page)
+            // adds no line end of its own.
+            if (c != kCR && c != kLF &&
+                ((i > 0 && (at(text, i - 1) == kCR || at(text, i - 1) == kLF)) ||
+                 (i + 1 < n && (at(text, i + 1) == kCR || at(text, i + 1) == kLF))))
+                break;
             // CR LF, LF CR and CR CR LF are one line end each; so are a
             // lone CR and a lone LF.
             if (c == kCR && i + 1 < n && at(text, i + 1) == kLF) {
@@ -350,66 +356,111 @@ Piece pieceOf(const Run &run, bool undoDotStuffing) {
 struct LineRules {
     bool acrossEmptyLines = false;
     bool undoDotStuffing = false;
+    // Blanks inside a line (a non-breaking space from HTML, two spaces) are
+    // no line end: the runs of one line are one line together.
+    bool joinLinePieces = false;
     // A page's foot and the next page's head inside the block: a series of
     // full lines goes on at the next full line, across any gap and a few
-    // short runs (a date, a file name, a page number).
+    // short runs (a date, a file name, a page number), or ends with a last
+    // line among those runs.
     bool acrossPages = false;
     // A word of the prose below glued onto the last line: that line is cut
     // back to each length a line can have.
     bool gluedLastLine = false;
 };
 
-// The most short runs a page break between two parts of a block may hold.
-constexpr std::size_t kMaxPageBreakRuns = 16;
+// The most short runs a page break between two parts of a block may hold,
+// and the most of them tried as the block's last line.
+constexpr int kMaxPageBreakRuns = 16;
+constexpr int kMaxPageBreakLastLines = 4;
+// The most page breaks one block is read across. A series that crossed one
+// is read again from behind its first break, as the part above may be
+// another message; the bound keeps that linear.
+constexpr int kMaxPageBreaks = 8;
 
 // Families 1 to 3: message lines, found by their lengths. Within a stretch,
 // every maximal series of full lines is one block, with the line below it
 // when that can be a last line, and without it.
 void offerWholeLines(const Layout &layout, const LineRules &rules, Offerer &offerer) {
     const std::vector<Run> &runs = layout.runs;
+    const std::size_t n = runs.size();
     auto piece = [&](std::size_t k) { return pieceOf(runs[k], rules.undoDotStuffing); };
-    auto full = [&](std::size_t k) { return k < runs.size() && isFullLine(piece(k).length); };
-    auto follows = [&](std::size_t k) { return k < runs.size() && joins(runs[k].before, rules.acrossEmptyLines); };
+    // A line: the run at k, and with joinLinePieces the runs that follow it
+    // on the same line. `end` is the run after it.
+    struct Line {
+        std::size_t end = 0;
+        std::ptrdiff_t length = 0;
+        bool follows = false;  // joins the line above
+    };
+    auto lineAt = [&](std::size_t k) {
+        Line line{k, 0, false};
+        if (k >= n) return line;
+        line.follows = joins(runs[k].before, rules.acrossEmptyLines);
+        do {
+            line.length += piece(line.end).length;
+            ++line.end;
+        } while (rules.joinLinePieces && line.end < n && runs[line.end].before == Gap::Space);
+        return line;
+    };
     std::vector<Piece> pieces;
+    auto offerWith = [&](std::size_t k, const Line &line, std::ptrdiff_t cut) {
+        const std::size_t size = pieces.size();
+        for (std::size_t r = k; r < line.end; ++r) pieces.push_back(piece(r));
+        pieces.back().length -= cut;
+        offerer.offer(layout.symbols, pieces);
+        pieces.resize(size);
+    };
     std::size_t i = 0;
-    while (i < runs.size() && !offerer.done()) {
-        if (!full(i)) {
-            ++i;
+    while (i < n && !offerer.done()) {
+        const Line first = lineAt(i);
+        if (!isFullLine(first.length)) {
+            i = first.end;
             continue;
         }
         pieces.clear();
         std::size_t j = i;
-        bool bridged = false;
+        Line next;
+        int breaks = 0;
+        std::size_t firstBreak = 0;
+        // Double-spaced mail spaces every line: a series that changes
+        // between empty lines and none is two blocks.
+        std::optional<Gap> spacing;
         for (;;) {
-            pieces.push_back(piece(j));
-            ++j;
-            if (follows(j) && full(j)) continue;
-            if (!rules.acrossPages) break;
+            const Line line = lineAt(j);
+            for (std::size_t r = j; r < line.end; ++r) pieces.push_back(piece(r));
+            j = line.end;
+            next = lineAt(j);
+            if (next.follows && rules.acrossEmptyLines && runs[j].before != Gap::Space) {
+                if (!spacing) spacing = runs[j].before;
+                next.follows = *spacing == runs[j].before;
+            }
+            if (next.follows && isFullLine(next.length)) continue;
+            if (!rules.acrossPages || breaks == kMaxPageBreaks) break;
             std::size_t k = j;
-            while (k < runs.size() && k - j < kMaxPageBreakRuns && runs[k].length < kFullLineSymbols.front()) ++k;
-            if (!full(k) || (k == j && follows(j))) break;
+            int lastLines = 0;
+            for (int skipped = 0; k < n && skipped < kMaxPageBreakRuns; ++skipped) {
+                const Line between = lineAt(k);
+                if (between.length >= kFullLineSymbols.front()) break;
+                if ((k > j || !next.follows) && isLastLine(between.length) && lastLines++ < kMaxPageBreakLastLines)
+                    offerWith(k, between, 0);
+                k = between.end;
+            }
+            const Line across = lineAt(k);
+            if (!isFullLine(across.length) || (k == j && next.follows)) break;
+            if (breaks++ == 0) firstBreak = k;
             j = k;
-            bridged = true;
         }
         if (rules.gluedLastLine) {
-            const std::ptrdiff_t length = follows(j) ? piece(j).length : 0;
+            const std::ptrdiff_t length = next.follows ? next.length : 0;
             if (!isLastLine(length) && !isFullLine(length)) {
-                for (std::ptrdiff_t cut = 1; cut <= kMaxGluedSuffix && length - cut >= kMinLastLine; ++cut) {
-                    if (!isLastLine(length - cut) && !isFullLine(length - cut)) continue;
-                    pieces.push_back({piece(j).begin, length - cut});
-                    offerer.offer(layout.symbols, pieces);
-                    pieces.pop_back();
-                }
+                for (std::ptrdiff_t cut = 1; cut <= kMaxGluedSuffix && length - cut >= kMinLastLine; ++cut)
+                    if (isLastLine(length - cut) || isFullLine(length - cut)) offerWith(j, next, cut);
             }
-        } else if (bridged || !rules.acrossPages) {
-            if (follows(j) && isLastLine(piece(j).length)) {
-                pieces.push_back(piece(j));
-                offerer.offer(layout.symbols, pieces);
-                pieces.pop_back();
-            }
+        } else if (breaks > 0 || !rules.acrossPages) {
+            if (next.follows && isLastLine(next.length)) offerWith(j, next, 0);
             offerer.offer(layout.symbols, pieces);
         }
-        i = j;
+        i = breaks > 0 ? firstBreak : j;
     }
 }
 
@@ -490,6 +541,7 @@ void offerAll(const Layout &layout, Offerer &offerer) {
     }
     offerLongRuns(layout, offerer);
     offerStretches(layout, offerer);
+    offerWholeLines(layout, {.joinLinePieces = true}, offerer);
     offerWholeLines(layout, {.gluedLastLine = true}, offerer);
     offerWholeLines(layout, {.acrossPages = true}, offerer);
 }

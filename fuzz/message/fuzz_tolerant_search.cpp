@@ -1,43 +1,57 @@
 // Decryption with the tolerant search, on real messages damaged at random the
-// way mail programs damage them and wrapped in random mail text, and on
-// arbitrary text. A success must give exactly the text that was sent; the
+// way mail programs, markup converters, HTML, line tools and word processors
+// damage them and wrapped in random mail text, and on arbitrary text. A
+// success must give exactly the text that was sent with that key; the
 // candidates must stay within their bounds, whatever the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include <QStringList>
-
-#include "BlockFinder.h"
-#include "BuiltEnginePipeline.h"
-#include "MessagePipeline.h"
-#include "CoreStrings.h"
+#include "core/message/BlockFinder.h"
+#include "core/message/MessageRoutines.h"
 #include "core/message/TolerantSearch.h"
+#include "core/text/Unicode.h"
 
 namespace {
 
-const QString kKey = QStringLiteral("correct horse battery staple");
-const QString kOtherKey = QStringLiteral("not the key of this mail at all");
-const QString kTexts[] = {
-    QStringLiteral("Meet me at the old harbour at six.\r\n\tBring the charts."),
-    QStringLiteral("The crate arrives on Tuesday; the papers are in the blue folder, "
-                   "second drawer from the top. Burn this note after reading it."),
-};
-const QString kCrLf = QStringLiteral("\r\n");
+using tessaline::FromUtf8;
+using tessaline::ToUtf8;
 
-QString encrypt(const QString &text, const QString &key) {
-    const tessaline::EncryptOutcome outcome = BuiltEnginePipeline().EncryptMessage(text, key);
-    if (!outcome.succeeded) std::abort();
-    return QString::fromLatin1(outcome.messageText);
+const std::u16string kKey = u"correct horse battery staple";
+const std::u16string kOtherKey = u"not the key of this mail at all";
+const std::u16string kTexts[] = {
+    u"Meet me at the old harbour at six.\r\n\tBring the charts.",
+    u"The crate arrives on Tuesday; the papers are in the blue folder, "
+    u"second drawer from the top. Burn this note after reading it.",
+};
+const std::u16string kCrLf = u"\r\n";
+
+tessaline::MessageRoutines &routines() {
+    static tessaline::MessageRoutines *built = [] {
+        auto *created = new tessaline::MessageRoutines(FromUtf8(TSN_LIBRARY_PATH));
+        // A run that cannot use the engine would fuzz nothing.
+        if (created->AllocateEngineStorage() != TSN_STORAGE_READY) std::abort();
+        return created;
+    }();
+    return *built;
 }
 
-const QStringList &messages() {
-    static const QStringList m = {encrypt(kTexts[0], kKey), encrypt(kTexts[1], kKey)};
+std::u16string encrypt(const std::u16string &text, const std::u16string &key) {
+    const tessaline::EncryptOutcome outcome = routines().EncryptMessage(text, key);
+    if (!outcome.succeeded) std::abort();
+    return std::u16string(outcome.messageText.begin(), outcome.messageText.end());
+}
+
+const std::vector<std::u16string> &messages() {
+    static const std::vector<std::u16string> m = {encrypt(kTexts[0], kKey), encrypt(kTexts[1], kKey)};
     return m;
 }
 
-const QString &foreignMessage() {
-    static const QString m = encrypt(kTexts[0], kOtherKey);
+const std::u16string &foreignMessage() {
+    static const std::u16string m = encrypt(kTexts[0], kOtherKey);
     return m;
 }
 
@@ -48,7 +62,11 @@ public:
     bool more() const { return m_at < m_size; }
     unsigned next() { return m_at < m_size ? m_data[m_at++] : 0; }
     unsigned below(unsigned n) { return next() % n; }
-    qsizetype index(qsizetype n) { return n <= 0 ? 0 : static_cast<qsizetype>((next() << 8 | next()) % n); }
+    std::size_t index(std::size_t n) { return n == 0 ? 0 : (next() << 8 | next()) % n; }
+    template <class T, std::size_t N>
+    const T &pick(const T (&options)[N]) {
+        return options[below(N)];
+    }
 
 private:
     const std::uint8_t *m_data;
@@ -56,46 +74,59 @@ private:
     std::size_t m_at = 0;
 };
 
-const QString kProse[] = {
-    QStringLiteral("On Monday, 3 March 2025, Ann <ann@example.org> wrote:"),
-    QStringLiteral("Regards"), QStringLiteral("Tom"), QStringLiteral("Talk to you soon."),
-    QStringLiteral("Hi Tom,"), QString(), QStringLiteral("-- "), QStringLiteral("Best wishes"),
-    QStringLiteral("> > earlier words, quoted twice"), QStringLiteral("Sent from my phone"),
-};
-const QString kPrefixes[] = {QStringLiteral("> "), QStringLiteral(">"), QStringLiteral("> > "),
-                             QStringLiteral("\t"), QStringLiteral("    "), QStringLiteral("\u00A0\u00A0")};
-const QString kLineEnds[] = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
-                             QStringLiteral("\n\r"), QStringLiteral("\r\r\n"), QStringLiteral(" "),
-                             QString(), QStringLiteral("\r\n\r\n")};
-const QString kInvisibles[] = {QStringLiteral("\u00AD"), QStringLiteral("\u200B"), QStringLiteral("\uFEFF"),
-                               QStringLiteral("\u00A0"), QStringLiteral("  ")};
+std::u16string decimal(unsigned value) { return FromUtf8(std::to_string(value)); }
 
-QString proseLines(Choices &c) {
-    QString out;
+std::vector<std::u16string> linesOf(const std::u16string &message) {
+    std::vector<std::u16string> lines;
+    for (std::size_t start = 0, end; (end = message.find(kCrLf, start)) != std::u16string::npos; start = end + 2)
+        lines.push_back(message.substr(start, end - start));
+    return lines;
+}
+
+const std::u16string kProse[] = {
+    u"On Monday, 3 March 2025, Ann <ann@example.org> wrote:",
+    u"Regards", u"Tom", u"Talk to you soon.", u"Hi Tom,", u"", u"-- ", u"Best wishes",
+    u"> > earlier words, quoted twice", u"Sent from my phone",
+};
+const std::u16string kPrefixes[] = {u"> ", u">", u"> > ", u"\t", u"    ", u"\u00A0\u00A0", u"&nbsp;", u"+",
+                                    u"<alice> ", u"&amp;nbsp;", u"<div>"};
+const std::u16string kLineEnds[] = {u"\r\n",   u"\n",     u"\r",     u"\n\r",   u"\r\r\n", u" ",      u"",
+                                    u"\r\n\r\n", u"\v",   u"\u2028", u"\u2029", u"\u0085", u"\f\n",  u"\\r\\n"};
+// What markup and HTML leave at a line's end.
+const std::u16string kLineMarkers[] = {u"\\", u"  ", u" +", u"\\\\", u"<br>", u"<br/>", u"<br />",
+                                       u"</div>", u"</p>", u"&nbsp;", u"  \u00A0"};
+const std::u16string kInvisibles[] = {u"\u00AD", u"\u200B", u"\uFEFF", u"\u00A0", u"  ", u"&#8203;", u"&shy;",
+                                      u"&#x200b;"};
+
+std::u16string proseLines(Choices &c) {
+    std::u16string out;
     for (unsigned n = c.below(4); n > 0; --n) {
         const unsigned pick = c.below(12);
         if (pick < std::size(kProse)) {
             out += kProse[pick] + kCrLf;
         } else {
             // A few bytes of the input as a line of its own.
-            QString line;
-            for (unsigned k = c.below(24); k > 0; --k) line += QChar(32 + c.below(95));
+            std::u16string line;
+            for (unsigned k = c.below(24); k > 0; --k) line += static_cast<char16_t>(32 + c.below(95));
             out += line + kCrLf;
         }
     }
     return out;
 }
 
-QString quotedPrintable(const QString &text) {
-    QString out;
+std::u16string quotedPrintable(const std::u16string &text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::u16string out;
     int column = 0;
-    for (const char byte : text.toUtf8()) {
+    for (const char byte : ToUtf8(text)) {
         const auto b = static_cast<unsigned char>(byte);
-        const QString piece = b >= 33 && b <= 126 && b != '='
-                                  ? QString(QLatin1Char(byte))
-                                  : QStringLiteral("=%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-        if (column + piece.size() > 75) {
-            out += QStringLiteral("=\r\n");
+        std::u16string piece;
+        if (b >= 33 && b <= 126 && b != '=')
+            piece = std::u16string(1, b);
+        else
+            piece = {u'=', static_cast<char16_t>(kHex[b >> 4]), static_cast<char16_t>(kHex[b & 15])};
+        if (column + static_cast<int>(piece.size()) > 75) {
+            out += u"=\r\n";
             column = 0;
         }
         out += piece;
@@ -104,73 +135,136 @@ QString quotedPrintable(const QString &text) {
     return out;
 }
 
+std::u16string base64Lines(const std::u16string &text) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string bytes = ToUtf8(text);
+    std::u16string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t group = 0;
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        for (std::size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? static_cast<char16_t>(kAlphabet[(group >> (18 - 6 * k)) & 63]) : u'=';
+        if (i % 57 == 54) out += kCrLf;
+    }
+    return out + kCrLf;
+}
+
 // A mail source whose part may sit behind many multipart boundaries, as in
 // an archive: each declared in a header of its own, the part opened by one of
-// them and closed by another.
-QString mailSource(const QString &encoding, const QString &body, Choices &c) {
-    QString source = QStringLiteral("MIME-Version: 1.0\r\n");
+// them and closed by another. Or, as often, the body alone without a header.
+std::u16string mailSource(const std::u16string &encoding, const std::u16string &body, Choices &c) {
+    if (c.below(2) == 0) return body;
+    std::u16string source = u"MIME-Version: 1.0\r\n";
     const unsigned boundaries = c.below(4) == 0 ? c.next() * 4 : 0;
     for (unsigned b = 0; b < boundaries; ++b)
-        source += QStringLiteral("Content-Type: multipart/mixed; boundary=\"=_%1\"\r\n").arg(b);
-    if (boundaries > 0) source += QStringLiteral("\r\n--=_%1\r\n").arg(c.below(boundaries));
-    source += QStringLiteral("Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: ") + encoding +
-              QStringLiteral("\r\n\r\n") + body;
-    if (boundaries > 0) source += QStringLiteral("\r\n--=_%1--\r\n").arg(c.below(boundaries));
+        source += u"Content-Type: multipart/mixed; boundary=\"=_" + decimal(b) + u"\"\r\n";
+    if (boundaries > 0) source += u"\r\n--=_" + decimal(c.below(boundaries)) + kCrLf;
+    source += u"Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: " + encoding + u"\r\n\r\n" +
+              body;
+    if (boundaries > 0) source += u"\r\n--=_" + decimal(c.below(boundaries)) + u"--\r\n";
     return source;
 }
 
+// A prefix in front of line number n: chat stamps, line numbers of nl, cat -n
+// and grep -n (also with the number glued to the line), SMS segments.
+std::u16string numberedPrefix(unsigned kind, unsigned n) {
+    switch (kind) {
+    case 0: return u"[10:" + decimal(10 + n % 50) + u"] ";
+    case 1: return std::u16string(n < 10 ? 5 : 4, u' ') + decimal(n) + u"\t";
+    case 2: return decimal(n) + u":";
+    case 3: return std::u16string(n < 10 ? 5 : 4, u' ') + decimal(n);
+    default: return u"Alice (" + decimal(n) + u"/9): ";
+    }
+}
+
 // A real message with damages drawn from the input, inside random mail text.
-QString damagedMail(const QString &message, Choices &c) {
-    QStringList lines = message.chopped(2).split(kCrLf);
-    QString prefix;
-    QString lineEnd = kCrLf;
+std::u16string damagedMail(const std::u16string &message, Choices &c) {
+    std::vector<std::u16string> lines = linesOf(message);
+    std::u16string prefix;
+    std::u16string lineEnd = kCrLf;
+    std::u16string marker;
+    int numbering = -1;
     bool dotStuffed = false;
-    bool trailingBlanks = false;
-    for (unsigned ops = c.below(6); ops > 0 && c.more(); --ops) {
-        switch (c.below(7)) {
-        case 0: prefix = kPrefixes[c.below(std::size(kPrefixes))] + prefix; break;
-        case 1: lineEnd = kLineEnds[c.below(std::size(kLineEnds))]; break;
+    bool escaped = false;
+    bool wrapped = false;
+    bool column = false;
+    for (unsigned ops = c.below(7); ops > 0 && c.more(); --ops) {
+        switch (c.below(13)) {
+        case 0: prefix = c.pick(kPrefixes) + prefix; break;
+        case 1: lineEnd = c.pick(kLineEnds); break;
         case 2: {
-            QString &line = lines[c.index(lines.size())];
-            line.insert(c.index(line.size() + 1), kInvisibles[c.below(std::size(kInvisibles))]);
+            std::u16string &line = lines[c.index(lines.size())];
+            line.insert(c.index(line.size() + 1), c.pick(kInvisibles));
             break;
         }
-        case 3: trailingBlanks = true; break;
+        case 3: marker = c.pick(kLineMarkers); break;
         case 4: {
             // Real damage: the text must then fail or still come out whole.
-            QString &line = lines[c.index(lines.size())];
-            if (!line.isEmpty()) line[c.index(line.size())] = QChar(c.next());
+            std::u16string &line = lines[c.index(lines.size())];
+            if (!line.empty()) line[c.index(line.size())] = static_cast<char16_t>(c.next());
             break;
         }
         case 5:
-            if (lines.size() > 1) lines.removeAt(c.index(lines.size()));
+            if (lines.size() > 1) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(c.index(lines.size())));
             break;
-        default: dotStuffed = true; break;
+        case 6: dotStuffed = true; break;
+        case 7: escaped = true; break;
+        case 8: numbering = static_cast<int>(c.below(5)); break;
+        case 9: {
+            // A line doubled.
+            const std::size_t at = c.index(lines.size());
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+            break;
+        }
+        case 10: {
+            // A page's foot and the next page's head between two lines.
+            const std::size_t at = c.index(lines.size());
+            lines[at] += u"\r\n\r\n\r\n\r\n\r\n2026-12-13 07:42      mail.txt      Page 2\r\n\r\n";
+            break;
+        }
+        case 11: column = true; break;
+        default: wrapped = true; break;
         }
     }
-    QString body;
-    for (QString line : lines) {
-        if (dotStuffed && line.startsWith(u'.')) line.prepend(u'.');
-        body += prefix + line + (trailingBlanks ? QStringLiteral(" \u00A0") : QString()) + lineEnd;
+    std::u16string body;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::u16string line = lines[i];
+        if (dotStuffed && line.starts_with(u'.')) line.insert(line.begin(), u'.');
+        if (escaped) {
+            std::u16string out;
+            for (const char16_t ch : line) {
+                if (ch == u'!' || ch == u'.') out += c.below(2) == 0 ? u"\\" : u"\\\\";
+                out += ch;
+            }
+            line = out;
+        }
+        if (wrapped) line = u"<p>" + line + u"</p>";
+        if (column) line += u"\t" + kProse[i % std::size(kProse)];
+        const std::u16string numbered = numbering >= 0 ? numberedPrefix(static_cast<unsigned>(numbering), static_cast<unsigned>(i + 1)) : std::u16string();
+        body += numbered + prefix + line + marker + lineEnd;
     }
-    QString mail = proseLines(c);
+    std::u16string mail = proseLines(c);
     if (c.below(8) == 0) mail += foreignMessage() + kCrLf;
-    mail += body + proseLines(c);
-    switch (c.below(8)) {
-    case 0: return mailSource(QStringLiteral("quoted-printable"), quotedPrintable(mail), c);
-    case 1:
-        return mailSource(QStringLiteral("base64"),
-                          QString::fromLatin1(mail.toUtf8().toBase64(QByteArray::Base64Encoding)), c);
+    mail += body;
+    // A word of the prose below glued onto the last line.
+    if (c.below(8) != 0) mail += kCrLf;
+    mail += proseLines(c);
+    switch (c.below(10)) {
+    case 0: return mailSource(u"quoted-printable", quotedPrintable(mail), c);
+    case 1: return mailSource(u"base64", base64Lines(mail), c);
+    case 2: return u"{\"message\": \"" + mail + u"\"}";
     default: return mail;
     }
 }
 
 // However the text looks, the candidates keep to their bounds and their shape.
-void checkCandidates(const QString &clipboard) {
+void checkCandidates(const std::u16string &clipboard) {
     int count = 0;
-    qsizetype total = 0;
-    tessaline::TolerantSearch(tessaline::CoreView(clipboard)).Propose([&](const std::string &block) {
-        qsizetype symbols = 0;
+    std::ptrdiff_t total = 0;
+    tessaline::TolerantSearch(clipboard).Propose([&](const std::string &block) {
+        std::ptrdiff_t symbols = 0;
         for (const char ch : block) {
             if (ch == '\r' || ch == '\n') continue;
             if (!tessaline::IsMessageSymbol(static_cast<unsigned char>(ch))) std::abort();
@@ -182,7 +276,8 @@ void checkCandidates(const QString &clipboard) {
         ++count;
         return false;
     });
-    if (count > tessaline::kMaxTolerantCandidates || total > tessaline::TolerantSymbolBudget(clipboard.size()))
+    if (count > tessaline::kMaxTolerantCandidates ||
+        total > tessaline::TolerantSymbolBudget(static_cast<std::ptrdiff_t>(clipboard.size())))
         std::abort();
 }
 
@@ -193,16 +288,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool arbitrary = (data[0] & 0x80) != 0;
     const int sample = data[0] & 1;
     Choices choices(data + 1, size - 1);
-    const QString clipboard =
-        arbitrary ? QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1))
-                  : damagedMail(messages()[sample], choices);
+    const std::u16string clipboard =
+        arbitrary ? FromUtf8(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1))
+                  : damagedMail(messages()[static_cast<std::size_t>(sample)], choices);
 
     checkCandidates(clipboard);
-    const tessaline::DecryptOutcome outcome = BuiltEnginePipeline().DecryptMessage(clipboard, kKey);
+    const tessaline::DecryptOutcome outcome = routines().DecryptMessage(clipboard, kKey);
     if (outcome.succeeded) {
         // Only a message of this key decrypts, and only whole.
-        if (arbitrary ? QStringView(outcome.text) != kTexts[0] && QStringView(outcome.text) != kTexts[1]
-                      : QStringView(outcome.text) != kTexts[sample])
+        if (arbitrary ? outcome.text != kTexts[0] && outcome.text != kTexts[1] : outcome.text != kTexts[sample])
             std::abort();
         if (outcome.recoveredTolerantly == outcome.recoveryNotice.isEmpty()) std::abort();
     } else if (outcome.notice.isEmpty() || outcome.recoveredTolerantly) {
