@@ -1,0 +1,81 @@
+// The repair that the tolerant search reads damaged text through, and the
+// decoding of mail bodies copied without their header: what each undoes, and
+// what it must leave alone so that prose around a message stays prose.
+#include "core/message/MailSource.h"
+#include "core/message/TextRepair.h"
+#include "core/text/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace tessaline;
+
+namespace {
+
+std::string repaired(const std::u16string &text) { return ToUtf8(RepairText(text)); }
+
+TEST(TextRepair, UndoesWhatMarkupHtmlAndLineToolsDid) {
+    struct Row {
+        const char *name;
+        std::u16string text;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"line ends of every kind, one each", u"ab\r\ncd\r\r\nef\vgh\u2028ij\u0085kl\f\r\nmn", "ab\ncd\nef\ngh\nij\nkl\nmn\n"},
+        {"string literal line ends", u"\"ab\\r\\ncd\\nef\"", "\"ab\ncd\nef\"\n"},
+        {"escaped and doubly escaped marks", u"a\\!b\\.c\\\\!d\\\\.e", "a!b.c!d.e\n"},
+        {"Markdown's and Org's line breaks, AsciiDoc's", u"ab\\\ncd\\\\\nef +\ngh  ", "ab\ncd\nef\ngh\n"},
+        {"a backslash before anything else stays", u"a\\b", "a\\b\n"},
+        {"references, also escaped again", u"a&nbsp;b&#65;&#x42;&amp;nbsp;&amp;c&bogus;d",
+         "a\u00A0bAB\u00A0&c&bogus;d\n"},
+        {"tags become blanks; a lone < stays", u"<div dir=\"ltr\">ab<br />cd</div> a < b <x\nc>",
+         " ab cd  a < b <x\nc>\n"},
+        {"a prefix of one kind on several lines goes", u"[10:41] <ann> AbCd\n[10:42] <ann> EfGh\n[9:05] x: y",
+         "AbCd\nEfGh\n[9:05] x: y\n"},
+        {"numbers glued to lines go where they count up", u"     9Ab\n    10Cd\n    11Ef\n    13Gh",
+         "Ab\nCd\nEf\n    13Gh\n"},
+        {"two lines starting with counting digits stay", u"4Ab\n5Cd\nxy", "4Ab\n5Cd\nxy\n"},
+        {"a doubled line goes, a short one stays", u"AbCdEfGh\nAbCdEfGh\nok\nok", "AbCdEfGh\nok\nok\n"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(repaired(row.text), row.expected);
+    }
+}
+
+TEST(TextRepair, LongestRunPerLineTakesTheColumnOfSymbols) {
+    EXPECT_EQ(ToUtf8(LongestRunPerLine(u"Figures\tAbCd\u200BEfGh\nfor Thursday,\tIjKl\n\tMn\nnothing: ,\n")),
+              "AbCdEfGh\nThursday\nMn\nnothing\n");
+}
+
+TEST(BareBodies, DecodesBase64TextAndQuotedPrintableWithoutAHeader) {
+    // "Hi Tom,\r\nhere it is: AbCd\r\n" and more, as base64 lines of one length.
+    const std::u16string base64 = u"above\r\nSGkgVG9tLA0KaGVyZSBpdCBpczogQWJDZA0KYW5kIG1vcmUgdGV4dCBoZXJlLCB0byBm\r\n"
+                                  u"aWxsIGEgc2Vjb25kIGxpbmUu\r\nbelow";
+    const std::optional<std::u16string> decoded = DecodeBareBodies(base64);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(ToUtf8(*decoded),
+              "above\r\nHi Tom,\r\nhere it is: AbCd\r\nand more text here, to fill a second line.\r\nbelow");
+
+    const std::optional<std::u16string> qp = DecodeBareBodies(u"<div dir=3D\"ltr\">AbCd=\r\nEfGh=20\r\nGr=C3=BC=C3=9Fe");
+    ASSERT_TRUE(qp.has_value());
+    EXPECT_EQ(ToUtf8(*qp), "<div dir=\"ltr\">AbCdEfGh \r\nGr\u00FC\u00DFe");
+}
+
+TEST(BareBodies, LeavesWhatIsNoBody) {
+    // Prose with an "=" or two; message lines that happen to be base64 but
+    // decode to bytes that are no text; a single base64 line.
+    for (const std::u16string &text : {
+             std::u16string(u"a = b, and x=1\r\nno body here"),
+             std::u16string(u"qgCI0MZK6HjXhzxqv7WAaW0sKwIpc1n3GxlMsB3uubNMHXabcd\r\n"
+                            u"xMcCXXxb81L7pmlqxaddeKSa1b92SWTYogrRn9FKJnK4Liabcd\r\n"),
+             std::u16string(u"SGkgVG9tLA0K\r\n"),
+         }) {
+        SCOPED_TRACE(ToUtf8(text));
+        EXPECT_FALSE(DecodeBareBodies(text).has_value());
+    }
+}
+
+}  // namespace
