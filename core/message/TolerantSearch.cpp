@@ -571,12 +571,17 @@ bool TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alre
     // Then with what markup, HTML source, line tools and a body without its
     // header did to the text undone, and last with each line cut down to its
     // longest run, for a message in one column of a wider text.
-    const std::u16string_view source = decoded ? std::u16string_view(*decoded) : m_text;
-    const std::optional<std::u16string> bare = DecodeBareBodies(source);
-    const std::u16string repaired = RepairText(bare ? std::u16string_view(*bare) : source);
+    // Each copy of the text goes as soon as the next is made: a clipboard
+    // runs to tens of megabytes.
+    std::u16string repaired = [&] {
+        const std::u16string_view source = decoded ? std::u16string_view(*decoded) : m_text;
+        const std::optional<std::u16string> bare = DecodeBareBodies(source);
+        return RepairText(bare ? std::u16string_view(*bare) : source);
+    }();
     offerAll(layOut(repaired), offerer);
     if (offerer.done()) return offerer.accepted();
-    offerAll(layOut(LongestRunPerLine(repaired)), offerer);
+    const std::u16string columns = LongestRunPerLine(std::exchange(repaired, {}));
+    offerAll(layOut(columns), offerer);
     return offerer.accepted();
 }
 
