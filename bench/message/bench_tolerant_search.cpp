@@ -4,53 +4,55 @@
 // no candidate decrypts, which tries every candidate there is.
 #include <benchmark/benchmark.h>
 
-#include <QString>
-#include <QStringList>
-
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
-#include "BuiltEnginePipeline.h"
-#include "MessagePipeline.h"
-#include "CoreStrings.h"
+#include "BuiltEngineRoutines.h"
 #include "core/message/TolerantSearch.h"
+#include "core/text/Unicode.h"
 
 namespace {
 
-constexpr qsizetype kThreadSize = 10 * 1024 * 1024;
-const QString kKey = QStringLiteral("correct horse battery staple");
-const QString kText = QStringLiteral("The figures for March are attached below; compare them with page four.");
+constexpr std::size_t kThreadSize = 10 * 1024 * 1024;
+constexpr std::u16string_view kKey = u"correct horse battery staple";
+constexpr std::u16string_view kText = u"The figures for March are attached below; compare them with page four.";
 
-QString quotedMessage() {
-    const tessaline::EncryptOutcome outcome = BuiltEnginePipeline().EncryptMessage(kText, kKey);
+std::u16string quotedMessage() {
+    const tessaline::EncryptOutcome outcome = BuiltEngineRoutines().EncryptMessage(kText, kKey);
     if (!outcome.succeeded) std::abort();
-    QString quoted;
-    for (const QString &line : QString::fromLatin1(outcome.messageText).chopped(2).split(QStringLiteral("\r\n")))
-        quoted += QStringLiteral("> ") + line + QStringLiteral("\r\n");
+    std::u16string quoted;
+    bool lineStart = true;
+    for (const char c : outcome.messageText) {
+        if (lineStart) quoted += u"> ";
+        quoted += static_cast<char16_t>(c);
+        lineStart = c == '\n';
+    }
     return quoted;
 }
 
+std::u16string twoDigits(int n) { return {static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)}; }
+
 // One reply of a thread: header line, quoted and fresh prose, a signature.
-QString reply(int n) {
-    QString r = QStringLiteral("On Mon, 3 Mar 2025 at 09:%1, Anna Berger <anna@example.org> wrote:\r\n")
-                    .arg(n % 60, 2, 10, QLatin1Char('0'));
+std::u16string reply(int n) {
+    std::u16string r = u"On Mon, 3 Mar 2025 at 09:" + twoDigits(n % 60) + u", Anna Berger <anna@example.org> wrote:\r\n";
     for (int q = 0; q < 6; ++q) {
-        r += QStringLiteral("> > Thank you for the documents. I have read them twice, and I think the second part\r\n"
-                            "> > still needs work before we send it to the board, figure %1 in particular.\r\n")
-                 .arg(q);
+        r += u"> > Thank you for the documents. I have read them twice, and I think the second part\r\n"
+             u"> > still needs work before we send it to the board, figure ";
+        r += tessaline::FromAscii(std::to_string(q));
+        r += u" in particular.\r\n";
     }
-    r += QStringLiteral("\r\nThe totals on page four do not match the summary on the first page, and the board\r\n"
-                        "will notice that at once. Let us talk on Thursday after the meeting.\r\n\r\nRegards\r\nTom\r\n\r\n");
+    r += u"\r\nThe totals on page four do not match the summary on the first page, and the board\r\n"
+         u"will notice that at once. Let us talk on Thursday after the meeting.\r\n\r\nRegards\r\nTom\r\n\r\n";
     return r;
 }
 
 // A thread of about kThreadSize characters, the message quoted in its last
 // reply.
-const QString &thread() {
-    static const QString t = [] {
-        QString s;
-        const QString last = QStringLiteral("Ann wrote:\r\n> Here it is:\r\n>\r\n") + quotedMessage() +
-                             QStringLiteral(">\r\n> Regards\r\n> Ann\r\n");
+const std::u16string &thread() {
+    static const std::u16string t = [] {
+        std::u16string s;
+        const std::u16string last = u"Ann wrote:\r\n> Here it is:\r\n>\r\n" + quotedMessage() + u">\r\n> Regards\r\n> Ann\r\n";
         s.reserve(kThreadSize + last.size());
         int n = 0;
         while (s.size() < kThreadSize - last.size()) s += reply(n++);
@@ -60,37 +62,37 @@ const QString &thread() {
 }
 
 void BM_QuotedAtTheEndRecovered(benchmark::State &state) {
-    const QString &clipboard = thread();
+    const std::u16string &clipboard = thread();
     for (auto _ : state) {
-        const tessaline::DecryptOutcome outcome = BuiltEnginePipeline().DecryptMessage(clipboard, kKey);
-        if (!outcome.succeeded || !outcome.recoveredTolerantly || QStringView(outcome.text) != kText)
+        const tessaline::DecryptOutcome outcome = BuiltEngineRoutines().DecryptMessage(clipboard, kKey);
+        if (!outcome.succeeded || !outcome.recoveredTolerantly || outcome.text != kText)
             state.SkipWithError("the quoted message was not recovered");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * clipboard.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(clipboard.size()));
 }
 
 void BM_QuotedAtTheEndWrongKey(benchmark::State &state) {
-    const QString &clipboard = thread();
+    const std::u16string &clipboard = thread();
     for (auto _ : state) {
         const tessaline::DecryptOutcome outcome =
-            BuiltEnginePipeline().DecryptMessage(clipboard, QStringLiteral("a key that was never used here"));
+            BuiltEngineRoutines().DecryptMessage(clipboard, u"a key that was never used here");
         if (outcome.succeeded) state.SkipWithError("decrypted with the wrong key");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * clipboard.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(clipboard.size()));
 }
 
 // The candidates alone, without deciphering.
 void BM_CandidatesOfTheThread(benchmark::State &state) {
-    const QString &clipboard = thread();
+    const std::u16string &clipboard = thread();
     for (auto _ : state) {
         int count = 0;
-        tessaline::TolerantSearch(tessaline::CoreView(clipboard)).Propose([&](const std::string &) {
+        tessaline::TolerantSearch(clipboard).Propose([&](const std::string &) {
             ++count;
             return false;
         });
         state.counters["candidates"] = count;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * clipboard.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(clipboard.size()));
 }
 
 }  // namespace

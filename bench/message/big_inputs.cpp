@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "BlockFinder.h"
+#include "core/message/BlockFinder.h"
 
 namespace {
 

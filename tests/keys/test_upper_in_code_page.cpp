@@ -2,7 +2,6 @@
 // Unicode data, so that the core needs neither. This holds the table to what
 // the toolkit's case mapping gives for every character: a key must reduce to
 // the same engine key as it always did.
-#include "KeyRules.h"
 #include "core/text/Windows1252.h"
 
 #include <gtest/gtest.h>

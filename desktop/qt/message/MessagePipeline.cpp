@@ -6,18 +6,6 @@
 
 namespace tessaline {
 
-int CountUnmappable(const QString &text) { return static_cast<int>(CountUnmappable(CoreView(text))); }
-
-QString TrimSpaces(const QString &text) {
-    const std::u16string_view trimmed = TrimSpaces(CoreView(text));
-    if (trimmed.size() == static_cast<std::size_t>(text.size())) return text;
-    return text.mid(trimmed.data() - CoreView(text).data(), static_cast<qsizetype>(trimmed.size()));
-}
-
-MessageNotice EncryptTextRefusal(const QString &text, LineEnds ends) { return EncryptTextRefusal(CoreView(text), ends); }
-
-MessageNotice DecryptTextRefusal(const QString &clipboardText) { return DecryptTextRefusal(CoreView(clipboardText)); }
-
 MessagePipeline::MessagePipeline(const QString &engineFileName)
     : m_routines(std::u16string(CoreView(engineFileName))) {}
 

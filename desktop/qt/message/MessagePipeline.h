@@ -4,10 +4,10 @@
 // routines decide is decided in the core; this only converts at the edge.
 #pragma once
 
-#include "EngineLibrary.h"
-#include "LineEnds.h"
 #include "Outcome.h"
+#include "core/message/EngineLibrary.h"
 #include "core/message/MessageRoutines.h"
+#include "core/text/LineEnds.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,12 +20,6 @@ namespace tessaline {
 // Asked before a text whose characters Windows-1252 cannot hold is
 // encrypted; see MessageRoutines::ConfirmUnmappable.
 using ConfirmUnmappable = std::function<bool(int count, const QString &characters)>;
-
-int CountUnmappable(const QString &text);
-// The same shared string when there is no space to remove.
-QString TrimSpaces(const QString &text);
-MessageNotice EncryptTextRefusal(const QString &text, LineEnds ends = LineEnds::CrLf);
-MessageNotice DecryptTextRefusal(const QString &clipboardText);
 
 class MessagePipeline {
 public:

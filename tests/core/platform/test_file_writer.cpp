@@ -229,10 +229,12 @@ TEST_F(FileWriter, ReplacingKeepsModeOwnerAndOtherNames) {
     };
     const Case cases[] = {
         {"read-only for all", 0444, false, false},
+        {"private, read-only", 0400, false, false},
         {"group may read", 0640, false, false},
         {"set-user bit with its owner", 04755, false, false},
         {"another user's file", 0640, true, false},
         {"another user's set-user file", 04750, true, false},
+        {"second name", 0600, false, true},
         {"second name, read-only", 0444, false, true},
         {"second name, set-user bit", 04755, false, true},
     };
