@@ -38,31 +38,60 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian, bool *clean) 
     return text;
 }
 
+// How the bytes were read.
+enum class Encoding { Utf16, Utf8, Windows1252 };
+
 // The text, and whether decoding it met no error (a UTF-16 text of odd length
 // or with a lone surrogate is damaged; anything else decodes).
-std::u16string decode(std::string_view bytes, bool *clean) {
+std::u16string decode(std::string_view bytes, bool *clean, Encoding *encoding) {
     *clean = true;
     const bool littleEndian = bytes.starts_with("\xFF\xFE");
-    if (littleEndian || bytes.starts_with("\xFE\xFF")) return decodeUtf16(bytes.substr(2), !littleEndian, clean);
-    if (!IsValidUtf8(bytes)) return FromWindows1252(bytes);
+    if (littleEndian || bytes.starts_with("\xFE\xFF")) {
+        *encoding = Encoding::Utf16;
+        return decodeUtf16(bytes.substr(2), !littleEndian, clean);
+    }
+    if (!IsValidUtf8(bytes)) {
+        *encoding = Encoding::Windows1252;
+        return FromWindows1252(bytes);
+    }
+    *encoding = Encoding::Utf8;
     std::u16string text = FromUtf8(bytes);
     if (!text.empty() && text.front() == kByteOrderMark) text.erase(0, 1);
     return text;
 }
 
-bool isTextCharacter(char16_t u) { return u >= 32 || u == 8 || u == 9 || u == 10 || u == 12 || u == 13; }
+// The controls a text editor writes: backspace, tab, line feed, vertical
+// tab, form feed and carriage return.
+bool isTextControl(unsigned char c) { return c >= 8 && c <= 13; }
+
+// Bytes that are not UTF-8 pass for Windows-1252 text only when every byte
+// is one that a text in that code page holds.
+bool plausibleWindows1252(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 32) return isTextControl(c);
+        return c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D;
+    });
+}
 
 }  // namespace
 
 std::u16string DecodeText(std::string_view bytes) {
     bool clean = true;
-    return decode(bytes, &clean);
+    Encoding encoding = Encoding::Utf8;
+    return decode(bytes, &clean, &encoding);
 }
 
 bool IsPlainText(std::string_view bytes, std::u16string *text) {
+    // Checked on the bytes first, before a text of many megabytes is made.
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!utf16 && bytes.find('\0') != std::string_view::npos) return false;
     bool clean = true;
-    std::u16string decoded = decode(bytes, &clean);
-    if (!clean || !std::all_of(decoded.cbegin(), decoded.cend(), isTextCharacter)) return false;
+    Encoding encoding = Encoding::Utf8;
+    std::u16string decoded = decode(bytes, &clean, &encoding);
+    if (!clean) return false;
+    if (encoding == Encoding::Utf16 && decoded.find(u'\0') != std::u16string::npos) return false;
+    if (encoding == Encoding::Windows1252 && !plausibleWindows1252(bytes)) return false;
     *text = std::move(decoded);
     return true;
 }

@@ -34,6 +34,7 @@
 //   chomp FILE         removes the line end at the end of FILE
 //   write FILE TEXT    FILE holds TEXT (UTF-8)
 //   repeat FILE N TEXT FILE holds TEXT N times
+//   join FILE PART...  FILE holds the PART files one after another
 //   encode FILE ENC    re-encodes FILE (written as UTF-8) in ENC: utf-16le or
 //                      utf-16be (with a byte-order mark), or windows-1252
 //   skip-on SYSTEM REASON

@@ -275,6 +275,12 @@ TEST_P(ScenarioTest, Runs) {
             QFile f(dir + u'/' + arg);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
             f.write(step.args.value(1).toUtf8());
+        } else if (step.command == u"join") {
+            QByteArray joined;
+            for (qsizetype k = 1; k < step.args.size(); ++k) joined += readFile(dir + u'/' + step.args[k]);
+            QFile f(dir + u'/' + arg);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
+            f.write(joined);
         } else if (step.command == u"repeat") {
             QFile f(dir + u'/' + arg);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
