@@ -57,6 +57,12 @@ std::u16string RecordLineEnds(std::u16string_view text, LineEnds ends) {
 std::size_t RecordLength(std::u16string_view text, LineEnds ends) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < text.size();) {
+        // Most characters are one unit and one character of the record.
+        if (text[i] > u'\r' && !IsHighSurrogate(text[i])) {
+            ++length;
+            ++i;
+            continue;
+        }
         const RecordCharacter c = RecordCharacterAt(text, i, ends);
         length += static_cast<std::size_t>(c.length);
         i += static_cast<std::size_t>(c.units);

@@ -69,7 +69,16 @@ std::string ToUtf8(std::u16string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        if (c < 0x80) {
+            // A run of ASCII, the most of nearly every text, goes over in one
+            // piece rather than a unit at a time.
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] < 0x80) ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
+            i = end - 1;
+        } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             appendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
             ++i;
         } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
@@ -92,14 +101,30 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::u16string FromUtf8(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // No sequence gives more units than it has bytes, so the text fits in as
+    // many units as there are bytes, written without a check per character;
+    // ASCII, the most of nearly every text, is copied as it is.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t *next = out.data();
     for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            *next++ = byte;
+            ++i;
+            continue;
+        }
         char32_t c = 0;
         const std::size_t length = decodeUtf8(bytes, i, c);
-        AppendCodePoint(out, length == 0 ? kReplacement : c);
+        if (length == 0) c = kReplacement;
+        if (c < 0x10000) {
+            *next++ = static_cast<char16_t>(c);
+        } else {
+            *next++ = static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10));
+            *next++ = static_cast<char16_t>(0xDC00 | ((c - 0x10000) & 0x3FF));
+        }
         i += length == 0 ? 1 : length;
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
     return out;
 }
 
