@@ -1,20 +1,14 @@
 #include "AttachFilesPanel.h"
 
-#include "Caption.h"
-#include "Dialogs.h"
-#include "NoticeText.h"
-#include "ProgramText.h"
+#include "CoreStrings.h"
 #include "SizeText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 namespace tessaline {
 
@@ -22,12 +16,11 @@ namespace {
 
 enum Column { kNameColumn, kSizeColumn, kColumnCount };
 
-QString Entry(int n) { return GetText(n); }
-
 }  // namespace
 
 AttachFilesPanel::AttachFilesPanel(Dialogs &dialogs, QWidget *parent)
-    : QFrame(parent), m_dialogs(dialogs), m_folder(QDir::homePath()) {
+    : QFrame(parent), m_modelDialogs(dialogs, this),
+      m_model(m_modelDialogs, QDir::homePath().toStdU16String(), DefaultNumberFormat()) {
     setObjectName(QStringLiteral("fraAttachFiles"));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -59,73 +52,58 @@ AttachFilesPanel::AttachFilesPanel(Dialogs &dialogs, QWidget *parent)
 
     connect(m_cmdAttachFile, &QPushButton::clicked, this, &AttachFilesPanel::cmdAttachFile_Click);
     connect(m_cmdRemoveFile, &QPushButton::clicked, this, &AttachFilesPanel::cmdRemoveFile_Click);
-    SetLanguageDependentText();
-    refresh();
+    showView();
 }
 
-void AttachFilesPanel::setEncryptMode(bool encrypt) { setVisible(encrypt); }
+void AttachFilesPanel::setEncryptMode(bool encrypt) {
+    m_model.setEncryptMode(encrypt);
+    showView();
+}
 
 void AttachFilesPanel::SetLanguageDependentText() {
-    m_cmdAttachFile->setText(GetText(entries::kAttachFileCaption));
-    m_cmdRemoveFile->setText(GetText(entries::kRemoveFileCaption));
-    m_lstAttachedFiles->setAccessibleName(GetPlainText(entries::kAttachedFilesName));
-    refresh();
+    m_model.SetLanguageDependentText();
+    showView();
 }
 
 void AttachFilesPanel::cmdAttachFile_Click() {
-    // A full list is said before anyone chooses a file in vain.
-    if (const AttachOutcome room = m_outgoing.roomForMore(); !room.added()) {
-        refuse(room);
-        return;
-    }
-    const QString path = m_dialogs.openFileName(window(), PlainCaption(m_cmdAttachFile->text()), m_folder);
-    if (path.isEmpty())
-        return;
-    m_folder = QFileInfo(path).absolutePath();
-    const AttachOutcome outcome = m_outgoing.add(CoreView(path));
-    if (!outcome.added()) {
-        refuse(outcome);
-        return;
-    }
-    refresh();
-    m_lstAttachedFiles->setCurrentItem(m_lstAttachedFiles->topLevelItem(m_lstAttachedFiles->topLevelItemCount() - 1));
+    m_model.cmdAttachFile_Click();
+    showView();
 }
 
 void AttachFilesPanel::cmdRemoveFile_Click() {
     const QModelIndex current = m_lstAttachedFiles->currentIndex();
-    if (!current.isValid())
-        return;
-    const int row = current.row();
-    m_outgoing.remove(row);
-    refresh();
-    const int count = m_lstAttachedFiles->topLevelItemCount();
-    if (count > 0)
-        m_lstAttachedFiles->setCurrentItem(m_lstAttachedFiles->topLevelItem(std::min(row, count - 1)));
-    else
-        m_cmdAttachFile->setFocus();
+    m_model.cmdRemoveFile_Click(current.isValid() ? current.row() : -1);
+    showView();
 }
 
-void AttachFilesPanel::refuse(const AttachOutcome &outcome) {
-    m_dialogs.messageBox(window(), AttachRefusalText(outcome, Entry), PlainCaption(m_cmdAttachFile->text()),
-                         DialogIcon::Exclamation);
-}
-
-void AttachFilesPanel::refresh() {
+void AttachFilesPanel::showView() {
+    const AttachFilesView &view = m_model.view();
+    setVisible(view.visible);
+    m_cmdAttachFile->setText(ToQString(view.attachCaption));
+    m_cmdRemoveFile->setText(ToQString(view.removeCaption));
+    m_lstAttachedFiles->setAccessibleName(ToQString(view.listName));
     m_lstAttachedFiles->clear();
-    for (const AttachedFile &file : m_outgoing.files()) {
+    for (const AttachedFileRow &row : view.rows) {
         auto *item = new QTreeWidgetItem(m_lstAttachedFiles);
-        item->setText(kNameColumn, ToQString(file.name));
-        item->setText(kSizeColumn, FormatKilobytes(file.size));
+        item->setText(kNameColumn, ToQString(row.name));
+        item->setText(kSizeColumn, ToQString(row.sizeText));
         item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
-    const bool any = !m_outgoing.files().empty();
     // As high as the most files a message carries, so that none needs scrolling.
     const int rowHeight = m_lstAttachedFiles->sizeHintForRow(0) > 0 ? m_lstAttachedFiles->sizeHintForRow(0)
                                                                      : fontMetrics().height() + 4;
     m_lstAttachedFiles->setFixedHeight(rowHeight * kMaxAttachedFiles + 2 * m_lstAttachedFiles->frameWidth());
-    m_lstAttachedFiles->setVisible(any);
-    m_cmdRemoveFile->setEnabled(any);
-    m_lblAttachedTotal->setText(AttachedTotalText(m_outgoing.totalSize(), Entry));
+    m_lstAttachedFiles->setVisible(view.listVisible);
+    m_cmdRemoveFile->setEnabled(view.removeEnabled);
+    m_lblAttachedTotal->setText(ToQString(view.totalText));
+    if (view.selectionSerial != m_selectionSerial) {
+        m_selectionSerial = view.selectionSerial;
+        m_lstAttachedFiles->setCurrentItem(m_lstAttachedFiles->topLevelItem(static_cast<int>(view.selected)));
+    }
+    if (view.attachFocusSerial != m_attachFocusSerial) {
+        m_attachFocusSerial = view.attachFocusSerial;
+        m_cmdAttachFile->setFocus();
+    }
 }
 
 }  // namespace tessaline

@@ -1,13 +1,15 @@
 // The files to send with the message being written, in encrypt mode: Attach
 // adds one through the open-file dialog, the list shows each file's name and
 // size, Remove takes the chosen one out again, and a status line gives the
-// total beside the limit. What may be attached is OutgoingFiles' decision;
-// this panel only shows it.
+// total beside the limit. The panel shows its model (core/main/AttachFilesModel.h).
 #pragma once
 
-#include "OutgoingFiles.h"
+#include "ModelDialogs.h"
+#include "core/main/AttachFilesModel.h"
 
 #include <QFrame>
+
+#include <cstdint>
 
 class QLabel;
 class QPushButton;
@@ -24,7 +26,7 @@ public:
     explicit AttachFilesPanel(Dialogs &dialogs, QWidget *parent = nullptr);
 
     // What the next encryption carries; kept while decrypt mode is shown.
-    const std::vector<AttachedFile> &files() const { return m_outgoing.files(); }
+    const std::vector<AttachedFile> &files() const { return m_model.files(); }
     // Shown in encrypt mode only.
     void setEncryptMode(bool encrypt);
     void SetLanguageDependentText();
@@ -33,17 +35,16 @@ public:
     void cmdRemoveFile_Click();
 
 private:
-    void refresh();
-    void refuse(const AttachOutcome &outcome);
+    void showView();
 
-    Dialogs &m_dialogs;
-    OutgoingFiles m_outgoing;
+    ModelDialogs m_modelDialogs;
+    AttachFilesModel m_model;
+    std::uint64_t m_selectionSerial = 0;
+    std::uint64_t m_attachFocusSerial = 0;
     QPushButton *m_cmdAttachFile = nullptr;
     QPushButton *m_cmdRemoveFile = nullptr;
     QLabel *m_lblAttachedTotal = nullptr;
     QTreeWidget *m_lstAttachedFiles = nullptr;
-    // Where the last file was chosen; the dialog opens there again.
-    QString m_folder;
 };
 
 }  // namespace tessaline

@@ -1,5 +1,5 @@
 // A window model's requests, answered through the windows' Dialogs over the
-// window that asked.
+// window that holds the widget that asked.
 #pragma once
 
 #include "core/main/DialogHost.h"

@@ -1,22 +1,13 @@
 #include "ReceivedFilesPanel.h"
 
-#include "Caption.h"
-#include "Dialogs.h"
-#include "FileOutput.h"
-#include "Outcome.h"
-#include "ProgramText.h"
-#include "SafeFileName.h"
+#include "CoreStrings.h"
 #include "SizeText.h"
-#include "StatusText.h"
-#include "core/text/Entries.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace tessaline {
 
@@ -26,12 +17,14 @@ QString RowName(const char *control, int k) { return QLatin1String(control) + QS
 
 }  // namespace
 
-ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent) : QFrame(parent), m_dialogs(dialogs) {
+ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent)
+    : QFrame(parent), m_modelDialogs(dialogs, this), m_model(m_modelDialogs, DefaultNumberFormat()) {
     setObjectName(QStringLiteral("Frame6"));
+    m_model.setFileFolder(QDir::homePath().toStdU16String());
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    for (int k = 0; k < kMaxAttachedFiles; ++k) {
-        Row &row = m_rows[k];
+    for (int k = 0; k < kReceivedFileRows; ++k) {
+        Row &row = m_rows[static_cast<std::size_t>(k)];
         row.txbFile = new QLineEdit(this);
         row.txbFile->setObjectName(RowName("txbFile", k));
         row.txbFile->setReadOnly(true);
@@ -46,77 +39,47 @@ ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent) : QFra
         grid->addWidget(row.lblFilesize, k, 1);
         grid->addWidget(row.cmdAppendSaveFile, k, 2);
         grid->addWidget(row.lblSaved, k, 3);
-        connect(row.cmdAppendSaveFile, &QPushButton::clicked, this, [this, k] { save(k); });
+        connect(row.cmdAppendSaveFile, &QPushButton::clicked, this, [this, k] {
+            m_model.cmdAppendSaveFile_Click(k);
+            showView();
+        });
     }
     grid->setColumnStretch(0, 1);
-    SetLanguageDependentText();
-    refresh();
+    showView();
 }
 
 void ReceivedFilesPanel::receive(std::span<const AttachedFile> files) {
-    for (std::size_t k = 0; k < files.size() && k < std::size_t{kMaxAttachedFiles}; ++k) {
-        // A record that broke off before the file's size delivered a name
-        // without contents; offering it would save nothing, or worse, the
-        // contents of an earlier file under the new name.
-        if (!files[k].contentsRead)
-            continue;
-        Row &row = m_rows[static_cast<std::size_t>(k)];
-        row.file = files[k];
-        row.filled = true;
-        row.txbFile->setText(ToQString(row.file.name));
-        row.lblFilesize->setText(FormatKilobytes(row.file.size));
-        row.lblSaved->clear();
-    }
-    refresh();
+    m_model.receive(files);
+    showView();
 }
 
 void ReceivedFilesPanel::setDecryptMode(bool decrypt) {
-    m_decrypt = decrypt;
-    refresh();
+    m_model.setDecryptMode(decrypt);
+    showView();
 }
 
 void ReceivedFilesPanel::SetLanguageDependentText() {
-    for (Row &row : m_rows) {
-        row.cmdAppendSaveFile->setText(GetText(entries::kSaveFileCaption));
-        row.txbFile->setAccessibleName(GetPlainText(entries::kReceivedFileName));
-        if (!row.lblSaved->text().isEmpty())
-            row.lblSaved->setText(GetText(entries::kFileSaved));
-    }
+    m_model.SetLanguageDependentText();
+    showView();
 }
 
-bool ReceivedFilesPanel::holdsFiles() const {
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &row) { return row.filled; });
-}
-
-void ReceivedFilesPanel::refresh() {
-    for (Row &row : m_rows) {
-        row.txbFile->setVisible(row.filled);
-        row.lblFilesize->setVisible(row.filled);
-        row.cmdAppendSaveFile->setVisible(row.filled);
-        row.cmdAppendSaveFile->setEnabled(row.filled);
-        row.lblSaved->setVisible(row.filled);
+void ReceivedFilesPanel::showView() {
+    const ReceivedFilesView &view = m_model.view();
+    for (std::size_t k = 0; k < m_rows.size(); ++k) {
+        const Row &row = m_rows[k];
+        const ReceivedFileRow &shown = view.rows[k];
+        row.txbFile->setText(ToQString(shown.name));
+        row.txbFile->setAccessibleName(ToQString(view.fileName));
+        row.lblFilesize->setText(ToQString(shown.sizeText));
+        row.cmdAppendSaveFile->setText(ToQString(view.saveCaption));
+        row.lblSaved->setText(ToQString(shown.savedText));
+        row.txbFile->setVisible(shown.filled);
+        row.lblFilesize->setVisible(shown.filled);
+        row.cmdAppendSaveFile->setVisible(shown.filled);
+        row.cmdAppendSaveFile->setEnabled(shown.filled);
+        row.lblSaved->setVisible(shown.filled);
     }
-    setVisible(m_decrypt && holdsFiles());
-}
-
-void ReceivedFilesPanel::save(int k) {
-    Row &row = m_rows[static_cast<std::size_t>(k)];
-    if (!row.filled)
-        return;
-    QString suggested = SafeBaseName(ToQString(row.file.name));
-    if (suggested.isEmpty())
-        suggested = QStringLiteral("attachment-%1").arg(k + 1);
-    // The dialog asks before it hands back the name of an existing file.
-    const QString path = m_dialogs.saveFileName(window(), PlainCaption(row.cmdAppendSaveFile->text()), QDir::homePath(), suggested);
-    if (path.isEmpty())
-        return;
-    FileWriteFailure failure;
-    if (!WriteWholeFile(path, ToQByteArray(row.file.contents), &failure)) {
-        m_dialogs.messageBox(window(), FileNotSavedText(path, failure), GetText(entries::kErrorTitle),
-                             DialogIcon::Exclamation);
-        return;
-    }
-    row.lblSaved->setText(GetText(entries::kFileSaved));
+    setVisible(view.visible);
 }
 
 }  // namespace tessaline

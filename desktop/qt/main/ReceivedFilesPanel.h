@@ -1,9 +1,11 @@
 // The files that arrived with the last decrypted message: one row each with
 // the file's name, its size and a Save button. Rows without a file stay
-// hidden, and the panel is shown only in decrypt mode.
+// hidden, and the panel is shown only in decrypt mode. The panel shows its
+// model (core/main/ReceivedFilesModel.h).
 #pragma once
 
-#include "MessageRecord.h"
+#include "ModelDialogs.h"
+#include "core/main/ReceivedFilesModel.h"
 
 #include <QFrame>
 
@@ -31,24 +33,19 @@ public:
     void setDecryptMode(bool decrypt);
     void SetLanguageDependentText();
 
-    bool holdsFiles() const;
-
 private:
     struct Row {
         QLineEdit *txbFile = nullptr;
         QLabel *lblFilesize = nullptr;
         QPushButton *cmdAppendSaveFile = nullptr;
         QLabel *lblSaved = nullptr;
-        AttachedFile file;
-        bool filled = false;
     };
 
-    void save(int k);
-    void refresh();
+    void showView();
 
-    Dialogs &m_dialogs;
-    std::array<Row, kMaxAttachedFiles> m_rows;
-    bool m_decrypt = false;
+    ModelDialogs m_modelDialogs;
+    ReceivedFilesModel m_model;
+    std::array<Row, kReceivedFileRows> m_rows;
 };
 
 }  // namespace tessaline
