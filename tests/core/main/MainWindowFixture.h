@@ -13,10 +13,22 @@
 
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tessaline {
+
+// A failing comparison names the box in words.
+inline void PrintTo(const MessageBoxRequest &box, std::ostream *out) {
+    *out << "box \"" << ToUtf8(box.text) << "\" titled \"" << ToUtf8(box.title) << "\", icon "
+         << static_cast<int>(box.icon) << ", buttons " << static_cast<int>(box.buttons);
+}
+
+inline void PrintTo(const FileDialogRequest &dialog, std::ostream *out) {
+    *out << (dialog.kind == FileDialogKind::Open ? "open" : "save") << " dialog \"" << ToUtf8(dialog.title)
+         << "\" in \"" << ToUtf8(dialog.folder) << "\" offering \"" << ToUtf8(dialog.suggestedName) << '"';
+}
 
 class ScriptedHost final : public DialogHost {
 public:
@@ -109,7 +121,12 @@ protected:
 
     MainWindowModel &model() { return *m_model; }
     const MainWindowView &view() { return m_model->view(); }
-    LanguageSettingPlace settings() const { return {u"Software\\Tessaline Tests\\TSNL", FolderText()}; }
+    // A settings key of the test's own: on Windows the settings are the
+    // registry's, which no folder keeps apart.
+    LanguageSettingPlace settings() const {
+        const std::u16string name = m_folder.path().filename().u16string();
+        return {u"Software\\Tessaline Tests\\" + name, FolderText()};
+    }
     // A path in the test's own folder.
     std::u16string pathOf(std::u16string_view name) const { return FolderText() + u"/" + std::u16string(name); }
     // Where the window's file dialogs start.

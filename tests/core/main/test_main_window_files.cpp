@@ -3,6 +3,7 @@
 // file can fail, through files in a folder of the test's own.
 #include "MainWindowFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,8 +137,14 @@ TEST_F(MainWindowFiles, SaveWritesTheTextWithCrLfAndSaysWhatWentWrong) {
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
     EXPECT_EQ(host.last().icon, DialogIcon::Exclamation);
-    EXPECT_TRUE(host.last().text.starts_with(u"The file ")) << ToUtf8(host.last().text);
-    EXPECT_NE(host.last().text.find(u"out.txt"), std::u16string::npos);
+    // The file as the person knows it, then the system's reason.
+    std::u16string named = nowhere;
+#ifdef _WIN32
+    std::replace(named.begin(), named.end(), u'/', u'\\');
+#endif
+    const std::u16string lead = u"The file " + named + u" could not be saved: ";
+    EXPECT_TRUE(host.last().text.starts_with(lead)) << ToUtf8(host.last().text);
+    EXPECT_GT(host.last().text.size(), lead.size());
     EXPECT_GT(view().focusSerial, focus);
 }
 
