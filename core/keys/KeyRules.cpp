@@ -115,7 +115,7 @@ std::u16string KeyUnmappableCharacters(std::u16string_view key) {
     return unmappable;
 }
 
-KeyRefusalResult KeyRefusal(std::u16string_view key, KeyPurpose purpose) {
+KeyRefusalResult KeyRefusal(std::u16string_view key, KeyPurpose purpose, KeyLengthLimits limits) {
     KeyRefusalResult result;
     result.characters = KeyUnmappableCharacters(key);
     if (!result.characters.empty()) {
@@ -124,13 +124,13 @@ KeyRefusalResult KeyRefusal(std::u16string_view key, KeyPurpose purpose) {
     }
     std::ptrdiff_t length = 0;
     for (std::size_t i = 0, units = 0; i < key.size(); i += units, ++length) CodePointAt(key, i, &units);
-    if (length > intMaxKeyLength) {
+    if (length > limits.max) {
         result.reason = KeyRefusalReason::TooLong;
         result.length = length;
         return result;
     }
     const auto significant = static_cast<std::ptrdiff_t>(ReducedKeyLength(key));
-    if (purpose == KeyPurpose::Message && significant < intMinKeyLength) {
+    if (purpose == KeyPurpose::Message && significant < limits.min) {
         result.reason = KeyRefusalReason::TooShort;
         result.length = significant;
     }

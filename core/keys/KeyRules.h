@@ -95,10 +95,17 @@ struct KeyRefusalResult {
     bool refused() const { return reason != KeyRefusalReason::None; }
 };
 
+// The limits a key is measured against: the fewest significant characters a
+// key for a message has, the most characters a key has as kept.
+struct KeyLengthLimits {
+    std::ptrdiff_t min = intMinKeyLength;
+    std::ptrdiff_t max = intMaxKeyLength;
+};
+
 // The first reason why key cannot be used for purpose, checked in this order:
 // characters Windows-1252 cannot hold, too long, too short (Message only).
 // key is the key as it will be kept (see NormaliseQuickKey).
-KeyRefusalResult KeyRefusal(std::u16string_view key, KeyPurpose purpose);
+KeyRefusalResult KeyRefusal(std::u16string_view key, KeyPurpose purpose, KeyLengthLimits limits = {});
 
 // Overwrites a copy of key material with zeros before its memory goes back,
 // in a way the optimiser may not drop; the strings are left empty.

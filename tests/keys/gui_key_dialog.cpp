@@ -13,10 +13,10 @@
 #include <memory>
 #include <utility>
 
-#include "KeyRules.h"
 #include "ProgramText.h"
 #include "ScriptedDialogs.h"
 #include "frmKeyboardWithDisplay.h"
+#include "core/keys/KeyRules.h"
 #include "gui_typing.h"
 
 using namespace tessaline;
@@ -27,7 +27,7 @@ const QString k15 = QStringLiteral("abcdefghijklmno");
 const QString k16 = QStringLiteral("abcdefghijklmnop");
 
 QString checksumOf(const QString &key) {
-    return QStringLiteral("Checksum: ") + QString::number(KeyChecksum(ReducedKey(key)));
+    return QStringLiteral("Checksum: ") + QString::number(KeyChecksum(ReducedKey(CoreView(key))));
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(shown("cmdNo"), offered);
         QCOMPARE(shown("lblUseThisKey"), offered);
         QCOMPARE(shown("cmdCancel"), !offered);
-        if (offered) QCOMPARE(m_dlg->intKeyChecksum, KeyChecksum(ReducedKey(field)));
+        if (offered) QCOMPARE(m_dlg->intKeyChecksum, KeyChecksum(ReducedKey(CoreView(field))));
 
         QCOMPARE(m_dialogs->boxes.size(), refusedBoxes);
         for (const ShownBox &box : m_dialogs->boxes) {

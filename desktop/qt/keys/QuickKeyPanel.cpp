@@ -9,13 +9,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "Caption.h"
+#include "CoreStrings.h"
 #include "Dialogs.h"
-#include "KeyRules.h"
-#include "ProgramText.h"
+#include "RequestBox.h"
 #include "ReturnPressesButton.h"
 #include "frmKeyboardWithDisplay.h"
-#include "core/text/Entries.h"
+#include "core/keys/KeyRules.h"
 
 namespace tessaline {
 
@@ -23,13 +22,11 @@ namespace {
 
 constexpr qreal kKeyFieldPoints = 8.25;
 
-// Only spaces: a key may hold other blanks, and they count as typed.
-QString withoutOuterSpaces(const QString &text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' ')) ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
-    return text.sliced(first, last - first);
+// A copy that shares its characters with another (the key field's) is only
+// let go: the last one to hold them is the one erased.
+void forgetKey(QString &key) {
+    if (key.isDetached()) EraseKeyCopy(key.data(), static_cast<std::size_t>(key.size()) * sizeof(QChar));
+    key.clear();
 }
 
 }  // namespace
@@ -78,25 +75,27 @@ QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, frmKeyboardWithDisplay &keyDialog
     layout->setColumnStretch(1, 1);
 
     connect(m_cmdQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::keyClicked);
-    connect(m_txbQuickKey, &QLineEdit::textChanged, this, &QuickKeyPanel::keyFieldChanged);
     connect(m_cmdHideShowQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::hideShowClicked);
     connect(m_cmdClearQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::clearClicked);
     ReturnPressesFocusedButton(this);
 
-    SetLanguageDependentText();
-    keyFieldChanged();
+    showModel();
+}
+
+QuickKeyPanel::~QuickKeyPanel() {
+    m_txbQuickKey->clear();
+    forgetKey(m_strQuickKey);
 }
 
 void QuickKeyPanel::ClearAtStartup() {
-    clearKey();
+    // Start-up clears without asking even when it has been marked complete.
+    if (m_model.clear()) m_model.clearAnswered(DialogAnswer::Yes);
+    showModel();
 }
 
 void QuickKeyPanel::SetLanguageDependentText() {
-    m_cmdQuickKey->setText(GetText(entries::kKey));
-    m_cmdHideShowQuickKey->setText(GetText(keyHidden() ? entries::kShow : entries::kHide));
-    m_cmdClearQuickKey->setText(GetText(entries::kClear));
-    m_txbQuickKey->setAccessibleName(GetPlainText(entries::kKey));
-    m_lblNoKeySpecified->setText(GetText(entries::kNoKey));
+    m_model.languageChanged();
+    showModel();
 }
 
 void QuickKeyPanel::changeEvent(QEvent *event) {
@@ -109,86 +108,67 @@ bool QuickKeyPanel::eventFilter(QObject *watched, QEvent *event) {
     // none set, or one hidden, it opens the key dialog rather than doing
     // nothing in a field that cannot be typed into.
     if (watched == m_txbQuickKey && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_txbQuickKey->text().isEmpty() &&
-        m_txbQuickKey->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        m_txbQuickKey->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()) &&
+        m_model.fieldClicked()) {
         keyClicked();
         return true;
     }
     return QFrame::eventFilter(watched, event);
 }
 
-bool QuickKeyPanel::keyHidden() const {
-    return !m_strQuickKey.isEmpty() && m_txbQuickKey->text().isEmpty();
-}
-
 void QuickKeyPanel::keyClicked() {
     m_keyDialog.setKeyText(QString());
     m_keyDialog.blnGettingQuickKey = true;
     m_keyDialog.KeyboardWithDisplay(window());
-    if (m_keyDialog.blnUseThisKey) {
-        m_strQuickKey = NormaliseQuickKey(m_keyDialog.keyText());
-        // Someone who concealed the key while typing it does not want it on
-        // the screen, nor read out from the field, the moment it is taken.
-        m_keyConcealed = m_keyDialog.keyConcealed();
-        const QString shown = m_keyConcealed ? QString() : m_strQuickKey;
-        if (m_txbQuickKey->text() == shown) {
-            keyFieldChanged();
-        } else {
-            m_txbQuickKey->setText(shown);
-        }
-    }
+    m_model.keyDialogClosed(m_keyDialog.model());
     // Whatever the answer, the hidden dialog keeps no copy of what was typed
     // until it is next opened: the panel holds the one key in use.
     m_keyDialog.setKeyText(QString());
     m_keyDialog.blnGettingQuickKey = false;
-    emit focusRequested();
-}
-
-void QuickKeyPanel::keyFieldChanged() {
-    const QString text = m_txbQuickKey->text();
-    const QString trimmed = withoutOuterSpaces(text);
-    if (trimmed != text) {
-        m_txbQuickKey->setText(trimmed);  // comes back here
-        return;
-    }
-    const bool anyKey = !text.isEmpty() || !m_strQuickKey.isEmpty();
-    m_cmdHideShowQuickKey->setVisible(anyKey);
-    m_cmdClearQuickKey->setVisible(anyKey);
-    if (!m_strQuickKey.isEmpty()) m_cmdHideShowQuickKey->setText(GetText(text.isEmpty() ? entries::kShow : entries::kHide));
-    m_lblNoKeySpecified->setVisible(m_strQuickKey.isEmpty());
+    showModel();
 }
 
 void QuickKeyPanel::hideShowClicked() {
-    if (keyHidden()) m_keyConcealed = false;
-    m_txbQuickKey->setText(keyHidden() ? m_strQuickKey : QString());
-    emit focusRequested();
+    m_model.hideShow();
+    showModel();
 }
 
 void QuickKeyPanel::clearClicked() {
-    if (m_blnStartupCompleted) {
-        // The user sees which key is about to go before answering, unless
-        // it was typed concealed: then the question is asked over the hidden
-        // key, which stays hidden when the answer is No.
-        if (!m_keyConcealed) m_txbQuickKey->setText(m_strQuickKey);
-        const DialogAnswer answer = m_dialogs.messageBox(window(), GetText(entries::kClearThisKey),
-                                                         PlainCaption(m_cmdClearQuickKey->text()), DialogIcon::None,
-                                                         DialogButtons::YesNo);
-        if (answer != DialogAnswer::Yes) {
-            m_cmdQuickKey->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    if (const std::optional<MessageBoxRequest> question = m_model.clear()) {
+        showModel();  // the key that is about to go, unless it was typed concealed
+        m_model.clearAnswered(ShowRequest(m_dialogs, window(), *question));
     }
-    clearKey();
+    showModel();
 }
 
-void QuickKeyPanel::clearKey() {
-    m_strQuickKey.clear();
-    m_keyConcealed = false;
-    m_txbQuickKey->clear();
-    m_cmdHideShowQuickKey->hide();
-    m_cmdClearQuickKey->hide();
-    m_lblNoKeySpecified->show();
-    emit focusRequested();
+void QuickKeyPanel::showModel() {
+    const QuickKeyView &v = m_model.view();
+    const std::u16string_view key = m_model.strQuickKey();
+    if (CoreView(m_strQuickKey) != key) {
+        // The field lets go of the old key first, so that the copy here is
+        // the last and is erased.
+        m_txbQuickKey->clear();
+        forgetKey(m_strQuickKey);
+        m_strQuickKey = ToQString(key);
+    }
+    const QString shown = v.keyInField ? m_strQuickKey : QString();
+    if (m_txbQuickKey->text() != shown) m_txbQuickKey->setText(shown);
+
+    m_cmdQuickKey->setText(ToQString(v.keyCaption));
+    m_txbQuickKey->setAccessibleName(ToQString(v.keyFieldName));
+    m_cmdHideShowQuickKey->setText(ToQString(v.hideShowCaption));
+    m_cmdClearQuickKey->setText(ToQString(v.clearCaption));
+    m_lblNoKeySpecified->setText(ToQString(v.noKeyText));
+    m_cmdHideShowQuickKey->setVisible(v.hideShowVisible);
+    m_cmdClearQuickKey->setVisible(v.clearVisible);
+    m_lblNoKeySpecified->setVisible(v.noKeyVisible);
+
+    switch (v.focus) {
+    case QuickKeyFocus::Unchanged: break;
+    case QuickKeyFocus::MainWindow: emit focusRequested(); break;
+    case QuickKeyFocus::KeyButton: m_cmdQuickKey->setFocus(Qt::OtherFocusReason); break;
+    }
 }
 
 }  // namespace tessaline

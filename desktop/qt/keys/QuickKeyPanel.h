@@ -1,10 +1,13 @@
 // The main window's controls for its one current key: set it through the key
-// dialog, show or hide it, clear it. The key is held here, in memory only;
-// every start of the application begins without one.
+// dialog, show or hide it, clear it. The key is held by the panel's model, in
+// memory only; every start of the application begins without one. The
+// widgets pass on what the person does and show the model's view.
 #pragma once
 
 #include <QFrame>
 #include <QString>
+
+#include "core/keys/QuickKeyModel.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,12 +23,13 @@ class QuickKeyPanel : public QFrame {
 
 public:
     QuickKeyPanel(Dialogs &dialogs, frmKeyboardWithDisplay &keyDialog, QWidget *parent);
+    ~QuickKeyPanel() override;
 
     // The current key, trimmed and with single spaces; empty while none is set.
     QString strQuickKey() const { return m_strQuickKey; }
 
     // Until start-up has completed, clearing the key does not ask first.
-    void setStartupCompleted(bool completed) { m_blnStartupCompleted = completed; }
+    void setStartupCompleted(bool completed) { m_model.setStartupCompleted(completed); }
 
     // Puts the controls into the no-key state without asking.
     void ClearAtStartup();
@@ -46,19 +50,16 @@ protected:
 
 private:
     void keyClicked();
-    void keyFieldChanged();
     void hideShowClicked();
     void clearClicked();
-    void clearKey();
-    bool keyHidden() const;
+    void showModel();
 
     Dialogs &m_dialogs;
     frmKeyboardWithDisplay &m_keyDialog;
+    QuickKeyModel m_model;
+    // The model's key as the toolkit's string, made once per key rather than
+    // at every reading, and erased when the key goes.
     QString m_strQuickKey;
-    // The key was typed concealed and has not been shown since: nothing but
-    // Show puts it on the screen.
-    bool m_keyConcealed = false;
-    bool m_blnStartupCompleted = false;
 
     QPushButton *m_cmdQuickKey;
     QLineEdit *m_txbQuickKey;

@@ -11,65 +11,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-#include "Caption.h"
 #include "CoreStrings.h"
 #include "Dialogs.h"
-#include "ProgramText.h"
+#include "RequestBox.h"
 #include "ReturnPressesButton.h"
 #include "Twips.h"
-#include "Windows1252.h"
-#include "core/text/Entries.h"
 
 namespace tessaline {
 
 namespace {
 
-// Where the dialog sits below the main window's top edge, and the margin the
-// key field and the question keep from the dialog's edges.
-constexpr int kTopBelowMainWindowTwips = 4340;
-constexpr int kMarginTwips = 250;
-constexpr int kTopMarginTwips = 90;
-constexpr int kKeyFieldHeightTwips = 360;
-
 constexpr qreal kFontPoints = 9.75;
 const QColor kTeal(0, 192, 192);
 const QColor kLabelText(Qt::white);
-
-// These would be read as markup or quoting by the places a key is pasted from
-// or into, so they cannot be typed; a key that holds them by pasting is still
-// a key like any other.
-constexpr char16_t kUntypeable[] = {u'&', u'<', u'>', u'\u00AB', u'\u00BB'};
-
-bool isUntypeable(QChar ch) {
-    return std::find(std::begin(kUntypeable), std::end(kUntypeable), ch.unicode()) != std::end(kUntypeable);
-}
-
-bool containsUntypeable(const QString &typed) {
-    return std::any_of(typed.begin(), typed.end(), isUntypeable);
-}
-
-// A character that shows nothing (a zero-width space pasted with the key, a
-// lone combining mark) is named by its code so that the user can find it.
-QString visibleList(const QString &characters) {
-    QStringList shown;
-    for (char32_t cp : CodePoints(characters)) {
-        const QString ch = QString::fromUcs4(&cp, 1);
-        const bool printable = QChar::isPrint(cp) && !QChar::isSpace(cp) &&
-                               QChar::category(cp) != QChar::Mark_NonSpacing;
-        shown << (printable ? ch
-                            : QStringLiteral("U+%1").arg(static_cast<uint>(cp), 4, 16, QLatin1Char('0')).toUpper());
-    }
-    return shown.join(QLatin1Char(' '));
-}
-
-QString countText(qsizetype n) {
-    return QString::number(n) + QLatin1Char(' ') + GetText(n == 1 ? entries::kCharacter : entries::kCharacters);
-}
 
 QLabel *whiteLabel(const QString &name, QWidget *parent) {
     auto *label = new QLabel(parent);
@@ -106,9 +64,9 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     fixed.setPointSizeF(kFontPoints);
     m_txbKey->setFont(fixed);
     m_txbKey->setMinimumHeight(TwipsToPixels(kKeyFieldHeightTwips));
-    m_txbKey->setStyleSheet(
-        QStringLiteral("QLineEdit { background-color: rgb(204, 228, 255); color: black;"
-                       " lineedit-password-character: 42; }"));
+    m_txbKey->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(204, 228, 255); color: black;"
+                                           " lineedit-password-character: %1; }")
+                                .arg(static_cast<int>(kKeyMaskCharacter)));
     m_txbKey->setMaxLength(intMaxKeyLength);
     m_txbKey->installEventFilter(this);
 
@@ -155,8 +113,8 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     row->addWidget(m_cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(kMarginTwips);
-    layout->setContentsMargins(margin, TwipsToPixels(kTopMarginTwips), margin, margin);
+    const int margin = TwipsToPixels(kKeyDialogMarginTwips);
+    layout->setContentsMargins(margin, TwipsToPixels(kKeyDialogTopMarginTwips), margin, margin);
     layout->addLayout(promptLine);
     layout->addWidget(m_txbKey);
     layout->addLayout(row);
@@ -164,8 +122,8 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     connect(m_txbKey, &QLineEdit::textChanged, this, &frmKeyboardWithDisplay::keyChanged);
     connect(m_chkConcealChars, &QCheckBox::clicked, this, &frmKeyboardWithDisplay::concealClicked);
     connect(m_cmdYes, &QPushButton::clicked, this, &frmKeyboardWithDisplay::yesClicked);
-    connect(m_cmdNo, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cmdNo, &QPushButton::clicked, this, &frmKeyboardWithDisplay::reject);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmKeyboardWithDisplay::reject);
     ReturnPressesFocusedButton(this);
 
     SetLanguageDependentText();
@@ -178,20 +136,14 @@ void frmKeyboardWithDisplay::KeyboardWithDisplay(QWidget *mainWindow) {
         const QRect main = mainWindow->geometry();
         const int wrapped = heightForWidth(main.width());
         const int height = std::max(wrapped > 0 ? wrapped : sizeHint().height(), minimumSizeHint().height());
-        setGeometry(main.x(), main.y() + TwipsToPixels(kTopBelowMainWindowTwips), main.width(), height);
+        setGeometry(main.x(), main.y() + TwipsToPixels(kKeyDialogTopBelowMainWindowTwips), main.width(), height);
     }
     exec();
 }
 
 void frmKeyboardWithDisplay::SetLanguageDependentText() {
-    setWindowTitle(GetText(entries::kEnterTheKey) + QLatin1Char(' ') + GetText(entries::kNotSaved));
-    m_txbKey->setAccessibleName(GetPlainText(entries::kEnterTheKey));
-    m_chkConcealChars->setText(GetText(entries::kConceal));
-    m_lblUseThisKey->setText(GetText(entries::kUseThisKey));
-    m_cmdYes->setText(GetText(entries::kYes));
-    m_cmdNo->setText(GetText(entries::kNo));
-    m_cmdCancel->setText(GetText(entries::kCancel));
-    keyChanged();
+    m_model.languageChanged();
+    showModel();
 }
 
 QString frmKeyboardWithDisplay::keyText() const {
@@ -203,7 +155,7 @@ void frmKeyboardWithDisplay::setKeyText(const QString &text) {
 }
 
 bool frmKeyboardWithDisplay::keyConcealed() const {
-    return m_chkConcealChars->isChecked();
+    return m_model.concealed();
 }
 
 void frmKeyboardWithDisplay::changeEvent(QEvent *event) {
@@ -219,50 +171,49 @@ void frmKeyboardWithDisplay::showEvent(QShowEvent *event) {
 }
 
 void frmKeyboardWithDisplay::activate() {
-    m_cmdCancel->setVisible(true);
-    m_chkConcealChars->setVisible(true);
-    m_txbKey->setEchoMode(m_chkConcealChars->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
-    m_txbKey->setMaxLength(intMaxKeyLength);
-    SetLanguageDependentText();
+    m_model.activate({intMinKeyLength, intMaxKeyLength});
     m_txbKey->end(false);
-    blnUseThisKey = false;
-    m_txbKey->setFocus(Qt::OtherFocusReason);
+    showModel();
 }
 
 void frmKeyboardWithDisplay::keyChanged() {
     const QString text = m_txbKey->text();
-    const QString reduced = ReducedKey(text);
-    // A key with characters the engine cannot receive would reach it as "?"
-    // and so be a weaker, different key than the one typed: it is never
-    // offered for use, whatever its length. Its shortness is the count's
-    // business, so only the other refusals are asked for here.
-    const KeyRefusalResult refusal = KeyRefusal(NormaliseQuickKey(text), KeyPurpose::Checksum);
-    const QString unusable = refusal.reason == KeyRefusalReason::Unmappable ? ToQString(refusal.characters) : QString();
-    const bool offer = !refusal.refused() && KeyIsAdmissible(text, intMinKeyLength);
-
-    m_fraAddThisKey->setVisible(offer);
-    m_lblUseThisKey->setVisible(offer);
-    m_cmdYes->setVisible(offer);
-    m_cmdNo->setVisible(offer);
-    m_cmdCancel->setVisible(!offer);
-
-    m_lblKeyRefused->setText(unusable.isEmpty() ? QString()
-                                                : GetText(entries::kKeyUnmappable).arg(visibleList(unusable)));
-    m_lblKeyRefused->setVisible(!unusable.isEmpty());
-
-    m_lblChecksumIs->setVisible(true);
-    if (offer) {
-        intKeyChecksum = KeyChecksum(reduced, &strKeyDigest);
-        m_lblChecksumIs->setText(GetText(entries::kChecksum) + QLatin1Char(' ') + QString::number(intKeyChecksum));
-    } else {
-        m_lblChecksumIs->setText(countText(CodePoints(reduced).size()));
-    }
-    SetKeyPrompt();
+    m_model.typed(CoreView(text));
+    showModel();
 }
 
-void frmKeyboardWithDisplay::SetKeyPrompt() {
-    m_lblEntertheKey->setText(GetText(entries::kEnterTheKey) + QStringLiteral(" (") + GetText(entries::kKeyRule) +
-                              QStringLiteral("):"));
+void frmKeyboardWithDisplay::showModel() {
+    const KeyDialogView &v = m_model.view();
+    setWindowTitle(ToQString(v.title));
+    m_lblEntertheKey->setText(ToQString(v.prompt));
+    m_txbKey->setAccessibleName(ToQString(v.keyFieldName));
+    m_lblChecksumIs->setText(ToQString(v.countOrChecksum));
+    m_lblChecksumIs->setVisible(true);
+
+    m_chkConcealChars->setText(ToQString(v.concealCaption));
+    m_chkConcealChars->setChecked(v.concealed);
+    m_chkConcealChars->setVisible(v.concealVisible);
+    m_txbKey->setEchoMode(v.echo == KeyEcho::Masked ? QLineEdit::Password : QLineEdit::Normal);
+    // Shortening the limit cuts the text, which comes back here through
+    // keyChanged with the view of the shorter key.
+    if (m_txbKey->maxLength() != v.maxLength) m_txbKey->setMaxLength(v.maxLength);
+
+    m_lblKeyRefused->setText(ToQString(v.refusalText));
+    m_lblKeyRefused->setVisible(!v.refusalText.empty());
+
+    m_lblUseThisKey->setText(ToQString(v.question));
+    m_cmdYes->setText(ToQString(v.yesCaption));
+    m_cmdNo->setText(ToQString(v.noCaption));
+    m_cmdCancel->setText(ToQString(v.cancelCaption));
+    m_fraAddThisKey->setVisible(v.offered);
+    m_lblUseThisKey->setVisible(v.offered);
+    m_cmdYes->setVisible(v.offered);
+    m_cmdNo->setVisible(v.offered);
+    m_cmdCancel->setVisible(v.cancelVisible);
+
+    if (v.offered) intKeyChecksum = v.checksum;
+    blnUseThisKey = m_model.useThisKey();
+    if (v.focus == KeyDialogFocus::KeyField) m_txbKey->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmKeyboardWithDisplay::eventFilter(QObject *watched, QEvent *event) {
@@ -277,21 +228,31 @@ bool frmKeyboardWithDisplay::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool frmKeyboardWithDisplay::refuseTyped(const QString &typed) {
-    if (!containsUntypeable(typed)) return false;
-    m_dialogs.messageBox(this, GetText(entries::kCannotBeTyped), GetText(entries::kMessageTitle), DialogIcon::Information,
-                         DialogButtons::Ok);
+    const std::optional<MessageBoxRequest> box = m_model.keystroke(CoreView(typed));
+    if (!box) return false;
+    ShowRequest(m_dialogs, this, *box);
     return true;
 }
 
 void frmKeyboardWithDisplay::concealClicked() {
-    m_txbKey->setEchoMode(m_chkConcealChars->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
-    m_txbKey->setFocus(Qt::OtherFocusReason);
+    m_model.concealToggled(m_chkConcealChars->isChecked());
+    showModel();
 }
 
 void frmKeyboardWithDisplay::yesClicked() {
-    m_txbKey->setText(NormaliseQuickKey(m_txbKey->text()));
-    blnUseThisKey = true;
+    if (!m_model.yes().close) {
+        showModel();
+        return;
+    }
+    m_txbKey->setText(ToQString(m_model.key()));
+    showModel();
     accept();
+}
+
+void frmKeyboardWithDisplay::reject() {
+    m_model.leave();
+    showModel();
+    QDialog::reject();
 }
 
 }  // namespace tessaline

@@ -2,13 +2,14 @@
 // it shows how many characters count and offers only Cancel; once the key is
 // admissible it shows the key's checksum and asks whether to use it. The
 // dialog never keeps or uses the key: its caller reads the field after Yes.
+// What it shows and decides is its model's; the widgets pass on what the
+// person does and show the model's view.
 #pragma once
 
-#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
-#include "KeyRules.h"
+#include "core/keys/KeyDialogModel.h"
 
 class QCheckBox;
 class QFrame;
@@ -32,9 +33,8 @@ public:
     // True when the user left the dialog with Yes; cleared whenever it opens.
     bool blnUseThisKey = false;
     // The checksum of the key in the field, kept current while it is
-    // admissible, and the digest it was folded from.
+    // admissible (the model keeps the digest it was folded from).
     int intKeyChecksum = 0;
-    QByteArray strKeyDigest;
     // A key is admissible from this many significant characters; the field
     // takes at most intMaxKeyLength characters as typed.
     int intMinKeyLength = ::tessaline::intMinKeyLength;
@@ -54,6 +54,11 @@ public:
     // then kept out of sight by its caller too.
     bool keyConcealed() const;
 
+    const KeyDialogModel &model() const { return m_model; }
+
+public slots:
+    void reject() override;
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -62,12 +67,13 @@ protected:
 private:
     void activate();
     void keyChanged();
-    void SetKeyPrompt();
+    void showModel();
     bool refuseTyped(const QString &typed);
     void concealClicked();
     void yesClicked();
 
     Dialogs &m_dialogs;
+    KeyDialogModel m_model;
     QLabel *m_lblEntertheKey;
     QLabel *m_lblChecksumIs;
     QLineEdit *m_txbKey;
