@@ -15,7 +15,7 @@ set(archive ${OUTPUT_DIR}/${name}-portable.zip)
 
 # Everything is made anew, so that a file the build no longer installs does
 # not linger in the packages.
-file(REMOVE_RECURSE ${stage} ${folder} ${setup} ${archive})
+file(REMOVE_RECURSE ${stage} ${folder} ${setup} ${archive} ${OUTPUT_DIR}/made.txt)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage} --strip
   OUTPUT_QUIET RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -88,6 +88,7 @@ endif()
 
 file(SIZE ${setup} setup_size)
 file(SIZE ${archive} archive_size)
-message("Installer: ${setup} (${setup_size} bytes)")
-message("Archive:   ${archive} (${archive_size} bytes)")
-message("Folder:    ${folder}")
+# Said here and kept beside the packages, for scripts that report them.
+set(made "Installer: ${setup} (${setup_size} bytes)\nArchive:   ${archive} (${archive_size} bytes)\nFolder:    ${folder}\n")
+file(WRITE ${OUTPUT_DIR}/made.txt "${made}")
+message("${made}")
