@@ -212,7 +212,16 @@ void MainWindowModel::cmdCopyFromClipboard_Click() {
         return;
     }
     replaceText(std::move(text));
+    m_copiedLength = length;
     UpdateTextboxStatus();
+}
+
+void MainWindowModel::textShown(std::u16string_view shown) {
+    m_text.assign(shown);
+    const std::int64_t copied = std::exchange(m_copiedLength, 0);
+    if (copied > 0 && static_cast<std::int64_t>(RecordLength(m_text)) < copied)
+        showBox(GetProgramText(entries::kTextboxTookLess), GetPlainProgramText(entries::kCopyFromClipboard),
+                DialogIcon::Exclamation);
 }
 
 void MainWindowModel::cmdLoadTextbox_Click() {

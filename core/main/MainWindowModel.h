@@ -76,6 +76,11 @@ public:
     // been shown and the result says what the text box is to remove.
     TextLimitCut textChanged(std::u16string_view text, std::ptrdiff_t caret);
 
+    // The text box has taken the model's text (after view().textSerial
+    // changed) and holds shown. A control that took less of a text copied
+    // from the clipboard than it was given is said.
+    void textShown(std::u16string_view shown);
+
     void clockTick();
     // The platform announced a change of the clipboard.
     void clipboardChanged() { m_clipboardWatch.markChanged(); }
@@ -153,6 +158,9 @@ private:
     bool m_shown = false;
     bool m_engineHeld = false;
     bool m_decrypting = false;
+    // The record length of a text just copied from the clipboard, until the
+    // text box has shown it; 0 otherwise.
+    std::int64_t m_copiedLength = 0;
 };
 
 }  // namespace tessaline

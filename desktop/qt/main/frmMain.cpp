@@ -121,6 +121,7 @@ void frmMain::showView() {
         const QString text = ToQString(m_model.text());
         if (text != m_txbText->toPlainText())
             m_txbText->setPlainText(text);
+        m_model.textShown(CoreView(m_txbText->toPlainText()));
     }
     if (view.caretSerial != m_caretSerial) {
         m_caretSerial = view.caretSerial;

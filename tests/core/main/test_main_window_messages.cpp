@@ -70,13 +70,28 @@ TEST_F(MainWindowMessages, CopyFromClipboardTakesWhatFitsAndSaysWhatDoesNot) {
         EXPECT_EQ(host.last(), (MessageBoxRequest{std::u16string(row.message), u"Copy from clipboard", row.icon,
                                                   DialogButtons::Ok}));
     }
+    // A text box that takes less than it was given says so; one that took
+    // all of it, or a text that came another way, says nothing.
+    clipboard.text = u"0123456789";
+    host.boxes.clear();
+    model().cmdCopyFromClipboard_Click();
+    model().textShown(u"0123456789");
+    model().textShown(u"01234");
+    EXPECT_TRUE(host.boxes.empty());
+    model().cmdCopyFromClipboard_Click();
+    model().textShown(u"01234");
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.last(), (MessageBoxRequest{GetProgramText(entries::kTextboxTookLess), u"Copy from clipboard",
+                                              DialogIcon::Exclamation, DialogButtons::Ok}));
+    EXPECT_EQ(model().text(), u"01234");
+
     clipboard.failReads = true;
     host.boxes.clear();
     model().cmdCopyFromClipboard_Click();
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last().text, u"held by another program");
     EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
-    EXPECT_EQ(model().text(), u"before");
+    EXPECT_EQ(model().text(), u"01234");
 }
 
 // Every refusal of the two buttons, with its entry, title and icon; a refused
