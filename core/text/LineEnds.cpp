@@ -27,6 +27,8 @@ std::size_t RecordLineEndsSize(std::u16string_view text) {
     std::size_t breaks = 0;
     std::size_t pairs = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Anything above CR is neither; most of a text is skipped so.
+        if (text[i] > kCr) continue;
         breaks += IsLineBreak(text[i]);
         pairs += text[i] == kLf && i > 0 && text[i - 1] == kCr;
     }
@@ -57,12 +59,12 @@ std::u16string RecordLineEnds(std::u16string_view text, LineEnds ends) {
 std::size_t RecordLength(std::u16string_view text, LineEnds ends) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < text.size();) {
-        // Most characters are one unit and one character of the record.
-        if (text[i] > u'\r' && !IsHighSurrogate(text[i])) {
-            ++length;
-            ++i;
-            continue;
-        }
+        // Most characters are one unit and one character of the record: a
+        // run of them is counted in one tight pass.
+        const std::size_t run = i;
+        while (i < text.size() && text[i] > u'\r' && !IsHighSurrogate(text[i])) ++i;
+        length += i - run;
+        if (i == text.size()) break;
         const RecordCharacter c = RecordCharacterAt(text, i, ends);
         length += static_cast<std::size_t>(c.length);
         i += static_cast<std::size_t>(c.units);
