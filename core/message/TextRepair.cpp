@@ -129,8 +129,8 @@ private:
 };
 
 // Escapes, references, tags and line ends, character by character; every
-// line ends with LF.
-std::u16string unescape(std::u16string_view text) {
+// line ends with LF. `changed` is set when more than line ends changed.
+std::u16string unescape(std::u16string_view text, bool &changed) {
     const std::size_t n = text.size();
     std::u16string out;
     out.reserve(n + 1);
@@ -166,8 +166,10 @@ std::u16string unescape(std::u16string_view text) {
                 }
                 out += kLF;
                 i = end;
+                changed = true;
             } else if (next == u'!' || next == u'.' || isLineEnd(next) || isBlankOrInvisible(next)) {
                 i = after - 1;
+                changed = true;
             } else {
                 out.append(count, u'\\');
                 i = after - 1;
@@ -179,12 +181,14 @@ std::u16string unescape(std::u16string_view text) {
             } else {
                 out += reference.character == u'\r' ? kLF : reference.character;
                 i += reference.length - 1;
+                changed = true;
             }
         } else if (c == u'<' && i + 1 < n && (isAsciiLetter(text[i + 1]) || text[i + 1] == u'/' || text[i + 1] == u'!')) {
             const std::size_t close = nextGreater.from(i + 1);
             if (close < nextLineEnd.from(i + 1) && close - i <= kMaxTagLength) {
                 out += u' ';
                 i = close;
+                changed = true;
             } else {
                 out += c;
             }
@@ -215,6 +219,7 @@ std::uint64_t prefixShape(std::u16string_view head) {
 
 struct Line {
     std::size_t begin;
+    bool marked;  // ended by AsciiDoc's " +"
     std::size_t tail;  // the symbols that end the line start here
     std::size_t end;   // behind the line's last symbol or other character, markers gone
     std::uint64_t shape;  // of the head before `tail`; 0 when it is no prefix
@@ -227,7 +232,8 @@ Line measure(std::u16string_view text, std::size_t begin, std::size_t lineEnd) {
     };
     trimBlanks();
     // AsciiDoc's hard line break.
-    if (end - begin >= 2 && text[end - 1] == u'+' && IsBlankCharacter(text[end - 2])) {
+    const bool marked = end - begin >= 2 && text[end - 1] == u'+' && IsBlankCharacter(text[end - 2]);
+    if (marked) {
         --end;
         trimBlanks();
     }
@@ -236,7 +242,7 @@ Line measure(std::u16string_view text, std::size_t begin, std::size_t lineEnd) {
     const std::u16string_view head = text.substr(begin, tail - begin);
     const bool blankHead = std::all_of(head.begin(), head.end(), isBlankOrInvisible);
     const std::uint64_t shape = !blankHead && head.size() <= kMaxPrefixLength ? prefixShape(head) : 0;
-    return {begin, tail, end, shape};
+    return {begin, marked, tail, end, shape};
 }
 
 bool headIsBlank(std::u16string_view text, const Line &line) {
@@ -304,8 +310,9 @@ std::vector<std::size_t> glueNumberLengths(std::u16string_view text, const std::
 
 }  // namespace
 
-std::u16string RepairText(std::u16string_view original) {
-    const std::u16string text = unescape(original);
+std::optional<std::u16string> RepairText(std::u16string_view original) {
+    bool changed = false;
+    const std::u16string text = unescape(original, changed);
     std::vector<Line> lines;
     std::unordered_map<std::uint64_t, std::uint32_t> shapes;
     for (std::size_t begin = 0; begin < text.size();) {
@@ -326,37 +333,48 @@ std::u16string RepairText(std::u16string_view original) {
         const std::u16string_view whole = view.substr(line.begin, line.end - line.begin);
         const bool doubled = whole == above && line.end - line.tail >= kMinDoubledSymbols;
         above = whole;
+        changed = changed || doubled || line.marked;
         if (doubled) continue;
         std::size_t begin = line.begin;
         if (line.shape != 0 && shapes[line.shape] >= 2) begin = line.tail;
         if (numbers[i] > 0) begin = line.tail + numbers[i];
+        changed = changed || begin != line.begin;
         out.append(view.substr(begin, line.end - begin));
         out += kLF;
     }
+    if (!changed) return std::nullopt;
     return out;
 }
 
-std::u16string LongestRunPerLine(std::u16string_view text) {
+std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
     std::u16string out;
-    std::size_t bestBegin = 0, bestLength = 0, runBegin = 0, runLength = 0;
+    bool changed = false;
+    std::size_t bestBegin = 0, bestLength = 0, bestSymbols = 0;
+    std::size_t runBegin = 0, runLength = 0, symbols = 0;
+    // A line of one run among blanks reads as it did.
+    int runsInLine = 0;
+    bool otherInLine = false;
     auto endLine = [&] {
         // Invisible characters inside the run are not copied.
         for (std::size_t i = bestBegin; i < bestBegin + bestLength; ++i)
             if (isSymbol(text[i])) out += text[i];
         out += kLF;
-        bestLength = 0;
-        runLength = 0;
+        changed = changed || runsInLine > 1 || otherInLine;
+        bestLength = runLength = symbols = bestSymbols = 0;
+        runsInLine = 0;
+        otherInLine = false;
     };
-    std::size_t symbols = 0, bestSymbols = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c == kLF) {
-            endLine();
-            symbols = bestSymbols = 0;
+        if (c == kCR && i + 1 < text.size() && text[i + 1] == kLF) {
             continue;
-        }
-        if (isSymbol(c) || (IsInvisibleCharacter(c) && runLength > 0)) {
-            if (runLength == 0) runBegin = i;
+        } else if (isLineEnd(c)) {
+            endLine();
+        } else if (isSymbol(c) || (IsInvisibleCharacter(c) && runLength > 0)) {
+            if (runLength == 0) {
+                runBegin = i;
+                ++runsInLine;
+            }
             ++runLength;
             if (isSymbol(c)) ++symbols;
             if (symbols > bestSymbols) {
@@ -365,11 +383,13 @@ std::u16string LongestRunPerLine(std::u16string_view text) {
                 bestLength = runLength;
             }
         } else {
+            otherInLine = otherInLine || !isBlankOrInvisible(c);
             runLength = 0;
             symbols = 0;
         }
     }
-    if (!text.empty() && text.back() != kLF) endLine();
+    if (!text.empty() && !isLineEnd(text.back())) endLine();
+    if (!changed) return std::nullopt;
     return out;
 }
 

@@ -4,6 +4,7 @@
 // prose; it never drops a message's symbol that the damage left.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,12 +26,12 @@ namespace tessaline {
 //  - line numbers written straight before a line, without a separator,
 //    dropped where they count up from one line to the next;
 //  - a line that repeats the one above it dropped.
-// Linear in the length of the text.
-std::u16string RepairText(std::u16string_view text);
+// Nothing when no more than line ends and blanks would change: the text then
+// reads as it did. Linear in the length of the text.
+std::optional<std::u16string> RepairText(std::u16string_view text);
 
-// Each line of the text (LF-ended, as RepairText writes it) reduced to its
-// longest run of symbols: for a message that stands in a column beside
-// other text.
-std::u16string LongestRunPerLine(std::u16string_view text);
+// Each line of the text reduced to its longest run of symbols: for a message that stands in a column beside
+// other text. Nothing when every line holds one run at most, among blanks.
+std::optional<std::u16string> LongestRunPerLine(std::u16string_view text);
 
 }  // namespace tessaline

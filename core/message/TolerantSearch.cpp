@@ -572,16 +572,21 @@ bool TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alre
     // header did to the text undone, and last with each line cut down to its
     // longest run, for a message in one column of a wider text.
     // Each copy of the text goes as soon as the next is made: a clipboard
-    // runs to tens of megabytes.
-    std::u16string repaired = [&] {
-        const std::u16string_view source = decoded ? std::u16string_view(*decoded) : m_text;
-        const std::optional<std::u16string> bare = DecodeBareBodies(source);
-        return RepairText(bare ? std::u16string_view(*bare) : source);
+    // runs to tens of megabytes. A view that reads as the one before it is
+    // not read again.
+    const std::u16string_view source = decoded ? std::u16string_view(*decoded) : m_text;
+    std::optional<std::u16string> repaired = [&] {
+        std::optional<std::u16string> bare = DecodeBareBodies(source);
+        std::optional<std::u16string> fixed = RepairText(bare ? std::u16string_view(*bare) : source);
+        return fixed ? std::move(fixed) : std::move(bare);
     }();
-    offerAll(layOut(repaired), offerer);
-    if (offerer.done()) return offerer.accepted();
-    const std::u16string columns = LongestRunPerLine(std::exchange(repaired, {}));
-    offerAll(layOut(columns), offerer);
+    if (repaired) {
+        offerAll(layOut(*repaired), offerer);
+        if (offerer.done()) return offerer.accepted();
+    }
+    const std::optional<std::u16string> columns =
+        repaired ? LongestRunPerLine(std::exchange(*repaired, {})) : LongestRunPerLine(source);
+    if (columns) offerAll(layOut(*columns), offerer);
     return offerer.accepted();
 }
 

@@ -14,7 +14,10 @@ using namespace tessaline;
 
 namespace {
 
-std::string repaired(const std::u16string &text) { return ToUtf8(RepairText(text)); }
+std::string repaired(const std::u16string &text) {
+    const std::optional<std::u16string> repair = RepairText(text);
+    return repair ? ToUtf8(*repair) : "(as it was)";
+}
 
 TEST(TextRepair, UndoesWhatMarkupHtmlAndLineToolsDid) {
     struct Row {
@@ -23,11 +26,13 @@ TEST(TextRepair, UndoesWhatMarkupHtmlAndLineToolsDid) {
         std::string expected;
     };
     const Row rows[] = {
-        {"line ends of every kind, one each", u"ab\r\ncd\r\r\nef\vgh\u2028ij\u0085kl\f\r\nmn", "ab\ncd\nef\ngh\nij\nkl\nmn\n"},
+        {"line ends of every kind, one each", u"ab\r\ncd\r\r\nef\vgh\u2028ij\u0085kl\f\r\nm\\.n",
+         "ab\ncd\nef\ngh\nij\nkl\nm.n\n"},
+        {"nothing but line ends and blanks: as it was", u"ab \r\ncd\v\u00A0ef\u2029", "(as it was)"},
         {"string literal line ends", u"\"ab\\r\\ncd\\nef\"", "\"ab\ncd\nef\"\n"},
         {"escaped and doubly escaped marks", u"a\\!b\\.c\\\\!d\\\\.e", "a!b.c!d.e\n"},
         {"Markdown's and Org's line breaks, AsciiDoc's", u"ab\\\ncd\\\\\nef +\ngh  ", "ab\ncd\nef\ngh\n"},
-        {"a backslash before anything else stays", u"a\\b", "a\\b\n"},
+        {"a backslash before anything else stays", u"a\\b", "(as it was)"},
         {"references, also escaped again", u"a&nbsp;b&#65;&#x42;&amp;nbsp;&amp;c&bogus;d",
          "a\u00A0bAB\u00A0&c&bogus;d\n"},
         {"tags become blanks; a lone < stays", u"<div dir=\"ltr\">ab<br />cd</div> a < b <x\nc>",
@@ -36,7 +41,7 @@ TEST(TextRepair, UndoesWhatMarkupHtmlAndLineToolsDid) {
          "AbCd\nEfGh\n[9:05] x: y\n"},
         {"numbers glued to lines go where they count up", u"     9Ab\n    10Cd\n    11Ef\n    13Gh",
          "Ab\nCd\nEf\n    13Gh\n"},
-        {"two lines starting with counting digits stay", u"4Ab\n5Cd\nxy", "4Ab\n5Cd\nxy\n"},
+        {"two lines starting with counting digits stay", u"4Ab\n5Cd\nxy", "(as it was)"},
         {"a doubled line goes, a short one stays", u"AbCdEfGh\nAbCdEfGh\nok\nok", "AbCdEfGh\nok\nok\n"},
     };
     for (const Row &row : rows) {
@@ -46,8 +51,12 @@ TEST(TextRepair, UndoesWhatMarkupHtmlAndLineToolsDid) {
 }
 
 TEST(TextRepair, LongestRunPerLineTakesTheColumnOfSymbols) {
-    EXPECT_EQ(ToUtf8(LongestRunPerLine(u"Figures\tAbCd\u200BEfGh\nfor Thursday,\tIjKl\n\tMn\nnothing: ,\n")),
-              "AbCdEfGh\nThursday\nMn\nnothing\n");
+    const std::optional<std::u16string> columns =
+        LongestRunPerLine(u"Figures\tAbCd\u200BEfGh\r\nfor Thursday,\tIjKl\n\tMn\nnothing: ,\n");
+    ASSERT_TRUE(columns.has_value());
+    EXPECT_EQ(ToUtf8(*columns), "AbCdEfGh\nThursday\nMn\nnothing\n");
+    // One run a line, among blanks: nothing to cut.
+    EXPECT_FALSE(LongestRunPerLine(u"  AbCd\r\nEfGh \r\n\r\n").has_value());
 }
 
 TEST(BareBodies, DecodesBase64TextAndQuotedPrintableWithoutAHeader) {
