@@ -5,20 +5,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
-#include "BuiltEnginePipeline.h"
-#include "MessagePipeline.h"
+#include "BuiltEngineRoutines.h"
+#include "core/message/MessageRecord.h"
+#include "core/text/Entries.h"
+#include "core/text/Unicode.h"
 
 namespace {
 
-const QString kKey = QStringLiteral("correct horse battery staple");
-const QString kText = QStringLiteral("Meet me at the old harbour at six.\r\n\tBring the charts.");
+constexpr std::u16string_view kKey = u"correct horse battery staple";
+constexpr std::u16string_view kText = u"Meet me at the old harbour at six.\r\n\tBring the charts.";
 
-const QByteArray &realMessage() {
-    static const QByteArray message = [] {
-        const tessaline::EncryptOutcome outcome = BuiltEnginePipeline().EncryptMessage(kText, kKey);
+const std::string &realMessage() {
+    static const std::string message = [] {
+        const tessaline::EncryptOutcome outcome = BuiltEngineRoutines().EncryptMessage(kText, kKey);
         if (!outcome.succeeded) std::abort();
-        return QByteArray::fromStdString(outcome.messageText);
+        return outcome.messageText;
     }();
     return message;
 }
@@ -27,26 +30,28 @@ const QByteArray &realMessage() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
-    QString clipboard;
+    std::u16string clipboard;
     if ((data[0] & 1) != 0) {
         // Each further three bytes overwrite one byte of the message.
-        QByteArray message = realMessage();
+        std::string message = realMessage();
         for (std::size_t i = 1; i + 3 <= size; i += 3) {
-            const qsizetype at = ((qsizetype{data[i]} << 8) | data[i + 1]) % message.size();
+            const std::size_t at = ((std::size_t{data[i]} << 8) | data[i + 1]) % message.size();
             message[at] = static_cast<char>(data[i + 2]);
         }
-        clipboard = QStringLiteral("Hello,\r\n\r\n") + QString::fromLatin1(message) + QStringLiteral("\r\nBye");
+        clipboard = u"Hello,\r\n\r\n";
+        for (const char byte : message) clipboard += static_cast<char16_t>(static_cast<unsigned char>(byte));
+        clipboard += u"\r\nBye";
     } else {
-        clipboard = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+        clipboard = tessaline::FromUtf8(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
     }
 
-    const tessaline::DecryptOutcome outcome = BuiltEnginePipeline().DecryptMessage(clipboard, kKey);
-    if (outcome.files.size() > tessaline::kMaxAttachedFiles) std::abort();
+    const tessaline::DecryptOutcome outcome = BuiltEngineRoutines().DecryptMessage(clipboard, kKey);
+    if (outcome.files.size() > static_cast<std::size_t>(tessaline::kMaxAttachedFiles)) std::abort();
     if (outcome.succeeded) {
         if (outcome.notice.textEntry != tessaline::entries::kDecrypted || !outcome.textRead) std::abort();
         // The digest guards the whole message: a changed symbol that is read
         // either leaves the text as it was or fails.
-        if ((data[0] & 1) != 0 && QStringView(outcome.text) != kText) std::abort();
+        if ((data[0] & 1) != 0 && outcome.text != kText) std::abort();
     } else if (outcome.notice.isEmpty()) {
         std::abort();
     }

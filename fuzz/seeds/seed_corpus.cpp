@@ -21,12 +21,10 @@
 #include <string>
 #include <vector>
 
-#include <QByteArray>
-#include <QString>
-
-#include "KeyRules.h"
-#include "MessageRecord.h"
-#include "Windows1252.h"
+#include "core/keys/KeyRules.h"
+#include "core/message/MessageRecord.h"
+#include "core/text/Unicode.h"
+#include "core/text/Windows1252.h"
 #include "lzw.h"
 #include "state.h"
 #include "tsn.h"
@@ -38,7 +36,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The keys the targets decipher with; they must match the targets' own.
 const unsigned char kDbKey[] = "Fuzzing keys are as good as any other; this one has 64 bytes....";
-const QString kMessageKey = QStringLiteral("correct horse battery staple");
+constexpr std::u16string_view kMessageKey = u"correct horse battery staple";
 constexpr std::uint8_t kDcobKeyByte = 0x41;
 
 // The largest text the application encrypts, and sizes around the limits of
@@ -63,13 +61,14 @@ enum class Content { Prose, Random, Repeated };
 // Windows-1252 text: prose with line breaks, TABs and accented letters;
 // bytes that do not compress; or one character over and over, which
 // compresses so well that the first decryption destination is too small.
-QByteArray makeText(int size, Content content) {
+std::string makeText(int size, Content content) {
     static const char *const kWords[] = {"harbour", "the",   "at",    "meet",  "six",     "charts",
                                          "bring",   "\xe4rger", "caf\xe9", "5\x80", "old", "and",
                                          "\t",      "board", "totals", "page"};
-    QByteArray text;
-    text.reserve(size);
-    while (text.size() < size) {
+    const auto length = static_cast<std::size_t>(size);
+    std::string text;
+    text.reserve(length);
+    while (text.size() < length) {
         switch (content) {
         case Content::Prose:
             text += kWords[nextRandom() % std::size(kWords)];
@@ -83,17 +82,17 @@ QByteArray makeText(int size, Content content) {
             break;
         }
     }
-    text.truncate(size);
+    text.resize(length);
     return text;
 }
 
-QByteArray attachment(const QByteArray &name, const QByteArray &contents) {
-    return name + '\t' + QByteArray::number(contents.size()) + '\t' + contents;
+std::string attachment(const std::string &name, const std::string &contents) {
+    return name + '\t' + std::to_string(contents.size()) + '\t' + contents;
 }
 
 struct Record {
     std::string name;
-    QByteArray bytes;
+    std::string bytes;
 };
 
 // Every shape a record can take: the one this system writes, up to three
@@ -102,25 +101,25 @@ std::vector<Record> makeRecords() {
     std::vector<Record> records;
     for (int size : kTextSizes) {
         const std::string n = std::to_string(size);
-        records.push_back({"text-prose-" + n, tessaline::BuildMessageRecord(makeText(size, Content::Prose))});
+        records.push_back({"text-prose-" + n, tessaline::BuildMessageRecord(makeText(size, Content::Prose), {})});
         if (size >= 100) {
-            records.push_back({"text-random-" + n, tessaline::BuildMessageRecord(makeText(size, Content::Random))});
+            records.push_back({"text-random-" + n, tessaline::BuildMessageRecord(makeText(size, Content::Random), {})});
         }
         if (size >= 6000) {
             records.push_back(
-                {"text-repeated-" + n, tessaline::BuildMessageRecord(makeText(size, Content::Repeated))});
+                {"text-repeated-" + n, tessaline::BuildMessageRecord(makeText(size, Content::Repeated), {})});
         }
     }
 
-    const QByteArray text = makeText(200, Content::Prose);
-    const QByteArray head = QByteArray::number(text.size()) + '\t' + text;
-    const QByteArray small = makeText(40, Content::Random);
-    const QByteArray large = makeText(24000, Content::Random);
+    const std::string text = makeText(200, Content::Prose);
+    const std::string head = std::to_string(text.size()) + '\t' + text;
+    const std::string small = makeText(40, Content::Random);
+    const std::string large = makeText(24000, Content::Random);
     records.push_back({"files-one", head + attachment("notes.txt", small) + '\t'});
     records.push_back({"files-two", head + attachment("a.bin", large) + attachment("b.txt", small) + '\t'});
     records.push_back({"files-three", head + attachment("a", small) + attachment("b", small) +
                                           attachment("c", large) + "ignored behind the third"});
-    records.push_back({"files-empty-contents", head + attachment("empty", QByteArray()) + '\t'});
+    records.push_back({"files-empty-contents", head + attachment("empty", std::string()) + '\t'});
     records.push_back({"files-size-too-large", head + "big\t99999\t" + small});
     records.push_back({"break-no-tab", text});
     records.push_back({"break-no-end-tab", head});
@@ -149,7 +148,7 @@ Bytes concat(std::initializer_list<std::uint8_t> head, const Bytes &tail) {
     return out;
 }
 
-Bytes toBytes(const QByteArray &b) { return Bytes(b.begin(), b.end()); }
+Bytes toBytes(const std::string &b) { return Bytes(b.begin(), b.end()); }
 
 // Destinations sized as the application sizes them: one and a half times the
 // source, never below 6000 bytes; the codec writes behind its source.
@@ -274,16 +273,16 @@ void writeTextFileSeeds(const fs::path &dir) {
     for (int size : kTextSizes) {
         for (Content content : {Content::Prose, Content::Random}) {
             if (content == Content::Random && size < 100) continue;
-            const QByteArray bytes = makeText(size, content);
-            const QString text = tessaline::FromWindows1252(bytes);
+            const std::string bytes = makeText(size, content);
+            const std::u16string text = tessaline::FromWindows1252(bytes);
+            const std::string utf8 = tessaline::ToUtf8(text);
             const std::string name = (content == Content::Prose ? "prose-" : "random-") + std::to_string(size);
             writeSeed(dir, name + "-1252", toBytes(bytes));
-            writeSeed(dir, name + "-utf8", toBytes(text.toUtf8()));
-            writeSeed(dir, name + "-utf8-bom", toBytes("\xef\xbb\xbf" + text.toUtf8()));
-            QByteArray little("\xff\xfe");
-            QByteArray big("\xfe\xff");
-            for (QChar c : text) {
-                const char16_t u = c.unicode();
+            writeSeed(dir, name + "-utf8", toBytes(utf8));
+            writeSeed(dir, name + "-utf8-bom", toBytes("\xef\xbb\xbf" + utf8));
+            std::string little("\xff\xfe");
+            std::string big("\xfe\xff");
+            for (const char16_t u : text) {
                 little += static_cast<char>(u & 0xFF);
                 little += static_cast<char>(u >> 8);
                 big += static_cast<char>(u >> 8);
@@ -292,7 +291,7 @@ void writeTextFileSeeds(const fs::path &dir) {
             writeSeed(dir, name + "-utf16le", toBytes(little));
             writeSeed(dir, name + "-utf16be", toBytes(big));
             if (content == Content::Prose) {
-                const Bytes crlf = toBytes(text.toUtf8());
+                const Bytes crlf = toBytes(utf8);
                 writeSeed(dir, name + "-lf", withLineEnds(crlf, "\n"));
                 writeSeed(dir, name + "-cr", withLineEnds(crlf, "\r"));
             }
@@ -312,8 +311,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "seed_corpus: the engine's storage could not be obtained\n");
         return 1;
     }
-    const QByteArray messageKey = tessaline::EngineKey(kMessageKey);
-    const auto *mkey = reinterpret_cast<const unsigned char *>(messageKey.constData());
+    const std::string messageKey = tessaline::EngineKey(kMessageKey);
+    const auto *mkey = reinterpret_cast<const unsigned char *>(messageKey.data());
     unsigned char dcobKey[tsn::kKeySize];
     std::memset(dcobKey, kDcobKeyByte, sizeof dcobKey);
 
