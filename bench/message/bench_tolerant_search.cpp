@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "BuiltEngineRoutines.h"
+#include "tests/support/BuiltEngineRoutines.h"
 #include "core/message/TolerantSearch.h"
 #include "core/text/Unicode.h"
 

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include "ClipboardProtocol.h"
+#include "cli/ClipboardProtocol.h"
 
 using namespace tessaline::cli::clipboard;
 

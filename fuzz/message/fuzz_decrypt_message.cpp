@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "BuiltEngineRoutines.h"
+#include "tests/support/BuiltEngineRoutines.h"
 #include "core/message/MessageRecord.h"
 #include "core/text/Entries.h"
 #include "core/text/Unicode.h"

@@ -1,4 +1,4 @@
-#include "Scenario.h"
+#include "tests/cli/Scenario.h"
 
 namespace {
 

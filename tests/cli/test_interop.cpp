@@ -3,7 +3,7 @@
 // for byte. Received files are saved only under safe names.
 #include <gtest/gtest.h>
 
-#include "CoreStringComparisons.h"
+#include "tests/support/CoreStringComparisons.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,12 +19,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "KeyRules.h"
-#include "MessagePipeline.h"
-#include "MessageRecord.h"
-#include "MessageVectors.h"
-#include "OutgoingFiles.h"
-#include "Windows1252.h"
+#include "desktop/qt/keys/KeyRules.h"
+#include "desktop/qt/message/MessagePipeline.h"
+#include "desktop/qt/message/MessageRecord.h"
+#include "tests/support/MessageVectors.h"
+#include "desktop/qt/message/OutgoingFiles.h"
+#include "desktop/qt/text/Windows1252.h"
 
 using namespace tessaline;
 

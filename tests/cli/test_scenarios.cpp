@@ -19,8 +19,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include "Scenario.h"
-#include "Windows1252.h"
+#include "tests/cli/Scenario.h"
+#include "desktop/qt/text/Windows1252.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "VectorValues.h"
+#include "tests/engine/VectorValues.h"
 #include "tsn.h"
 
 namespace vector_file {

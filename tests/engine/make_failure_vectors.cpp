@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "VectorFile.h"
+#include "tests/engine/VectorFile.h"
 #include "tsn.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "VectorFile.h"
-#include "VectorValues.h"
+#include "tests/engine/VectorFile.h"
+#include "tests/engine/VectorValues.h"
 #include "tsn.h"
 
 namespace {

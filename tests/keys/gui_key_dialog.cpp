@@ -13,11 +13,11 @@
 #include <memory>
 #include <utility>
 
-#include "ProgramText.h"
-#include "ScriptedDialogs.h"
-#include "frmKeyboardWithDisplay.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "desktop/qt/keys/frmKeyboardWithDisplay.h"
 #include "core/keys/KeyRules.h"
-#include "gui_typing.h"
+#include "tests/keys/gui_typing.h"
 
 using namespace tessaline;
 

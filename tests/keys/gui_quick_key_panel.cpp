@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "Caption.h"
-#include "ProgramText.h"
-#include "QuickKeyPanel.h"
-#include "ScriptedDialogs.h"
-#include "frmKeyboardWithDisplay.h"
-#include "gui_typing.h"
+#include "desktop/qt/text/Caption.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/keys/QuickKeyPanel.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "desktop/qt/keys/frmKeyboardWithDisplay.h"
+#include "tests/keys/gui_typing.h"
 
 using namespace tessaline;
 

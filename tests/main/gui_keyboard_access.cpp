@@ -3,14 +3,14 @@
 // option carries an access key, no two controls of one window share one, and
 // every control the keyboard can reach has an accessible name, and Return
 // presses whichever button has the focus.
-#include "ClipboardMonitor.h"
-#include "MessagePipeline.h"
-#include "ProgramText.h"
-#include "ScriptedDialogs.h"
-#include "frmHelp.h"
-#include "frmKeyboardWithDisplay.h"
-#include "frmLargeTextbox.h"
-#include "frmMain.h"
+#include "desktop/qt/main/ClipboardMonitor.h"
+#include "desktop/qt/message/MessagePipeline.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "desktop/qt/text/frmHelp.h"
+#include "desktop/qt/keys/frmKeyboardWithDisplay.h"
+#include "desktop/qt/main/frmLargeTextbox.h"
+#include "desktop/qt/main/frmMain.h"
 
 #include "../text/SettingsSandbox.h"
 

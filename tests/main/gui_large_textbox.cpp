@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "Caption.h"
-#include "ProgramText.h"
-#include "Twips.h"
-#include "frmLargeTextbox.h"
+#include "desktop/qt/text/Caption.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/main/Twips.h"
+#include "desktop/qt/main/frmLargeTextbox.h"
 
 using namespace tessaline;
 

@@ -2,19 +2,19 @@
 // scripted dialogs: modes, the text box limit, the status lines, Copy from
 // clipboard, Encrypt and Decrypt with their messages, received files, the
 // language, start-up and quit.
-#include "BusyWork.h"
-#include "ClipboardMonitor.h"
-#include "CoreStringComparisons.h"
-#include "Identity.h"
-#include "KeyRules.h"
-#include "MessagePipeline.h"
-#include "MessageRecord.h"
-#include "OutgoingFiles.h"
-#include "Caption.h"
-#include "ProgramText.h"
-#include "ScriptedDialogs.h"
-#include "StatusText.h"
-#include "frmMain.h"
+#include "desktop/qt/main/BusyWork.h"
+#include "desktop/qt/main/ClipboardMonitor.h"
+#include "tests/support/CoreStringComparisons.h"
+#include "desktop/qt/text/Identity.h"
+#include "desktop/qt/keys/KeyRules.h"
+#include "desktop/qt/message/MessagePipeline.h"
+#include "desktop/qt/message/MessageRecord.h"
+#include "desktop/qt/message/OutgoingFiles.h"
+#include "desktop/qt/text/Caption.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "desktop/qt/main/StatusText.h"
+#include "desktop/qt/main/frmMain.h"
 
 #include "../text/SettingsSandbox.h"
 

@@ -1,12 +1,12 @@
 // The main window's Load, Save, Enlarge and Help buttons, files dropped on
 // the text box, and the publisher's name, wired to their windows: the real main window with the real engine
 // library on the offscreen platform and the scripted dialogs.
-#include "ClipboardMonitor.h"
-#include "MessagePipeline.h"
-#include "ProgramText.h"
-#include "ScriptedDialogs.h"
-#include "WebLink.h"
-#include "frmMain.h"
+#include "desktop/qt/main/ClipboardMonitor.h"
+#include "desktop/qt/message/MessagePipeline.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "desktop/qt/text/WebLink.h"
+#include "desktop/qt/main/frmMain.h"
 
 #include "../text/SettingsSandbox.h"
 

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ProgramText.h"
-#include "ScriptedDialogs.h"
-#include "TextboxFiles.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "desktop/qt/main/TextboxFiles.h"
 
 using namespace tessaline;
 

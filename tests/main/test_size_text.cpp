@@ -1,6 +1,6 @@
 // The size texts themselves are the core's, and its tests hold them; what the
 // toolkit's side adds is the number format, read from the default locale.
-#include "SizeText.h"
+#include "desktop/qt/main/SizeText.h"
 
 #include <QLocale>
 

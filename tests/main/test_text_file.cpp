@@ -1,6 +1,6 @@
-#include "TextFile.h"
+#include "desktop/qt/main/TextFile.h"
 
-#include "ProgramText.h"
+#include "desktop/qt/text/ProgramText.h"
 
 #include <QLocale>
 

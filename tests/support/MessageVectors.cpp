@@ -1,4 +1,4 @@
-#include "MessageVectors.h"
+#include "tests/support/MessageVectors.h"
 
 #include <QDir>
 #include <QFile>

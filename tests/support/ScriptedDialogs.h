@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Dialogs.h"
+#include "desktop/qt/main/Dialogs.h"
 
 namespace tessaline {
 

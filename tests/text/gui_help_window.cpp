@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "Caption.h"
-#include "HelpText.h"
-#include "Identity.h"
-#include "OpenWebLink.h"
-#include "ProgramText.h"
-#include "ScriptedDialogs.h"
-#include "Twips.h"
-#include "frmHelp.h"
+#include "desktop/qt/text/Caption.h"
+#include "desktop/qt/text/HelpText.h"
+#include "desktop/qt/text/Identity.h"
+#include "desktop/qt/text/OpenWebLink.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "desktop/qt/main/Twips.h"
+#include "desktop/qt/text/frmHelp.h"
 
 using namespace tessaline;
 

@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "CoreStrings.h"
-#include "Identity.h"
-#include "ProgramText.h"
-#include "SettingsSandbox.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/text/Identity.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "tests/text/SettingsSandbox.h"
 
 using namespace tessaline;
 

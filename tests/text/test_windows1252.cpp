@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Windows1252.h"
+#include "desktop/qt/text/Windows1252.h"
 
 using namespace tessaline;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "VectorFile.h"
+#include "tests/engine/VectorFile.h"
 #include "tsn.h"
 
 namespace {

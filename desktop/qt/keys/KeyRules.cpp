@@ -1,6 +1,6 @@
-#include "KeyRules.h"
+#include "desktop/qt/keys/KeyRules.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 namespace tessaline {
 

@@ -1,4 +1,4 @@
-#include "QuickKeyPanel.h"
+#include "desktop/qt/keys/QuickKeyPanel.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -9,11 +9,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "CoreStrings.h"
-#include "Dialogs.h"
-#include "RequestBox.h"
-#include "ReturnPressesButton.h"
-#include "frmKeyboardWithDisplay.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/Dialogs.h"
+#include "desktop/qt/keys/RequestBox.h"
+#include "desktop/qt/text/ReturnPressesButton.h"
+#include "desktop/qt/keys/frmKeyboardWithDisplay.h"
 #include "core/keys/KeyRules.h"
 
 namespace tessaline {

@@ -1,8 +1,8 @@
 // A window model's message box, shown through the windows' Dialogs.
 #pragma once
 
-#include "CoreStrings.h"
-#include "Dialogs.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/Dialogs.h"
 #include "core/main/DialogRequest.h"
 
 namespace tessaline {

@@ -1,4 +1,4 @@
-#include "frmKeyboardWithDisplay.h"
+#include "desktop/qt/keys/frmKeyboardWithDisplay.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -15,11 +15,11 @@
 
 #include <algorithm>
 
-#include "CoreStrings.h"
-#include "Dialogs.h"
-#include "RequestBox.h"
-#include "ReturnPressesButton.h"
-#include "Twips.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/Dialogs.h"
+#include "desktop/qt/keys/RequestBox.h"
+#include "desktop/qt/text/ReturnPressesButton.h"
+#include "desktop/qt/main/Twips.h"
 
 namespace tessaline {
 

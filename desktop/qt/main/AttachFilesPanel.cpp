@@ -1,7 +1,7 @@
-#include "AttachFilesPanel.h"
+#include "desktop/qt/main/AttachFilesPanel.h"
 
-#include "CoreStrings.h"
-#include "SizeText.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/SizeText.h"
 
 #include <QDir>
 #include <QGridLayout>

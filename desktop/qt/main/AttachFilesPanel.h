@@ -4,7 +4,7 @@
 // total beside the limit. The panel shows its model (core/main/AttachFilesModel.h).
 #pragma once
 
-#include "ModelDialogs.h"
+#include "desktop/qt/main/ModelDialogs.h"
 #include "core/main/AttachFilesModel.h"
 
 #include <QFrame>

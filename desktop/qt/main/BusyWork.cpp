@@ -1,4 +1,4 @@
-#include "BusyWork.h"
+#include "desktop/qt/main/BusyWork.h"
 
 #include <QApplication>
 #include <QEventLoop>

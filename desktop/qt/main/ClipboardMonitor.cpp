@@ -1,6 +1,6 @@
-#include "ClipboardMonitor.h"
+#include "desktop/qt/main/ClipboardMonitor.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 namespace tessaline {
 

@@ -1,4 +1,4 @@
-#include "FileOutput.h"
+#include "desktop/qt/main/FileOutput.h"
 
 #include "core/platform/FileWriter.h"
 

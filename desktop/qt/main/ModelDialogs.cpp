@@ -1,7 +1,7 @@
-#include "ModelDialogs.h"
+#include "desktop/qt/main/ModelDialogs.h"
 
-#include "CoreStrings.h"
-#include "Dialogs.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/Dialogs.h"
 
 #include <QWidget>
 

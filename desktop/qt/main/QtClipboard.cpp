@@ -1,7 +1,7 @@
-#include "QtClipboard.h"
+#include "desktop/qt/main/QtClipboard.h"
 
-#include "ProgramText.h"
-#include "StatusText.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/main/StatusText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The system clipboard through QClipboard, in its clipboard mode.
 #pragma once
 
-#include "ClipboardMonitor.h"
+#include "desktop/qt/main/ClipboardMonitor.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
-#include "QtDialogs.h"
+#include "desktop/qt/main/QtDialogs.h"
 
-#include "ProgramText.h"
+#include "desktop/qt/text/ProgramText.h"
 
 #include <QAbstractButton>
 #include <QDir>

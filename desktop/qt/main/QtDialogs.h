@@ -1,7 +1,7 @@
 // The real dialogs: QMessageBox and QFileDialog.
 #pragma once
 
-#include "Dialogs.h"
+#include "desktop/qt/main/Dialogs.h"
 
 namespace tessaline {
 

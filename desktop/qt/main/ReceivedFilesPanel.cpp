@@ -1,7 +1,7 @@
-#include "ReceivedFilesPanel.h"
+#include "desktop/qt/main/ReceivedFilesPanel.h"
 
-#include "CoreStrings.h"
-#include "SizeText.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/SizeText.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // model (core/main/ReceivedFilesModel.h).
 #pragma once
 
-#include "ModelDialogs.h"
+#include "desktop/qt/main/ModelDialogs.h"
 #include "core/main/ReceivedFilesModel.h"
 
 #include <QFrame>

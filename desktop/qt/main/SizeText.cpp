@@ -1,6 +1,6 @@
-#include "SizeText.h"
+#include "desktop/qt/main/SizeText.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 #include "core/text/SizeText.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
-#include "StatusText.h"
+#include "desktop/qt/main/StatusText.h"
 
-#include "CoreStrings.h"
-#include "SizeText.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/SizeText.h"
 
 #include <QDir>
 

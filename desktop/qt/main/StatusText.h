@@ -5,7 +5,7 @@
 // locale's numbers.
 #pragma once
 
-#include "FileOutput.h"
+#include "desktop/qt/main/FileOutput.h"
 #include "core/message/StatusText.h"
 #include "core/text/Entries.h"
 

@@ -1,8 +1,8 @@
-#include "TextFile.h"
+#include "desktop/qt/main/TextFile.h"
 
-#include "CoreStrings.h"
-#include "ProgramText.h"
-#include "SizeText.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/main/SizeText.h"
 
 #include <QFile>
 

@@ -2,8 +2,8 @@
 // judging and writing them is the portable core's: core/files/TextFile.h.
 #pragma once
 
-#include "FileOutput.h"
-#include "Outcome.h"
+#include "desktop/qt/main/FileOutput.h"
+#include "desktop/qt/message/Outcome.h"
 #include "core/files/TextFile.h"
 #include "core/text/Entries.h"
 

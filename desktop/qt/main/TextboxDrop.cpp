@@ -1,4 +1,4 @@
-#include "TextboxDrop.h"
+#include "desktop/qt/main/TextboxDrop.h"
 
 #include <QDropEvent>
 #include <QFileInfo>

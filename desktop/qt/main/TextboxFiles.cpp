@@ -1,10 +1,10 @@
-#include "TextboxFiles.h"
+#include "desktop/qt/main/TextboxFiles.h"
 
-#include "CoreStrings.h"
-#include "Dialogs.h"
-#include "ProgramText.h"
-#include "StatusText.h"
-#include "TextFile.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/Dialogs.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/main/StatusText.h"
+#include "desktop/qt/main/TextFile.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

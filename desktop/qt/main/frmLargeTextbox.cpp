@@ -1,9 +1,9 @@
-#include "frmLargeTextbox.h"
+#include "desktop/qt/main/frmLargeTextbox.h"
 
-#include "CoreStrings.h"
-#include "ReturnPressesButton.h"
-#include "TextboxDrop.h"
-#include "Twips.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/text/ReturnPressesButton.h"
+#include "desktop/qt/main/TextboxDrop.h"
+#include "desktop/qt/main/Twips.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

@@ -6,8 +6,8 @@
 // here.
 #pragma once
 
-#include "ClipboardMonitor.h"
-#include "ModelDialogs.h"
+#include "desktop/qt/main/ClipboardMonitor.h"
+#include "desktop/qt/main/ModelDialogs.h"
 #include "core/main/MainWindowModel.h"
 
 #include <QWidget>

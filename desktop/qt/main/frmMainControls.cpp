@@ -1,17 +1,17 @@
 // The main window's controls, their arrangement, colours and fonts, and the
 // wiring of their events; the behaviour is in frmMain.cpp.
-#include "frmMain.h"
+#include "desktop/qt/main/frmMain.h"
 
-#include "AttachFilesPanel.h"
-#include "CoreStrings.h"
-#include "OpenWebLink.h"
-#include "QuickKeyPanel.h"
-#include "ReceivedFilesPanel.h"
-#include "ReturnPressesButton.h"
-#include "TextboxDrop.h"
-#include "Twips.h"
-#include "WebLink.h"
-#include "frmKeyboardWithDisplay.h"
+#include "desktop/qt/main/AttachFilesPanel.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/text/OpenWebLink.h"
+#include "desktop/qt/keys/QuickKeyPanel.h"
+#include "desktop/qt/main/ReceivedFilesPanel.h"
+#include "desktop/qt/text/ReturnPressesButton.h"
+#include "desktop/qt/main/TextboxDrop.h"
+#include "desktop/qt/main/Twips.h"
+#include "desktop/qt/text/WebLink.h"
+#include "desktop/qt/keys/frmKeyboardWithDisplay.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

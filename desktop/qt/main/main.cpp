@@ -1,11 +1,11 @@
 // The desktop application. The text table comes first: without it there is
 // nothing to say anything with. Both ways the start can fail end the program
 // with a message and a non-zero status.
-#include "MessagePipeline.h"
-#include "ProgramText.h"
-#include "QtClipboard.h"
-#include "QtDialogs.h"
-#include "frmMain.h"
+#include "desktop/qt/message/MessagePipeline.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/main/QtClipboard.h"
+#include "desktop/qt/main/QtDialogs.h"
+#include "desktop/qt/main/frmMain.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "MessagePipeline.h"
+#include "desktop/qt/message/MessagePipeline.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // routines decide is decided in the core; this only converts at the edge.
 #pragma once
 
-#include "Outcome.h"
+#include "desktop/qt/message/Outcome.h"
 #include "core/message/EngineLibrary.h"
 #include "core/message/MessageRoutines.h"
 #include "core/text/LineEnds.h"

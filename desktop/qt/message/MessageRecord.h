@@ -3,5 +3,5 @@
 // its strings at the edge (CoreStrings.h).
 #pragma once
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 #include "core/message/MessageRecord.h"

@@ -3,7 +3,7 @@
 // pipeline hands to its callers as they are.
 #pragma once
 
-#include "MessageRecord.h"
+#include "desktop/qt/message/MessageRecord.h"
 #include "core/message/MessageNotice.h"
 #include "core/message/Outcome.h"
 #include "core/text/Entries.h"

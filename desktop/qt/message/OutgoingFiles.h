@@ -3,6 +3,6 @@
 // name a file with CoreView(path) and show the outcome's texts with ToQString.
 #pragma once
 
-#include "MessageRecord.h"
+#include "desktop/qt/message/MessageRecord.h"
 #include "core/message/OutgoingFiles.h"
 #include "core/text/Entries.h"

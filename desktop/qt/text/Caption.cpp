@@ -1,6 +1,6 @@
-#include "Caption.h"
+#include "desktop/qt/text/Caption.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 namespace tessaline {
 

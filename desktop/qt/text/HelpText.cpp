@@ -1,6 +1,6 @@
-#include "HelpText.h"
+#include "desktop/qt/text/HelpText.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 namespace tessaline {
 

@@ -1,6 +1,6 @@
-#include "Identity.h"
+#include "desktop/qt/text/Identity.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 namespace tessaline {
 

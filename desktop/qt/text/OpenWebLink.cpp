@@ -1,7 +1,7 @@
-#include "OpenWebLink.h"
+#include "desktop/qt/text/OpenWebLink.h"
 
-#include "CoreStrings.h"
-#include "Dialogs.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/main/Dialogs.h"
 #include "core/text/WebLink.h"
 
 #include <QDesktopServices>

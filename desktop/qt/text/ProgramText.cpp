@@ -1,7 +1,7 @@
-#include "ProgramText.h"
+#include "desktop/qt/text/ProgramText.h"
 
-#include "CoreStrings.h"
-#include "SettingsStore.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/text/SettingsStore.h"
 #include "core/text/Identity.h"
 #include "core/text/LoadFailureMessage.h"
 

@@ -11,7 +11,7 @@
 // language it already has posts nothing.
 #pragma once
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 #include "core/text/ProgramText.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ReturnPressesButton.h"
+#include "desktop/qt/text/ReturnPressesButton.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

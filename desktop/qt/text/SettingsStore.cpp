@@ -1,4 +1,4 @@
-#include "SettingsStore.h"
+#include "desktop/qt/text/SettingsStore.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
-#include "WebLink.h"
+#include "desktop/qt/text/WebLink.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 namespace tessaline {
 

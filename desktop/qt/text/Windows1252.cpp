@@ -1,6 +1,6 @@
-#include "Windows1252.h"
+#include "desktop/qt/text/Windows1252.h"
 
-#include "CoreStrings.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 namespace tessaline {
 

@@ -1,10 +1,10 @@
-#include "frmHelp.h"
+#include "desktop/qt/text/frmHelp.h"
 
-#include "HelpText.h"
-#include "Identity.h"
-#include "ProgramText.h"
-#include "ReturnPressesButton.h"
-#include "Twips.h"
+#include "desktop/qt/text/HelpText.h"
+#include "desktop/qt/text/Identity.h"
+#include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/text/ReturnPressesButton.h"
+#include "desktop/qt/main/Twips.h"
 #include "core/text/Entries.h"
 
 #include <QKeyEvent>

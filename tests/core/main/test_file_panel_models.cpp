@@ -1,7 +1,7 @@
 // The attachment panels' models: received files fill their rows and are
 // saved under a safe name; files to send are attached, refused, listed and
 // removed, in the window's words.
-#include "MainWindowFixture.h"
+#include "tests/core/main/MainWindowFixture.h"
 
 #include "core/main/AttachFilesModel.h"
 #include "core/main/ReceivedFilesModel.h"

@@ -1,7 +1,7 @@
 // The main window's Load, Save and Enlarge: the file dialogs they ask for,
 // what reaches the text box and the file, and the message for every way a
 // file can fail, through files in a folder of the test's own.
-#include "MainWindowFixture.h"
+#include "tests/core/main/MainWindowFixture.h"
 
 #include <algorithm>
 #include <filesystem>

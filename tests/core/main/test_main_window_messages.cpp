@@ -1,7 +1,7 @@
 // The main window's Copy from clipboard, Encrypt and Decrypt through the real
 // engine library: what reaches the text box and the clipboard, and every
 // message box they end in, with its text, title and icon.
-#include "MainWindowFixture.h"
+#include "tests/core/main/MainWindowFixture.h"
 
 #include "core/message/MessageRoutines.h"
 

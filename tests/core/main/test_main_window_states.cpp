@@ -1,7 +1,7 @@
 // The main window's states: what each mode shows and enables, the text each
 // mode keeps, the text box's limit, the status lines on the clock's tick, the
 // focus after each action, and the language.
-#include "MainWindowFixture.h"
+#include "tests/core/main/MainWindowFixture.h"
 
 #include "core/message/StatusText.h"
 

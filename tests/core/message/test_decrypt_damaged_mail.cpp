@@ -4,7 +4,7 @@
 // block search alone reads stays as it was; what it cannot read the tolerant
 // search recovers and says so; and what must not decrypt still fails, with
 // exactly the notice the block search on its own leads to.
-#include "SharedRoutinesTest.h"
+#include "tests/core/message/SharedRoutinesTest.h"
 
 #include "core/message/BlockFinder.h"
 #include "core/text/Entries.h"

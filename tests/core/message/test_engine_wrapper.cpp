@@ -1,7 +1,7 @@
 // The engine wrapper when the library, an export or memory is missing: every
 // such case comes back as an outcome with its notice, never a crash; and the
 // one retry of db, into a destination that any record of the ciphertext fits.
-#include "SharedRoutinesTest.h"
+#include "tests/core/message/SharedRoutinesTest.h"
 
 #include "core/message/MessageRoutines.h"
 #include "core/text/Entries.h"

@@ -2,8 +2,8 @@
 // beside the tests, without the toolkit: the known-answer messages, the
 // refusals, round trips, pasted and quoted mail, wrong keys, the characters
 // Windows-1252 lacks, line breaks, and the engine wrapper's buffers.
-#include "SharedRoutinesTest.h"
-#include "MessageVectorFile.h"
+#include "tests/core/message/SharedRoutinesTest.h"
+#include "tests/core/message/MessageVectorFile.h"
 
 #include "core/keys/KeyRules.h"
 #include "core/message/BlockFinder.h"

@@ -1,6 +1,6 @@
 // The reader of the known-answer messages refuses what it does not know, so
 // that a typo in a vector fails instead of going unread.
-#include "MessageVectorFile.h"
+#include "tests/core/message/MessageVectorFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // the program it names; every family holds messages that must come back
 // exactly, and two that must not come back at all: a message for another key
 // and the message with one symbol of its digest changed, damaged alike.
-#include "SharedRoutinesTest.h"
+#include "tests/core/message/SharedRoutinesTest.h"
 
 #include "core/message/MessageRoutines.h"
 #include "core/text/Unicode.h"

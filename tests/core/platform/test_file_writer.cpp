@@ -8,7 +8,7 @@
 #include "core/platform/SystemError.h"
 #include "core/text/Unicode.h"
 
-#include "TemporaryFolder.h"
+#include "tests/core/platform/TemporaryFolder.h"
 
 #include <algorithm>
 #include <fstream>

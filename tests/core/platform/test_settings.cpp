@@ -7,7 +7,7 @@
 #include "core/platform/Settings.h"
 #include "core/text/Unicode.h"
 
-#include "TemporaryFolder.h"
+#include "tests/core/platform/TemporaryFolder.h"
 
 #include <fstream>
 #include <iterator>

@@ -3,7 +3,7 @@
 // names the loader's reason without the file's name in front of it.
 #include <gtest/gtest.h>
 
-#include "TemporaryFolder.h"
+#include "tests/core/platform/TemporaryFolder.h"
 #include "core/platform/SharedLibrary.h"
 #include "core/text/Unicode.h"
 
