@@ -35,12 +35,13 @@ std::u16string codeName(char32_t c) {
 }
 
 // A character that shows nothing (a zero-width space pasted with the key, a
-// control) is named by its code so that the person can find it.
+// control, a combining mark with no letter under it) is named by its code so
+// that the person can find it.
 std::u16string visibleList(std::u16string_view characters) {
     std::u16string shown;
     for (const char32_t c : CodePoints(characters)) {
         if (!shown.empty()) shown += u' ';
-        if (IsPrintable(c) && !IsSpace(c)) {
+        if (IsPrintable(c) && !IsSpace(c) && !IsNonSpacingMark(c)) {
             AppendCodePoint(shown, c);
         } else {
             shown += codeName(c);

@@ -108,9 +108,10 @@ std::u16string UnmappableCharactersText(std::u16string_view characters, const En
     for (std::size_t i = 0; i < distinct.size() && i < kNamedUnmappable; ++i) {
         const char32_t c = distinct[i];
         // A control, format or spacing character would show as nothing, or
-        // would break or reverse the line it stands in; its code names it.
+        // would break or reverse the line it stands in, and a combining mark
+        // would sit on the quote before it; its code names it.
         std::u16string shown;
-        if (IsPrintable(c) && !IsSpace(c)) AppendCodePoint(shown, c);
+        if (IsPrintable(c) && !IsSpace(c) && !IsNonSpacingMark(c)) AppendCodePoint(shown, c);
         if (i > 0) text += u", ";
         text += FillPlaceholders(pattern, {shown, codeOf(c)});
     }

@@ -65,4 +65,9 @@ bool IsPrintable(char32_t c);
 // only before one of these.
 bool IsLetterOrNumber(char32_t c);
 
+// Whether c is a non-spacing mark (the general category Mn), which belongs on
+// the character before it: alone it cannot be seen, so a list of single
+// characters names it by its code instead.
+bool IsNonSpacingMark(char32_t c);
+
 }  // namespace tessaline

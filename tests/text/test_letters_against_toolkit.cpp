@@ -19,3 +19,16 @@ TEST(LetterOrNumber, AgreesWithTheToolkitForEveryCharacter) {
     }
     EXPECT_EQ(differences, 0);
 }
+
+// A lone mark in a refused key or an unmappable character is named by its
+// code; the core's table must pick the same marks as the toolkit would.
+TEST(NonSpacingMark, AgreesWithTheToolkitForEveryCharacter) {
+    int differences = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        const bool toolkit = QChar::category(cp) == QChar::Mark_NonSpacing;
+        if (IsNonSpacingMark(cp) != toolkit && ++differences <= 10)
+            ADD_FAILURE() << std::hex << "U+" << static_cast<unsigned>(cp) << " is "
+                          << (IsNonSpacingMark(cp) ? "" : "not ") << "a non-spacing mark here";
+    }
+    EXPECT_EQ(differences, 0);
+}

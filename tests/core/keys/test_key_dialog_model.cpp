@@ -93,6 +93,8 @@ TEST_F(KeyDialogModelTest, KeyStates) {
          unmappable + u"\u0416"},
         {"an invisible one is named by its code", k16 + u"\u200B", u"17 characters", KeyRefusalReason::Unmappable,
          unmappable + u"U+200B"},
+        {"a lone combining mark is named by its code", k16 + u"\u0301", u"17 characters",
+         KeyRefusalReason::Unmappable, unmappable + u"U+0301"},
         {"beyond 16 bits, counted once", k15 + u"\U0001F511", u"16 characters", KeyRefusalReason::Unmappable,
          unmappable + u"\U0001F511"},
         {"each named once, in order", u"\u0416a\u03BBb\u0416", u"5 characters", KeyRefusalReason::Unmappable,

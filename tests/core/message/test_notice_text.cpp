@@ -106,6 +106,7 @@ TEST(NoticeText, UnmappableCharactersAreNamed) {
         {"outside the BMP", u"日\U0001F600", u"'日' 65E5, '\U0001F600' 1F600"},
         {"invisible or line-breaking", u"\u200B\u202E\u2028\u3000\u0085", u"'' 200B, '' 202E, '' 2028, '' 3000, '' 0085"},
         {"private use and unassigned", u"\uE000\u0378", u"'' E000, '' 0378"},
+        {"combining marks with nothing to sit on", u"\u0301\u05B4\u0E31", u"'' 0301, '' 05B4, '' 0E31"},
         {"lone surrogate", loneSurrogate, u"'' DC00"},
         {"five", u"абвгд", u"'а' 0430, 'б' 0431, 'в' 0432, 'г' 0433, 'д' 0434"},
         {"more than five", u"абвгдеж\U0001F600", u"'а' 0430, 'б' 0431, 'в' 0432, 'г' 0433, 'д' 0434 +3"},
