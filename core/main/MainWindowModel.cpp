@@ -1,5 +1,6 @@
 #include "core/main/MainWindowModel.h"
 
+#include "core/main/FileLoadBox.h"
 #include "core/files/TextFile.h"
 #include "core/text/Caption.h"
 #include "core/message/NoticeText.h"
@@ -16,9 +17,6 @@ namespace {
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr double kSmallButtonPoints = 8;
-// A file name longer than this (with the space after it) pushes the
-// not-plain-text message onto a line of its own.
-constexpr std::size_t kNameOnOwnLineAfter = 60;
 
 DialogIcon ToDialogIcon(NoticeIcon icon) {
     switch (icon) {
@@ -246,39 +244,18 @@ void MainWindowModel::loadFile(std::u16string_view path) {
         SetTheFocus();
         return;
     }
-    const std::u16string name(path);
-    const std::u16string title = GetPlainProgramText(entries::kLoadTextbox);
-    switch (load.result) {
-    case TextFileLoadResult::Loaded:
-        break;
-    case TextFileLoadResult::Empty:
-        showBox(name + std::u16string(kLineEnd) + GetProgramText(entries::kFileEmpty),
-                GetProgramText(entries::kMessageTitle), DialogIcon::Exclamation);
-        break;
-    case TextFileLoadResult::TooLarge:
-        TooLargeErrMsg(name + u' ' + GetProgramText(entries::kFileTooLarge) + u": " +
+    if (load.result == TextFileLoadResult::TooLarge) {
+        TooLargeErrMsg(std::u16string(path) + u' ' + GetProgramText(entries::kFileTooLarge) + u": " +
                        FormatSizeText(load.size, false, m_format));
-        break;
-    case TextFileLoadResult::NotPlainText: {
-        std::u16string text = name + u' ';
-        if (text.size() > kNameOnOwnLineAfter)
-            text += kLineEnd;
-        showBox(text + GetProgramText(entries::kFileNotPlainText), title, DialogIcon::Exclamation);
-        break;
+        return;
     }
-    case TextFileLoadResult::NothingReadable:
-        showBox(GetProgramText(entries::kFileNothingReadable), title, DialogIcon::Exclamation);
-        break;
-    case TextFileLoadResult::CannotOpen:
-        showBox(GetProgramText(entries::kFileCannotOpen), title, DialogIcon::Exclamation);
-        break;
-    case TextFileLoadResult::ReadError:
-        // What was read before the failure is not the file's text.
+    // What was read before a read error is not the file's text.
+    if (load.result == TextFileLoadResult::ReadError)
         replaceText({});
-        showBox(GetProgramText(entries::kFileReadError) + u": " + load.error, title, DialogIcon::Exclamation);
+    FileLoadBox box = FileLoadRefusal(load, path);
+    showBox(std::move(box.text), std::move(box.title), DialogIcon::Exclamation);
+    if (load.result == TextFileLoadResult::ReadError)
         SetTheFocus();
-        break;
-    }
 }
 
 void MainWindowModel::cmdSaveTextbox_Click() {

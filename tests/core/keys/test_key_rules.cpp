@@ -196,8 +196,25 @@ TEST(KeyUnmappableCharacters, FindsWhatWouldBecomeQuestionMarks) {
         {"\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87 \xd0\xba\xd0\xbb\xd1\x8e\xd1\x87", "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87"},
         {"key \xf0\x9f\x94\x91 emoji key", "\xf0\x9f\x94\x91"},
         {"d\xc4\xb1sk dotless", ""},  // upper-cased to I before it reaches the engine
+        {"\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87 \xd0\xba\xd0\xbb\xd1\x8e\xd1\x87 \xd0\xba\xd0\xbb\xd1\x8e\xd1\x87",
+         "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87"},  // each once, however often it recurs
+        {"good key \xe2\x9c\x93 with a tick", "\xe2\x9c\x93"},
+        {"\xce\xb1\xce\xb2\xce\xb3 alpha beta", "\xce\xb1\xce\xb2\xce\xb3"},  // in the order they come
     };
     for (const auto &c : cases) EXPECT_EQ(KeyUnmappableCharacters(u(c.key)), u(c.unmappable)) << c.key;
+}
+
+TEST(KeyUnmappableCharacters, UnrefusedCyrillicKeysWouldAllCollide) {
+    // Why such keys are refused: two different Cyrillic keys of one length give
+    // the same engine key and checksum.
+    const std::u16string a = u("\xd0\xb0\xd0\xb1\xd0\xb2\xd0\xb3\xd0\xb4\xd0\xb5\xd0\xb6\xd0\xb7"
+                               "\xd0\xb8\xd0\xb9\xd0\xba\xd0\xbb\xd0\xbc\xd0\xbd\xd0\xbe\xd0\xbf");
+    const std::u16string b = u("\xd1\x80\xd1\x81\xd1\x82\xd1\x83\xd1\x84\xd1\x85\xd1\x86\xd1\x87"
+                               "\xd1\x88\xd1\x89\xd1\x8a\xd1\x8b\xd1\x8c\xd1\x8d\xd1\x8e\xd1\x8f");
+    EXPECT_EQ(EngineKey(a), EngineKey(b));
+    EXPECT_EQ(KeyChecksum(ReducedKey(a)), KeyChecksum(ReducedKey(b)));
+    EXPECT_FALSE(KeyUnmappableCharacters(a).empty());
+    EXPECT_FALSE(KeyUnmappableCharacters(b).empty());
 }
 
 TEST(NormaliseQuickKey, TrimsAndCollapsesSpacesOnly) {
@@ -210,6 +227,7 @@ TEST(NormaliseQuickKey, TrimsAndCollapsesSpacesOnly) {
         {u"  My  Secret   Key  ", u"My Secret Key"},
         {u"\tTab  inside\t", u"\tTab inside\t"},  // tabs are not spaces here
         {u"x \t y", u"x \t y"},
+        {u"one two", u"one two"},  // a single space stays
     };
     for (const auto &c : cases) EXPECT_EQ(NormaliseQuickKey(c.typed), c.kept);
 }

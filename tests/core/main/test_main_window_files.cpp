@@ -3,6 +3,8 @@
 // file can fail, through files in a folder of the test's own.
 #include "tests/core/main/MainWindowFixture.h"
 
+#include "core/main/FileLoadBox.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,39 @@ TEST_F(MainWindowFiles, LoadEndsAsTheFileDeserves) {
         }
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.last(), (MessageBoxRequest{row.message, row.title, row.icon, DialogButtons::Ok}));
+    }
+}
+
+// The boxes for the loads that no ordinary file in a test's folder can end
+// in (nothing readable, a read error after the checks), and the exact length
+// at which a file name takes a line of its own.
+TEST_F(MainWindowFiles, LoadBoxesForEveryRefusal) {
+    using R = TextFileLoadResult;
+    const std::u16string caption = u"Load file into textbox";
+    const std::u16string name59 = u"/" + std::u16string(58, u'n');
+    const std::u16string name60 = name59 + u'n';
+    struct Row {
+        const char *name;
+        R result;
+        std::u16string file;
+        std::u16string error;
+        FileLoadBox box;
+    };
+    const Row rows[] = {
+        {"a name of 59 characters stays on the line", R::NotPlainText, name59, u"",
+         {name59 + u" is not a plain text file.", caption}},
+        {"one more and it takes a line of its own", R::NotPlainText, name60, u"",
+         {name60 + u" \r\nis not a plain text file.", caption}},
+        {"nothing readable", R::NothingReadable, u"/a.txt", u"", {u"Nothing could be read from the file.", caption}},
+        {"read error", R::ReadError, u"/a.txt", u"Input/output error",
+         {u"The file could not be read: Input/output error", caption}},
+        {"empty", R::Empty, u"/a.txt", u"", {u"/a.txt\r\nThe file is empty.", u"Notice"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const FileLoadBox box = FileLoadRefusal(TextFileLoad{row.result, {}, 0, row.error}, row.file);
+        EXPECT_EQ(box.text, row.box.text);
+        EXPECT_EQ(box.title, row.box.title);
     }
 }
 
