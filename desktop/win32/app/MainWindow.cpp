@@ -1,0 +1,465 @@
+#include "desktop/win32/app/MainWindow.h"
+
+#include "core/platform/UserNumberFormat.h"
+#include "core/text/Identity.h"
+#include "core/text/WebLink.h"
+#include "desktop/win32/ShellOpen.h"
+#include "desktop/win32/Twips.h"
+#include "desktop/win32/Wide.h"
+#include "desktop/win32/app/Controls.h"
+#include "desktop/win32/resources/ResourceIds.h"
+
+#include <string>
+
+namespace tessaline::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TessalineMainWindow";
+constexpr UINT_PTR kClockTimer = 1;
+constexpr UINT kClockInterval = 1000;  // milliseconds
+constexpr COLORREF kWindowColour = RGB(128, 128, 255);
+constexpr COLORREF kLabelColour = RGB(255, 255, 255);
+constexpr COLORREF kOptionColour = RGB(255, 255, 0);
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+constexpr COLORREF kTextBackground = RGB(255, 255, 255);
+constexpr COLORREF kTextColour = RGB(0, 0, 0);
+
+// The client area's width; the height is the action buttons' frame's
+// bottom plus 800, as start-up cuts it.
+constexpr int kClientWidthTwips = 10965;
+constexpr int kWindowHeightTwips = 4000 + 1080 + 800;
+constexpr int kNoticeTopTwips = kWindowHeightTwips - 750;
+constexpr int kLabelPoints = 975;  // hundredths
+constexpr int kTextPoints = 900;
+constexpr int kLanguageListHeightTwips = 1500;
+constexpr int kClipboardLabelWidthTwips = 3780;
+
+// Frame4 at (105, 2250) and Frame2 at (120, 4000) hold their buttons at
+// these offsets; the buttons are children of the window itself, so that
+// Tab and the access keys reach them without a nested dialog.
+constexpr int kFrame4Left = 105;
+constexpr int kFrame4Top = 2250;
+constexpr int kFrame2Left = 120;
+constexpr int kFrame2Top = 4000;
+constexpr int kFrame5Left = 120;
+constexpr int kFrame5Top = 3250;
+constexpr int kFrame5Width = 10695;
+
+enum ControlId {
+    kIdEncryptMode = 100,
+    kIdDecryptMode,
+    kIdLanguageLabel,
+    kIdLanguage,
+    kIdText,
+    kIdClear,
+    kIdCopyFromClipboard,
+    kIdLoad,
+    kIdSave,
+    kIdTextboxStatus,
+    kIdClipboardStatus,
+    kIdEncrypt,
+    kIdDecrypt,
+    kIdQuit,
+    kIdPublisher,
+    kIdQuickKey = 200,
+};
+
+int Hundredths(double points) { return static_cast<int>(points * 100 + 0.5); }
+
+void Enable(HWND control, bool enabled) { ::EnableWindow(control, enabled ? TRUE : FALSE); }
+
+}  // namespace
+
+MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
+    : m_dialogs(dialogs), m_modelDialogs(dialogs), m_modelClipboard(m_clipboard),
+      m_model(routines, m_modelClipboard, m_modelDialogs, UserNumberFormat()),
+      m_quickKey(dialogs, [this] {
+          m_model.SetTheFocus();
+          showView();
+      }) {
+    m_model.setQuickKeyState([this] {
+        return QuickKeyState{!m_quickKey.strQuickKey().empty(), ::IsWindowEnabled(m_quickKey.keyButton()) != FALSE};
+    });
+    m_clipboard.setChangeHandler([this] { m_model.clipboardChanged(); });
+}
+
+MainWindow::~MainWindow() {
+    m_clipboard.setChangeHandler({});
+    if (m_window != nullptr)
+        ::DestroyWindow(m_window);
+    for (HBRUSH brush : {m_background, m_white})
+        if (brush != nullptr)
+            ::DeleteObject(brush);
+}
+
+bool MainWindow::startup() {
+    createWindow();
+    m_modelDialogs.setOwner(m_window);
+    const LanguageSettingPlace settings{CurrentProgramIdentity().settingsKeyPath, u""};
+    if (!m_model.startup(settings))
+        return false;
+    SetText(m_window, CurrentProgramIdentity().windowCaption());
+    m_quickKey.setStartupCompleted(false);
+    m_quickKey.clearAtStartup();
+    showView();
+
+    ::ShowWindow(m_window, SW_SHOW);
+    ::UpdateWindow(m_window);
+    ::SetTimer(m_window, kClockTimer, kClockInterval, nullptr);
+    m_model.windowShown();
+    m_quickKey.setStartupCompleted(true);
+    showView();
+    m_model.UpdateClipboardStatus();
+    showView();
+    return true;
+}
+
+void MainWindow::createWindow() {
+    m_background = ::CreateSolidBrush(kWindowColour);
+    m_white = ::CreateSolidBrush(kTextBackground);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &MainWindow::WindowProcedure;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = m_background;
+    windowClass.lpszClassName = kClassName;
+    windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(TSN_ICON_APPLICATION));
+    ::RegisterClassExW(&windowClass);
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    m_window = ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"", style, 0, 0, 0, 0, nullptr, nullptr,
+                                 windowClass.hInstance, this);
+    const int dpi = WindowDpi(m_window);
+    RECT frame{0, 0, TwipsToPixels(kClientWidthTwips, dpi), 0};
+    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
+    ::SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, TwipsToPixels(kWindowHeightTwips, dpi),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    createControls();
+}
+
+// In the Tab order: the modes, the language, the text box and its buttons,
+// the quick key, the actions.
+void MainWindow::createControls() {
+    HWND w = m_window;
+    m_optEncrypt = MakeControl(w, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {105, 40, 3375, 330},
+                               kIdEncryptMode);
+    m_optDecrypt = MakeControl(w, L"BUTTON", BS_AUTORADIOBUTTON, {3465, 40, 4845, 330}, kIdDecryptMode);
+    m_lblLanguage = MakeControl(w, L"STATIC", WS_GROUP | SS_RIGHT | SS_NOTIFY, {8400, 75, 1065, 330},
+                                kIdLanguageLabel);
+    m_cboLanguage = MakeControl(w, L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                                {9555, 50, 1275, kLanguageListHeightTwips}, kIdLanguage);
+    m_txbText = MakeControl(w, L"EDIT",
+                            WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+                            {105, 420, 10725, 1800}, kIdText, WS_EX_CLIENTEDGE);
+    // The model holds the limit and says when a text is over it; the
+    // control's own (32,767 characters by default) must never cut first.
+    ::SendMessageW(m_txbText, EM_SETLIMITTEXT, 0, 0);
+
+    const auto inFrame4 = [](int left, int width) { return TwipsRect{kFrame4Left + left, kFrame4Top + 210, width, 330}; };
+    m_cmdClearTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(105, 905), kIdClear);
+    m_cmdCopyFromClipboard =
+        MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(1160, 2370), kIdCopyFromClipboard);
+    m_cmdLoadTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(3680, 2370), kIdLoad);
+    m_cmdSaveTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(6200, 2280), kIdSave);
+
+    m_lblTextbox = MakeControl(w, L"STATIC", SS_LEFT | SS_NOPREFIX, {105, 2985, 3390, 330}, kIdTextboxStatus);
+    m_lblClipboard = MakeControl(w, L"STATIC", SS_RIGHT | SS_NOPREFIX | SS_NOTIFY,
+                                 {kClientWidthTwips - kClipboardLabelWidthTwips - 200, 2985, kClipboardLabelWidthTwips, 330},
+                                 kIdClipboardStatus);
+
+    m_quickKey.create(w, kFrame5Left, kFrame5Top, kFrame5Width, kIdQuickKey);
+
+    const auto inFrame2 = [](int left, int top, int width) {
+        return TwipsRect{kFrame2Left + left, kFrame2Top + top, width, 360};
+    };
+    m_cmdEncryptMessage = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(105, 210, 7000), kIdEncrypt);
+    m_cmdDecryptMessage = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(105, 630, 7000), kIdDecrypt);
+    m_cmdQuit = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(9090, 630, 1530), kIdQuit);
+
+    m_lblCopyright = MakeControl(w, L"STATIC", SS_RIGHT | SS_NOPREFIX, {3600, kNoticeTopTwips, 1905, 360}, 0);
+    m_lblPublisher = MakeControl(w, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
+                                 {5520, kNoticeTopTwips, 2010, 360}, kIdPublisher);
+
+    const int dpi = WindowDpi(w);
+    m_labelFont = MakeFont(FontFace::Proportional, kLabelPoints, dpi);
+    m_boldLabelFont = MakeFont(FontFace::Proportional, kLabelPoints, dpi, {.bold = true});
+    m_publisherFont = MakeFont(FontFace::Proportional, kLabelPoints, dpi, {.underline = true});
+    m_textFont = MakeFont(FontFace::FixedPitch, kTextPoints, dpi);
+    for (HWND label : {m_lblLanguage, m_cboLanguage, m_lblTextbox, m_lblClipboard, m_lblCopyright})
+        SetFont(label, m_labelFont);
+    SetFont(m_lblPublisher, m_publisherFont);
+    SetFont(m_txbText, m_textFont);
+}
+
+void MainWindow::applyCaptions() {
+    const MainWindowCaptions &c = m_model.view().captions;
+    const int dpi = WindowDpi(m_window);
+    m_buttonFont = MakeFont(FontFace::Proportional, Hundredths(c.buttonPoints), dpi);
+    m_actionButtonFont = MakeFont(FontFace::Proportional, Hundredths(kActionButtonPoints), dpi);
+    for (HWND button : {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox})
+        SetFont(button, m_buttonFont);
+    for (HWND button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_cmdQuit})
+        SetFont(button, m_actionButtonFont);
+    m_quickKey.setFonts(m_actionButtonFont, m_buttonFont, m_labelFont);
+
+    ::SendMessageW(m_cboLanguage, CB_RESETCONTENT, 0, 0);
+    for (const LanguageListItem &item : c.languages) {
+        const LRESULT index = ::SendMessageW(m_cboLanguage, CB_ADDSTRING, 0,
+                                             reinterpret_cast<LPARAM>(WideChars(item.text)));
+        ::SendMessageW(m_cboLanguage, CB_SETITEMDATA, static_cast<WPARAM>(index), item.data);
+    }
+    SetText(m_lblLanguage, c.lblLanguage);
+    SetText(m_optEncrypt, c.optEncrypt);
+    SetText(m_optDecrypt, c.optDecrypt);
+    SetText(m_cmdClearTextbox, c.cmdClearTextbox);
+    SetText(m_cmdCopyFromClipboard, c.cmdCopyFromClipboard);
+    SetText(m_cmdLoadTextbox, c.cmdLoadTextbox);
+    SetText(m_cmdSaveTextbox, c.cmdSaveTextbox);
+    SetText(m_cmdEncryptMessage, c.cmdEncryptMessage);
+    SetText(m_cmdDecryptMessage, c.cmdDecryptMessage);
+    SetText(m_cmdQuit, c.cmdQuit);
+    SetText(m_lblCopyright, c.lblCopyright);
+    SetText(m_lblPublisher, c.lblPublisher);
+    m_quickKey.languageChanged();
+}
+
+void MainWindow::showView() {
+    if (m_showing)
+        return;
+    m_showing = true;
+    const MainWindowView &view = m_model.view();
+    if (view.languageSerial != m_languageSerial) {
+        m_languageSerial = view.languageSerial;
+        applyCaptions();
+    }
+    const LRESULT items = ::SendMessageW(m_cboLanguage, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < items; ++i)
+        if (::SendMessageW(m_cboLanguage, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == view.language)
+            ::SendMessageW(m_cboLanguage, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+
+    ::SendMessageW(m_optEncrypt, BM_SETCHECK, view.encrypt ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendMessageW(m_optDecrypt, BM_SETCHECK, view.encrypt ? BST_UNCHECKED : BST_CHECKED, 0);
+    SetFont(m_optEncrypt, view.encrypt ? m_boldLabelFont : m_labelFont);
+    SetFont(m_optDecrypt, view.encrypt ? m_labelFont : m_boldLabelFont);
+    ::SendMessageW(m_txbText, EM_SETREADONLY, view.textReadOnly ? TRUE : FALSE, 0);
+    Enable(m_cmdCopyFromClipboard, view.copyFromClipboardEnabled);
+    Enable(m_cmdLoadTextbox, view.loadEnabled);
+    Enable(m_cmdClearTextbox, view.clearEnabled);
+    Enable(m_cmdSaveTextbox, view.saveEnabled);
+    Enable(m_cmdEncryptMessage, view.encryptEnabled);
+    Enable(m_cmdDecryptMessage, view.decryptEnabled);
+
+    if (view.textSerial != m_textSerial) {
+        m_textSerial = view.textSerial;
+        // The text box reports the text back through its change handler.
+        if (GetText(m_txbText) != m_model.text())
+            SetText(m_txbText, m_model.text());
+        m_model.textShown(GetText(m_txbText));
+    }
+    if (view.caretSerial != m_caretSerial) {
+        m_caretSerial = view.caretSerial;
+        const WPARAM at = view.caret == TextCaret::Start ? 0 : static_cast<WPARAM>(::GetWindowTextLengthW(m_txbText));
+        ::SendMessageW(m_txbText, EM_SETSEL, at, static_cast<LPARAM>(at));
+        ::SendMessageW(m_txbText, EM_SCROLLCARET, 0, 0);
+    }
+    if (GetText(m_lblTextbox) != view.textboxStatus)
+        SetText(m_lblTextbox, view.textboxStatus);
+    if (GetText(m_lblClipboard) != view.clipboardStatus)
+        SetText(m_lblClipboard, view.clipboardStatus);
+
+    if (view.focusSerial != m_focusSerial) {
+        m_focusSerial = view.focusSerial;
+        if (::IsWindowVisible(m_window) && ::IsWindowEnabled(m_window))
+            applyFocus(view.focus);
+    }
+    m_showing = false;
+}
+
+void MainWindow::applyFocus(MainFocus focus) {
+    switch (focus) {
+    case MainFocus::TextBox:
+        if (::IsWindowEnabled(m_txbText))
+            ::SetFocus(m_txbText);
+        break;
+    case MainFocus::QuickKey: ::SetFocus(m_quickKey.keyButton()); break;
+    case MainFocus::DecryptButton: ::SetFocus(m_cmdDecryptMessage); break;
+    case MainFocus::EncryptButton: ::SetFocus(m_cmdEncryptMessage); break;
+    }
+}
+
+// The model keeps the text box's text and says what an over-long one loses;
+// the removal comes back here as a change like any other.
+void MainWindow::textChanged() {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(m_txbText, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const TextLimitCut cut = m_model.textChanged(GetText(m_txbText), static_cast<std::ptrdiff_t>(end));
+    if (cut.needed) {
+        const auto from = static_cast<WPARAM>(cut.position);
+        ::SendMessageW(m_txbText, EM_SETSEL, from, static_cast<LPARAM>(cut.position + cut.count));
+        ::SendMessageW(m_txbText, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+        ::SendMessageW(m_txbText, EM_SETSEL, from, static_cast<LPARAM>(from));
+    }
+}
+
+void MainWindow::decrypt() {
+    if (!m_model.decryptStarts()) {
+        showView();
+        return;
+    }
+    showView();
+    // A mail archive takes a moment; the window says it is busy meanwhile.
+    const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    const DecryptOutcome outcome = m_model.runDecryption(m_quickKey.strQuickKey());
+    ::SetCursor(previous);
+    m_model.decryptFinished(outcome);
+}
+
+void MainWindow::openPublisherPage() {
+    const std::u16string_view address = PublisherWebAddress();
+    const ShellOpenResult result = ShellOpen(m_window, address);
+    if (!result.succeeded())
+        m_dialogs.messageBox(m_window, WebLinkFailureText(address, result.code), WebLinkFailureTitle(),
+                             DialogIcon::Exclamation);
+}
+
+void MainWindow::command(int id, int code, HWND) {
+    if (m_quickKey.command(id, code))
+        return;
+    switch (id) {
+    case kIdEncryptMode:
+        if (code == BN_CLICKED)
+            m_model.optEncrypt_Click();
+        break;
+    case kIdDecryptMode:
+        if (code == BN_CLICKED)
+            m_model.optDecrypt_Click();
+        break;
+    case kIdLanguage:
+        if (code == CBN_SELCHANGE) {
+            const LRESULT index = ::SendMessageW(m_cboLanguage, CB_GETCURSEL, 0, 0);
+            if (index != CB_ERR)
+                m_model.languageChosen(static_cast<int>(
+                    ::SendMessageW(m_cboLanguage, CB_GETITEMDATA, static_cast<WPARAM>(index), 0)));
+        }
+        break;
+    case kIdLanguageLabel:
+        if (code == STN_DBLCLK)
+            m_model.lblLanguage_DblClick();
+        break;
+    case kIdText:
+        if (code == EN_CHANGE)
+            textChanged();
+        break;
+    case kIdClear:
+        if (code == BN_CLICKED)
+            m_model.cmdClearTextbox_Click();
+        break;
+    case kIdCopyFromClipboard:
+        if (code == BN_CLICKED)
+            m_model.cmdCopyFromClipboard_Click();
+        break;
+    case kIdLoad:
+        if (code == BN_CLICKED)
+            m_model.cmdLoadTextbox_Click();
+        break;
+    case kIdSave:
+        if (code == BN_CLICKED)
+            m_model.cmdSaveTextbox_Click();
+        break;
+    case kIdClipboardStatus:
+        if (code == STN_CLICKED)
+            m_model.clipboardStatusClicked();
+        break;
+    case kIdEncrypt:
+        if (code == BN_CLICKED)
+            m_model.cmdEncryptMessage_Click(m_quickKey.strQuickKey());
+        break;
+    case kIdDecrypt:
+        if (code == BN_CLICKED)
+            decrypt();
+        break;
+    case kIdQuit:
+        if (code == BN_CLICKED)
+            close();
+        return;
+    case kIdPublisher:
+        if (code == STN_CLICKED)
+            openPublisherPage();
+        return;
+    default: return;
+    }
+    showView();
+}
+
+LRESULT MainWindow::colours(HDC context, HWND control) {
+    // Read-only text boxes draw as static controls; they stay white.
+    if (control == m_txbText || m_quickKey.isKeyField(control)) {
+        ::SetTextColor(context, kTextColour);
+        ::SetBkColor(context, kTextBackground);
+        return reinterpret_cast<LRESULT>(m_white);
+    }
+    COLORREF colour = kLabelColour;
+    if (control == m_optEncrypt || control == m_optDecrypt)
+        colour = kOptionColour;
+    else if (control == m_lblPublisher)
+        colour = kLinkColour;
+    ::SetTextColor(context, colour);
+    ::SetBkColor(context, kWindowColour);
+    return reinterpret_cast<LRESULT>(m_background);
+}
+
+void MainWindow::close() {
+    // The engine is in use until a decryption ends.
+    if (!m_model.mayClose())
+        return;
+    ::KillTimer(m_window, kClockTimer);
+    m_model.quit();
+    ::DestroyWindow(m_window);
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return colours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_TIMER:
+        if (wParam == kClockTimer) {
+            m_model.clockTick();
+            showView();
+        }
+        return 0;
+    case WM_SETCURSOR:
+        // The publisher's name is a link.
+        if (reinterpret_cast<HWND>(wParam) == m_lblPublisher) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    case WM_CLOSE: close(); return 0;
+    case WM_DESTROY:
+        m_window = nullptr;
+        ::PostQuitMessage(0);
+        return 0;
+    default: break;
+    }
+    return ::DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto *self = static_cast<MainWindow *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        self->m_window = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto *self = reinterpret_cast<MainWindow *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->m_window == nullptr)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
+}
+
+}  // namespace tessaline::win32

@@ -1,0 +1,87 @@
+// frmMain, the Windows program's main window: the controls of the design at
+// their twips, showing what MainWindowModel decides and reporting to it what
+// the person did and what the system saw.
+#pragma once
+
+#include "core/main/MainWindowModel.h"
+#include "core/message/MessageRoutines.h"
+#include "desktop/win32/Clipboard.h"
+#include "desktop/win32/Dialogs.h"
+#include "desktop/win32/Fonts.h"
+#include "desktop/win32/app/ModelPorts.h"
+#include "desktop/win32/app/QuickKeyPanel.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace tessaline::win32 {
+
+class MainWindow {
+public:
+    MainWindow(Dialogs &dialogs, MessageRoutines &routines);
+    ~MainWindow();
+    MainWindow(const MainWindow &) = delete;
+    MainWindow &operator=(const MainWindow &) = delete;
+
+    // Start-up: false when the engine cannot be used (its message has been
+    // shown); else the window is on the screen.
+    bool startup();
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void createWindow();
+    void createControls();
+    void command(int id, int code, HWND control);
+    LRESULT colours(HDC context, HWND control);
+    void showView();
+    void applyCaptions();
+    void applyFocus(MainFocus focus);
+    void textChanged();
+    void decrypt();
+    void openPublisherPage();
+    void close();
+
+    Dialogs &m_dialogs;
+    Clipboard m_clipboard;
+    ModelDialogs m_modelDialogs;
+    ModelClipboard m_modelClipboard;
+    MainWindowModel m_model;
+    QuickKeyPanel m_quickKey;
+
+    HWND m_window = nullptr;
+    HWND m_optEncrypt = nullptr;
+    HWND m_optDecrypt = nullptr;
+    HWND m_lblLanguage = nullptr;
+    HWND m_cboLanguage = nullptr;
+    HWND m_txbText = nullptr;
+    HWND m_cmdClearTextbox = nullptr;
+    HWND m_cmdCopyFromClipboard = nullptr;
+    HWND m_cmdLoadTextbox = nullptr;
+    HWND m_cmdSaveTextbox = nullptr;
+    HWND m_lblTextbox = nullptr;
+    HWND m_lblClipboard = nullptr;
+    HWND m_cmdEncryptMessage = nullptr;
+    HWND m_cmdDecryptMessage = nullptr;
+    HWND m_cmdQuit = nullptr;
+    HWND m_lblCopyright = nullptr;
+    HWND m_lblPublisher = nullptr;
+
+    HBRUSH m_background = nullptr;
+    HBRUSH m_white = nullptr;
+    Font m_labelFont;
+    Font m_boldLabelFont;
+    Font m_publisherFont;
+    Font m_textFont;
+    Font m_buttonFont;
+    Font m_actionButtonFont;
+
+    std::uint64_t m_textSerial = 0;
+    std::uint64_t m_caretSerial = 0;
+    std::uint64_t m_focusSerial = 0;
+    std::uint64_t m_languageSerial = 0;
+    bool m_showing = false;
+};
+
+}  // namespace tessaline::win32

@@ -1,0 +1,73 @@
+#include "desktop/win32/app/MessageLoop.h"
+
+namespace tessaline::win32 {
+
+namespace {
+
+bool IsPushButton(HWND window) {
+    wchar_t name[16] = {};
+    if (window == nullptr || ::GetClassNameW(window, name, 16) == 0 || ::lstrcmpiW(name, L"Button") != 0)
+        return false;
+    const LONG_PTR type = ::GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// True when the message was taken as a dialog's keyboard would take it.
+bool DialogKeyboard(MSG &message, const std::function<void()> *escape) {
+    const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+    if (root == nullptr)
+        return false;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(::GetFocus())) {
+        ::SendMessageW(::GetFocus(), BM_CLICK, 0, 0);
+        return true;
+    }
+    if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) {
+        if (message.message == WM_KEYDOWN && escape != nullptr && *escape)
+            (*escape)();
+        return true;
+    }
+    return ::IsDialogMessageW(root, &message) != FALSE;
+}
+
+}  // namespace
+
+int RunMainLoop() {
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (DialogKeyboard(message, nullptr))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape) {
+    const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
+    if (owner != nullptr)
+        ::EnableWindow(owner, FALSE);
+    ::ShowWindow(window, SW_SHOW);
+    MSG message;
+    while (*open && ::IsWindow(window)) {
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // The quit belongs to the main loop, which must still see it.
+            if (got == 0)
+                ::PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (::GetAncestor(message.hwnd, GA_ROOT) == window && DialogKeyboard(message, &escape))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    // The owner comes back before the window goes, or the system activates
+    // some other program's window meanwhile.
+    if (owner != nullptr && ownerWasEnabled)
+        ::EnableWindow(owner, TRUE);
+    ::ShowWindow(window, SW_HIDE);
+    if (owner != nullptr)
+        ::SetActiveWindow(owner);
+}
+
+}  // namespace tessaline::win32

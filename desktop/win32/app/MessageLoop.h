@@ -1,0 +1,22 @@
+// The program's message loops: the main one and a modal window's. Both give
+// the keyboard the behaviour of a dialog (Tab and Shift+Tab through the
+// controls, access keys), Return presses the focused button, and Escape is
+// the window's own to handle: a multi-line text box would otherwise close
+// the window it is in.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace tessaline::win32 {
+
+// Runs until WM_QUIT; returns its exit code.
+int RunMainLoop();
+
+// Runs while window is open and *open stays true, with every other window of
+// the thread disabled the way a modal dialog disables its owner. escape,
+// when given, is called for Escape pressed anywhere in window.
+void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape);
+
+}  // namespace tessaline::win32
