@@ -19,12 +19,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "desktop/qt/keys/KeyRules.h"
-#include "desktop/qt/message/MessagePipeline.h"
-#include "desktop/qt/message/MessageRecord.h"
-#include "tests/support/MessageVectors.h"
-#include "desktop/qt/message/OutgoingFiles.h"
-#include "desktop/qt/text/Windows1252.h"
+#include "core/keys/KeyRules.h"
+#include "core/message/MessageRoutines.h"
+#include "core/message/OutgoingFiles.h"
+#include "core/text/Unicode.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "tests/core/message/MessageVectorFile.h"
 
 using namespace tessaline;
 
@@ -76,9 +76,9 @@ protected:
             record += name + '\t' + QByteArray::number(contents.size()) + '\t' + contents;
         }
         record += '\t';
-        QByteArray cipher;
-        const QByteArray engineKey = EngineKey(QString::fromLatin1(key));
-        EXPECT_GT(m_pipeline.RunEngine(record, cipher, engineKey, true), 0);
+        std::string cipher;
+        const std::string engineKey = EngineKey(FromUtf8(key.toStdString()));
+        EXPECT_GT(m_pipeline.RunEngine(record.toStdString(), cipher, engineKey, true), 0);
         const auto cob = m_pipeline.engineLibrary().exports().cob;
         std::vector<unsigned char> source(cipher.begin(), cipher.end());
         source.resize(source.size() + 5);
@@ -90,7 +90,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    MessagePipeline m_pipeline;
+    MessageRoutines m_pipeline;
 };
 
 const QByteArray kKey = "correct horse battery staple";
@@ -102,11 +102,12 @@ TEST_F(CliInterop, WhatEitherSideEncryptsTheOtherDecrypts) {
     const CliRun encrypted = cli({QStringLiteral("encrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
                               text.toUtf8());
     ASSERT_EQ(encrypted.status, 0) << encrypted.err.toStdString();
-    const DecryptOutcome viaCore = m_pipeline.DecryptMessage(QString::fromLatin1(encrypted.out), QString::fromLatin1(kKey));
+    const std::u16string key = FromUtf8(kKey.toStdString());
+    const DecryptOutcome viaCore = m_pipeline.DecryptMessage(FromUtf8(encrypted.out.toStdString()), key);
     ASSERT_TRUE(viaCore.succeeded);
     EXPECT_EQ(viaCore.text, text);
 
-    const EncryptOutcome fromCore = m_pipeline.EncryptMessage(text, QString::fromLatin1(kKey));
+    const EncryptOutcome fromCore = m_pipeline.EncryptMessage(CoreView(text), key);
     ASSERT_TRUE(fromCore.succeeded);
     EXPECT_EQ(fromCore.messageText, encrypted.out);
     const CliRun decrypted = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
@@ -119,15 +120,16 @@ TEST_F(CliInterop, RecordedMessagesDecryptAndReEncryptByteForByte) {
     const auto vectors = vectors::ReadAllVectors();
     ASSERT_FALSE(vectors.empty());
     for (const vectors::MessageVector &v : vectors) {
-        SCOPED_TRACE(v.name.toStdString());
-        write(QStringLiteral("key.txt"), v.key.toUtf8() + '\n');
-        const CliRun decrypted =
-            cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")}, v.message);
+        SCOPED_TRACE(v.name);
+        write(QStringLiteral("key.txt"), QByteArray::fromStdString(ToUtf8(v.key)) + '\n');
+        const CliRun decrypted = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
+                                     QByteArray::fromStdString(v.message));
         ASSERT_EQ(decrypted.status, 0) << decrypted.err.toStdString();
         EXPECT_EQ(QString::fromUtf8(decrypted.out), v.decrypted);
 
         const CliRun encrypted =
-            cli({QStringLiteral("encrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")}, v.text.toUtf8());
+            cli({QStringLiteral("encrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
+                QByteArray::fromStdString(ToUtf8(v.text)));
         ASSERT_EQ(encrypted.status, 0) << encrypted.err.toStdString();
         EXPECT_EQ(encrypted.out, v.message);
         EXPECT_EQ(encrypted.err.contains("warning"), v.unmappable > 0);

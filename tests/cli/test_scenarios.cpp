@@ -20,7 +20,8 @@
 #include <QTemporaryDir>
 
 #include "tests/cli/Scenario.h"
-#include "desktop/qt/text/Windows1252.h"
+#include "core/text/Windows1252.h"
+#include "desktop/qt/text/CoreStrings.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST_P(ScenarioTest, Runs) {
             const QString encoding = step.args.value(1);
             QByteArray bytes;
             if (encoding == u"windows-1252") {
-                bytes = tessaline::ToWindows1252(text);
+                bytes = tessaline::ToQByteArray(tessaline::ToWindows1252(tessaline::CoreView(text)));
             } else if (encoding == u"utf-16le" || encoding == u"utf-16be") {
                 QStringEncoder encoder(encoding == u"utf-16le" ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
                                        QStringEncoder::Flag::WriteBom);
