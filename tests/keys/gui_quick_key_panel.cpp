@@ -13,7 +13,8 @@
 
 #include <memory>
 
-#include "desktop/qt/text/Caption.h"
+#include "core/text/Caption.h"
+#include "desktop/qt/text/CoreStrings.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "desktop/qt/keys/QuickKeyPanel.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -232,7 +233,7 @@ private slots:
         QCOMPARE(m_dialogs->boxes.size(), clearQuestions);
         for (const ShownBox &box : m_dialogs->boxes) {
             QCOMPARE(box.text, GetText(372));
-            QCOMPARE(box.title, PlainCaption(GetText(6)));
+            QCOMPARE(box.title, ToQString(GetPlainProgramText(6)));
             QCOMPARE(box.icon, DialogIcon::None);
             QCOMPARE(box.buttons, DialogButtons::YesNo);
         }

@@ -4,7 +4,7 @@
 // every control the keyboard can reach has an accessible name, and Return
 // presses whichever button has the focus.
 #include "desktop/qt/main/ClipboardMonitor.h"
-#include "desktop/qt/message/MessagePipeline.h"
+#include "core/message/MessageRoutines.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "desktop/qt/text/frmHelp.h"
@@ -93,12 +93,12 @@ class KeyboardAccessTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SettingsSandbox> m_settings;
-    MessagePipeline m_pipeline;
+    MessageRoutines m_routines;
     ScriptedDialogs m_dialogs;
     QuietClipboard m_clipboard;
 
     WindowUnderTest mainWindow() {
-        auto main = std::make_shared<frmMain>(m_dialogs, m_pipeline, m_clipboard);
+        auto main = std::make_shared<frmMain>(m_dialogs, m_routines, m_clipboard);
         if (!main->Startup()) qFatal("the main window did not start");
         frmMain *w = main.get();
         const auto setKey = [w] {

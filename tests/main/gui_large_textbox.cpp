@@ -10,7 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "desktop/qt/text/Caption.h"
+#include "core/text/Caption.h"
+#include "desktop/qt/text/CoreStrings.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "desktop/qt/main/Twips.h"
 #include "desktop/qt/main/frmLargeTextbox.h"
@@ -77,8 +78,9 @@ private slots:
         QCOMPARE(m_large->Text(), QStringLiteral("first line\nsecond line"));
         QCOMPARE(text()->textCursor().position(), 0);
         QCOMPARE(text()->isReadOnly(), decryptMode);
-        QCOMPARE(PlainCaption(button("cmdCopyToClipboard")->text()), QStringLiteral("Copy all to clipboard"));
-        QCOMPARE(PlainCaption(button("cmdClose")->text()), QStringLiteral("Close"));
+        QCOMPARE(ToQString(PlainCaption(CoreView(button("cmdCopyToClipboard")->text()))),
+                 QStringLiteral("Copy all to clipboard"));
+        QCOMPARE(ToQString(PlainCaption(CoreView(button("cmdClose")->text()))), QStringLiteral("Close"));
 
         // Dragged smaller, it stays at its smallest size.
         m_large->resize(10, 10);
@@ -110,7 +112,7 @@ private slots:
         m_large->Prepare(m_main, QStringLiteral("Dear Ann,\r\nall well."), decryptMode);
         m_large->show();
         select(from, to);
-        QCOMPARE(PlainCaption(button("cmdCopyToClipboard")->text()),
+        QCOMPARE(ToQString(PlainCaption(CoreView(button("cmdCopyToClipboard")->text()))),
                  from == to ? QStringLiteral("Copy all to clipboard") : QStringLiteral("Copy selection to clipboard"));
 
         QTest::mouseClick(button("cmdCopyToClipboard"), Qt::LeftButton);
@@ -121,7 +123,8 @@ private slots:
         if (decryptMode) QCOMPARE(data->data(kHint), QByteArray("secret"));
 
         QVERIFY(!text()->textCursor().hasSelection());
-        QCOMPARE(PlainCaption(button("cmdCopyToClipboard")->text()), QStringLiteral("Copy all to clipboard"));
+        QCOMPARE(ToQString(PlainCaption(CoreView(button("cmdCopyToClipboard")->text()))),
+                 QStringLiteral("Copy all to clipboard"));
         QCOMPARE(m_large->focusWidget(), button("cmdClose"));
     }
 

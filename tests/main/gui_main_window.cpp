@@ -5,15 +5,14 @@
 #include "desktop/qt/main/BusyWork.h"
 #include "desktop/qt/main/ClipboardMonitor.h"
 #include "tests/support/CoreStringComparisons.h"
-#include "desktop/qt/text/Identity.h"
-#include "desktop/qt/keys/KeyRules.h"
-#include "desktop/qt/message/MessagePipeline.h"
-#include "desktop/qt/message/MessageRecord.h"
-#include "desktop/qt/message/OutgoingFiles.h"
-#include "desktop/qt/text/Caption.h"
+#include "core/text/Identity.h"
+#include "core/keys/KeyRules.h"
+#include "core/message/MessageRoutines.h"
+#include "core/message/OutgoingFiles.h"
+#include "core/text/Entries.h"
+#include "desktop/qt/text/CoreStrings.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "desktop/qt/main/StatusText.h"
 #include "desktop/qt/main/frmMain.h"
 
 #include "../text/SettingsSandbox.h"
@@ -126,7 +125,7 @@ class MainWindowTest : public QObject {
 
 private:
     std::unique_ptr<SettingsSandbox> m_settings;
-    MessagePipeline m_pipeline;
+    MessageRoutines m_routines;
     ScriptedDialogs m_dialogs;
     FakeClipboard m_clipboard;
     std::unique_ptr<frmMain> m_window;
@@ -138,7 +137,7 @@ private:
 
     void startWindow() {
         m_dialogs.clear();
-        m_window = std::make_unique<frmMain>(m_dialogs, m_pipeline, m_clipboard);
+        m_window = std::make_unique<frmMain>(m_dialogs, m_routines, m_clipboard);
         QVERIFY(m_window->Startup());
     }
 
@@ -164,13 +163,13 @@ private:
 
     // A message from any record, as another program might have made it.
     QString messageFromRecord(const QByteArray &record) {
-        QByteArray ciphertext;
-        if (m_pipeline.RunEngine(record, ciphertext, EngineKey(kKey), true) <= 0)
+        std::string ciphertext;
+        if (m_routines.RunEngine(CoreView(record), ciphertext, EngineKey(CoreView(kKey)), true) <= 0)
             qFatal("the engine did not encrypt");
         std::vector<unsigned char> source(static_cast<std::size_t>(ciphertext.size()) + 5);
         std::copy(ciphertext.begin(), ciphertext.end(), source.begin());
         std::vector<unsigned char> lines(static_cast<std::size_t>(ciphertext.size()) * 2 + 9000);
-        const int n = m_pipeline.engineLibrary().exports().cob(source.data(),
+        const int n = m_routines.engineLibrary().exports().cob(source.data(),
                                                               static_cast<std::uint32_t>(ciphertext.size()),
                                                               lines.data(), static_cast<std::uint32_t>(lines.size()));
         return QString::fromLatin1(reinterpret_cast<const char *>(lines.data()), n);
@@ -227,7 +226,7 @@ private slots:
         QVERIFY(window().blnStartupCompleted);
         QVERIFY(window().strQuickKey().isEmpty());
         QVERIFY(label("lblNoKeySpecified")->isVisible());
-        QCOMPARE(window().windowTitle(), ApplicationIdentity().windowCaption());
+        QCOMPARE(window().windowTitle(), ToQString(CurrentProgramIdentity().windowCaption()));
         QVERIFY(window().windowTitle().startsWith(GetText(entries::kProductName)));
     }
 
@@ -452,9 +451,9 @@ private slots:
                  qPrintable(m_dialogs.boxes[1].text));
         QCOMPARE(label("lblClipboard")->text(), QStringLiteral("Clipboard has %1 bytes.").arg(QLocale().toString(message.size())));
 
-        const DecryptOutcome back = m_pipeline.DecryptMessage(message, kKey);
+        const DecryptOutcome back = m_routines.DecryptMessage(CoreView(message), CoreView(kKey));
         QVERIFY(back.succeeded);
-        QCOMPARE(back.text, QStringLiteral("Hi there\tfriend"));
+        QCOMPARE(ToQString(back.text), QStringLiteral("Hi there\tfriend"));
 
         // The same text and key give the same message again.
         button("cmdEncryptMessage")->click();
@@ -475,7 +474,8 @@ private slots:
         m_dialogs.setNextAnswer(DialogAnswer::Yes);
         button("cmdEncryptMessage")->click();
         QCOMPARE(m_dialogs.boxes.size(), 4);
-        QCOMPARE(m_pipeline.DecryptMessage(m_clipboard.text, kKey).text, QStringLiteral("Grüße aus ??"));
+        QCOMPARE(ToQString(m_routines.DecryptMessage(CoreView(m_clipboard.text), CoreView(kKey)).text),
+                 QStringLiteral("Grüße aus ??"));
     }
 
     // The question names the characters that would become "?", each once,
@@ -568,7 +568,7 @@ private slots:
         QCOMPARE(label("lblTextbox")->text(), QStringLiteral("Textbox has 8 characters."));
 
         button("cmdEncryptMessage")->click();
-        const EncryptOutcome reference = m_pipeline.EncryptMessage(QStringLiteral("one\r\ntwo"), kKey);
+        const EncryptOutcome reference = m_routines.EncryptMessage(u"one\r\ntwo", CoreView(kKey));
         QVERIFY(reference.succeeded);
         QCOMPARE(m_clipboard.text, QString::fromLatin1(reference.messageText));
     }
@@ -639,10 +639,10 @@ private slots:
     void longDecryptionKeepsTheWindowAlive() {
         const QString message = messageFromRecord("4\tslow\t");
         m_window.reset();
-        EngineExports exports = m_pipeline.engineLibrary().exports();
+        EngineExports exports = m_routines.engineLibrary().exports();
         g_realDcob = exports.dcob;
         exports.dcob = HeldDcob;
-        MessagePipeline held(exports);
+        MessageRoutines held(exports);
         frmMain window(m_dialogs, held, m_clipboard);
         QVERIFY(window.Startup());
         m_window.reset(&window);
@@ -794,9 +794,9 @@ private slots:
         text()->setPlainText(QStringLiteral("See the files."));
         setKey(kKey);
         button("cmdEncryptMessage")->click();
-        const DecryptOutcome received = m_pipeline.DecryptMessage(m_clipboard.text, kKey);
+        const DecryptOutcome received = m_routines.DecryptMessage(CoreView(m_clipboard.text), CoreView(kKey));
         QVERIFY(received.succeeded);
-        QCOMPARE(received.text, QStringLiteral("See the files."));
+        QCOMPARE(ToQString(received.text), QStringLiteral("See the files."));
         QCOMPARE(received.files.size(), 2);
         QCOMPARE(ToQString(received.files[0].name), QStringLiteral("notes.txt"));
         QCOMPARE(ToQByteArray(received.files[0].contents), QByteArray(1500, 'n'));
@@ -884,7 +884,7 @@ private slots:
         }
         if (useQtCore)
             library = QDir(QLibraryInfo::path(QLibraryInfo::LibrariesPath)).filePath(QStringLiteral("libQt6Core.so.6"));
-        MessagePipeline unusable(library);
+        MessageRoutines unusable(std::u16string(CoreView(library)));
         m_dialogs.clear();
         frmMain window(m_dialogs, unusable, m_clipboard);
         QVERIFY(!window.Startup());
@@ -929,10 +929,10 @@ private slots:
     void quitAndCloseReleaseTheEngineStorage() {
         QFETCH(bool, quitButton);
         m_window.reset();
-        EngineExports exports = m_pipeline.engineLibrary().exports();
+        EngineExports exports = m_routines.engineLibrary().exports();
         g_realDalb = exports.dalb;
         exports.dalb = CountingDalb;
-        MessagePipeline counted(exports);
+        MessageRoutines counted(exports);
         g_released = 0;
         frmMain window(m_dialogs, counted, m_clipboard);
         QVERIFY(window.Startup());

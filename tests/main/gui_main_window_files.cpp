@@ -2,10 +2,11 @@
 // the text box, and the publisher's name, wired to their windows: the real main window with the real engine
 // library on the offscreen platform and the scripted dialogs.
 #include "desktop/qt/main/ClipboardMonitor.h"
-#include "desktop/qt/message/MessagePipeline.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "core/message/MessageRoutines.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "desktop/qt/text/WebLink.h"
+#include "core/text/WebLink.h"
 #include "desktop/qt/main/frmMain.h"
 
 #include "../text/SettingsSandbox.h"
@@ -55,7 +56,7 @@ class MainWindowFilesTest : public QObject {
 
     std::unique_ptr<SettingsSandbox> m_settings;
     QTemporaryDir m_dir;
-    MessagePipeline m_pipeline;
+    MessageRoutines m_routines;
     ScriptedDialogs m_dialogs;
     StillClipboard m_clipboard;
     std::unique_ptr<frmMain> m_window;
@@ -89,7 +90,7 @@ private slots:
     void init() {
         m_settings = std::make_unique<SettingsSandbox>();
         m_dialogs.clear();
-        m_window = std::make_unique<frmMain>(m_dialogs, m_pipeline, m_clipboard);
+        m_window = std::make_unique<frmMain>(m_dialogs, m_routines, m_clipboard);
         QVERIFY(m_window->Startup());
         m_opened.clear();
     }
@@ -282,7 +283,7 @@ private slots:
     void publisherNameLinksToTheProjectsAddress() {
         window().show();
         auto *label = Child<QLabel>(window(), "lblPublisher");
-        const QString address = ProjectWebAddress();
+        const QString address = ToQString(PublisherWebAddress());
         QCOMPARE(label->font().underline(), !address.isEmpty());
         if (!address.isEmpty()) QDesktopServices::setUrlHandler(QUrl(address).scheme(), this, "openUrl");
         QTest::mouseClick(label, Qt::LeftButton);

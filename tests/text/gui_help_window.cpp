@@ -7,9 +7,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "desktop/qt/text/Caption.h"
-#include "desktop/qt/text/HelpText.h"
-#include "desktop/qt/text/Identity.h"
+#include "core/text/Caption.h"
+#include "desktop/qt/text/CoreStrings.h"
+#include "core/text/HelpText.h"
+#include "core/text/Identity.h"
 #include "desktop/qt/text/OpenWebLink.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -35,7 +36,7 @@ public slots:
 private slots:
     void initTestCase() {
         QVERIFY(LoadProgramText().loaded());
-        SetApplicationIdentity(FormIdentity());
+        SetProgramIdentity(FormProgramIdentity());
     }
 
     void init() {
@@ -69,7 +70,7 @@ private slots:
         m_help->Open();
         QVERIFY(m_help->isVisible());
         QCOMPARE(m_help->pos(), QPoint(300, 200));
-        QCOMPARE(helpScreen()->toPlainText(), shown(HelpText()));
+        QCOMPARE(helpScreen()->toPlainText(), shown(ToQString(HelpScreenText())));
 
         // Minimised, the Help button restores it.
         m_help->showMinimized();
@@ -113,7 +114,7 @@ private slots:
         QVERIFY(english.startsWith(QStringLiteral("This window may be resized or minimized.\n\nThis software is")));
         QVERIFY(english.endsWith(QStringLiteral("each with its 'Save file' button.\n\n")));
         QCOMPARE(english.count(QStringLiteral("\n\n")), kHelpParagraphCount);
-        QCOMPARE(m_help->windowTitle(), QStringLiteral("Help for ") + ApplicationIdentity().displayName);
+        QCOMPARE(m_help->windowTitle(), QStringLiteral("Help for ") + ToQString(CurrentProgramIdentity().displayName));
 
         SetCurrentLanguage(kLanguageGerman);
         m_help->SetLanguageDependentText();
@@ -121,8 +122,9 @@ private slots:
         QVERIFY(german.contains(QStringLiteral("Mit dieser Software kann man eine Nachricht kodieren, bevor sie als ")));
         QVERIFY(german.contains(QStringLiteral("\n\nWenn der Schlüssel, der zur Dekodierung verwendet wurde, nicht korrekt ")));
         QCOMPARE(german.count(QStringLiteral("\n\n")), kHelpParagraphCount);
-        QCOMPARE(m_help->windowTitle(), QStringLiteral("Hilfe zu ") + ApplicationIdentity().displayName);
-        QCOMPARE(PlainCaption(m_help->findChild<QPushButton *>(QStringLiteral("cmdClose"))->text()), QStringLiteral("Schließen"));
+        QCOMPARE(m_help->windowTitle(), QStringLiteral("Hilfe zu ") + ToQString(CurrentProgramIdentity().displayName));
+        QCOMPARE(ToQString(PlainCaption(CoreView(m_help->findChild<QPushButton *>(QStringLiteral("cmdClose"))->text()))),
+                 QStringLiteral("Schließen"));
 
         // A language without texts of its own leaves the text as it was.
         SetCurrentLanguage(kLanguageReserved2);

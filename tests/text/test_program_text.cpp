@@ -7,8 +7,10 @@
 #include <QFileInfo>
 
 #include "desktop/qt/text/CoreStrings.h"
-#include "desktop/qt/text/Identity.h"
+#include "core/text/Entries.h"
+#include "core/text/Identity.h"
 #include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/text/SettingsStore.h"
 #include "tests/text/SettingsSandbox.h"
 
 using namespace tessaline;
@@ -35,15 +37,19 @@ protected:
 
 }  // namespace
 
-// Counts the language changes that reach the application object.
+// Counts the language changes that reach the application object, and keeps
+// a caption as a window reading its captions on the event would find it.
 class LanguageChangeCounter : public QObject {
 public:
     int count = 0;
+    QString caption;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) {
             ++count;
+            caption = GetText(entries::kClose);
+        }
         return false;
     }
 };
@@ -59,8 +65,10 @@ TEST_F(ShippedTable, LanguageChangesReachTheApplicationOnce) {
         return n;
     };
 
+    const QString english = GetText(entries::kClose);
     SetCurrentLanguage(kLanguageGerman);
     EXPECT_EQ(deliver(), 1);
+    EXPECT_NE(counter.caption, english) << "the event came before the texts changed";
     SetCurrentLanguage(kLanguageGerman);  // no change, nothing to redraw
     EXPECT_EQ(deliver(), 0);
     ToggleLanguage();
@@ -73,22 +81,33 @@ class LanguageSetting : public ShippedTable {
 protected:
     void SetUp() override {
         ShippedTable::SetUp();
-        SetApplicationIdentity(FormIdentity());
+        SetProgramIdentity(FormProgramIdentity());
     }
     void TearDown() override {
-        SetApplicationIdentity(Identity());
+        SetProgramIdentity({});
         ShippedTable::TearDown();
     }
 
     SettingsSandbox m_sandbox;
 };
 
+namespace {
+
+// The language setting where the windows keep it: under the identity's key,
+// in the settings folder the toolkit uses.
+int readSetting() { return ReadLanguageSetting(CurrentProgramIdentity().settingsKeyPath, CoreView(SettingsFolder())); }
+QString saveSetting() {
+    return ToQString(SaveLanguageSetting(CurrentProgramIdentity().settingsKeyPath, CoreView(SettingsFolder())));
+}
+
+}  // namespace
+
 TEST_F(LanguageSetting, SavedAndReadBack) {
-    EXPECT_EQ(ReadLanguageSetting(), kLanguageEnglish) << "nothing stored yet";
+    EXPECT_EQ(readSetting(), kLanguageEnglish) << "nothing stored yet";
 
     SetCurrentLanguage(kLanguageGerman);
-    EXPECT_TRUE(SaveLanguageSetting().startsWith(QStringLiteral("0 New key created.  ")));
-    EXPECT_EQ(ReadLanguageSetting(), kLanguageGerman);
+    EXPECT_TRUE(saveSetting().startsWith(QStringLiteral("0 New key created.  ")));
+    EXPECT_EQ(readSetting(), kLanguageGerman);
     EXPECT_EQ(CurrentLanguage(), kLanguageGerman);
 
     // Where the settings live: <settings folder>/<publisher>/TSNL.conf.
@@ -98,8 +117,8 @@ TEST_F(LanguageSetting, SavedAndReadBack) {
     file.close();
 
     SetCurrentLanguage(kLanguageEnglish);
-    EXPECT_TRUE(SaveLanguageSetting().startsWith(QStringLiteral("0 Key already exists.  ")));
-    EXPECT_EQ(ReadLanguageSetting(), kLanguageEnglish);
+    EXPECT_TRUE(saveSetting().startsWith(QStringLiteral("0 Key already exists.  ")));
+    EXPECT_EQ(readSetting(), kLanguageEnglish);
 }
 
 TEST_F(LanguageSetting, UnusableSettingsNeverStopTheApplication) {
@@ -111,13 +130,13 @@ TEST_F(LanguageSetting, UnusableSettingsNeverStopTheApplication) {
     SettingsSandbox::pointSettingsAt(blocker);
 
     SetCurrentLanguage(kLanguageGerman);
-    const QString status = SaveLanguageSetting();
+    const QString status = saveSetting();
     EXPECT_NE(status.front(), u'0') << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral(" Unable to create (or find) key.  "))) << status.toStdString();
-    EXPECT_EQ(ReadLanguageSetting(), kLanguageEnglish);
+    EXPECT_EQ(readSetting(), kLanguageEnglish);
 
     // Without an identity (no table loaded) there is no key to read or write.
-    SetApplicationIdentity(Identity());
-    EXPECT_EQ(ReadLanguageSetting(), kLanguageEnglish);
-    EXPECT_NE(SaveLanguageSetting().front(), u'0');
+    SetProgramIdentity({});
+    EXPECT_EQ(readSetting(), kLanguageEnglish);
+    EXPECT_NE(saveSetting().front(), u'0');
 }

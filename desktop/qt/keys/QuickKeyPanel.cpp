@@ -11,7 +11,7 @@
 
 #include "desktop/qt/text/CoreStrings.h"
 #include "desktop/qt/main/Dialogs.h"
-#include "desktop/qt/keys/RequestBox.h"
+#include "desktop/qt/main/ModelDialogs.h"
 #include "desktop/qt/text/ReturnPressesButton.h"
 #include "desktop/qt/keys/frmKeyboardWithDisplay.h"
 #include "core/keys/KeyRules.h"
@@ -137,7 +137,7 @@ void QuickKeyPanel::hideShowClicked() {
 void QuickKeyPanel::clearClicked() {
     if (const std::optional<MessageBoxRequest> question = m_model.clear()) {
         showModel();  // the key that is about to go, unless it was typed concealed
-        m_model.clearAnswered(ShowRequest(m_dialogs, window(), *question));
+        m_model.clearAnswered(ModelDialogs(m_dialogs, this).show(*question));
     }
     showModel();
 }

@@ -17,7 +17,7 @@
 
 #include "desktop/qt/text/CoreStrings.h"
 #include "desktop/qt/main/Dialogs.h"
-#include "desktop/qt/keys/RequestBox.h"
+#include "desktop/qt/main/ModelDialogs.h"
 #include "desktop/qt/text/ReturnPressesButton.h"
 #include "desktop/qt/main/Twips.h"
 
@@ -230,7 +230,7 @@ bool frmKeyboardWithDisplay::eventFilter(QObject *watched, QEvent *event) {
 bool frmKeyboardWithDisplay::refuseTyped(const QString &typed) {
     const std::optional<MessageBoxRequest> box = m_model.keystroke(CoreView(typed));
     if (!box) return false;
-    ShowRequest(m_dialogs, this, *box);
+    ModelDialogs(m_dialogs, this).show(*box);
     return true;
 }
 

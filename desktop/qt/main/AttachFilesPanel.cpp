@@ -1,7 +1,7 @@
 #include "desktop/qt/main/AttachFilesPanel.h"
 
 #include "desktop/qt/text/CoreStrings.h"
-#include "desktop/qt/main/SizeText.h"
+#include "desktop/qt/main/LocaleNumberFormat.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -1,7 +1,4 @@
-#include "desktop/qt/main/SizeText.h"
-
-#include "desktop/qt/text/CoreStrings.h"
-#include "core/text/SizeText.h"
+#include "desktop/qt/main/LocaleNumberFormat.h"
 
 #include <QLocale>
 
@@ -59,18 +56,6 @@ NumberFormat DefaultNumberFormat() {
     // Read each time: a few dozen conversions cost microseconds, and the
     // default locale may change (tests fix it) or be read from any thread.
     return numberFormatOf(QLocale());
-}
-
-QString FormatByteCount(qint64 n, bool keepCase) {
-    return ToQString(tessaline::FormatByteCount(n, keepCase, DefaultNumberFormat()));
-}
-
-QString FormatKilobytes(qint64 n) {
-    return ToQString(tessaline::FormatKilobytes(n, DefaultNumberFormat()));
-}
-
-QString FormatSizeText(qint64 n, bool keepCase) {
-    return ToQString(tessaline::FormatSizeText(n, keepCase, DefaultNumberFormat()));
 }
 
 }  // namespace tessaline

@@ -1,7 +1,8 @@
 #include "desktop/qt/main/QtClipboard.h"
 
+#include "core/text/Entries.h"
+
 #include "desktop/qt/text/ProgramText.h"
-#include "desktop/qt/main/StatusText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,13 +4,13 @@
 #include "desktop/qt/main/BusyWork.h"
 #include "desktop/qt/text/CoreStrings.h"
 #include "desktop/qt/main/Dialogs.h"
-#include "desktop/qt/text/Identity.h"
-#include "desktop/qt/message/MessagePipeline.h"
+#include "core/text/Identity.h"
+#include "core/message/MessageRoutines.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "desktop/qt/keys/QuickKeyPanel.h"
 #include "desktop/qt/main/ReceivedFilesPanel.h"
 #include "desktop/qt/text/SettingsStore.h"
-#include "desktop/qt/main/SizeText.h"
+#include "desktop/qt/main/LocaleNumberFormat.h"
 #include "desktop/qt/text/frmHelp.h"
 #include "desktop/qt/keys/frmKeyboardWithDisplay.h"
 #include "desktop/qt/main/frmLargeTextbox.h"
@@ -44,10 +44,10 @@ void SetPointSize(QWidget *widget, qreal points) {
 
 }  // namespace
 
-frmMain::frmMain(Dialogs &dialogs, MessagePipeline &pipeline, ClipboardPort &clipboard, QWidget *parent)
+frmMain::frmMain(Dialogs &dialogs, MessageRoutines &routines, ClipboardPort &clipboard, QWidget *parent)
     : QWidget(parent), m_dialogs(dialogs), m_modelDialogs(dialogs, this),
       m_clipboardMonitor(clipboard, [this] { m_model.clipboardChanged(); }),
-      m_model(pipeline.routines(), m_clipboardMonitor, m_modelDialogs, DefaultNumberFormat()) {
+      m_model(routines, m_clipboardMonitor, m_modelDialogs, DefaultNumberFormat()) {
     setObjectName(QStringLiteral("frmMain"));
     buildControls();
     m_model.setQuickKeyState([this] {
@@ -64,12 +64,12 @@ bool frmMain::Startup() {
     m_keyDialog->intMinKeyLength = intMinKeyLength;
     m_keyDialog->intMaxKeyLength = intMaxKeyLength;
     // The language is kept under the identity's settings key.
-    SetApplicationIdentity(FormIdentity());
-    const LanguageSettingPlace settings{ApplicationIdentity().settingsKeyPath.toStdU16String(),
+    SetProgramIdentity(FormProgramIdentity());
+    const LanguageSettingPlace settings{CurrentProgramIdentity().settingsKeyPath,
                                         SettingsFolder().toStdU16String()};
     if (!m_model.startup(settings))
         return false;
-    setWindowTitle(ApplicationIdentity().windowCaption());
+    setWindowTitle(ToQString(CurrentProgramIdentity().windowCaption()));
     m_quickKey->ClearAtStartup();
     showView();
 

@@ -26,7 +26,7 @@ namespace tessaline {
 
 class AttachFilesPanel;
 class Dialogs;
-class MessagePipeline;
+class MessageRoutines;
 class QuickKeyPanel;
 class ReceivedFilesPanel;
 class frmHelp;
@@ -37,7 +37,7 @@ class frmMain : public QWidget {
     Q_OBJECT
 
 public:
-    frmMain(Dialogs &dialogs, MessagePipeline &pipeline, ClipboardPort &clipboard, QWidget *parent = nullptr);
+    frmMain(Dialogs &dialogs, MessageRoutines &routines, ClipboardPort &clipboard, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Start-up once the text table is loaded: prepares the window, obtains the

@@ -10,7 +10,7 @@
 #include "desktop/qt/text/ReturnPressesButton.h"
 #include "desktop/qt/main/TextboxDrop.h"
 #include "desktop/qt/main/Twips.h"
-#include "desktop/qt/text/WebLink.h"
+#include "core/text/WebLink.h"
 #include "desktop/qt/keys/frmKeyboardWithDisplay.h"
 
 #include <QButtonGroup>
@@ -169,7 +169,7 @@ void frmMain::buildControls() {
     auto *noticeRow = new QHBoxLayout;
     m_lblCopyright = NewLabel("lblCopyright", this);
     m_lblPublisher = NewLabel("lblPublisher", this);
-    MakeWebLinkLabel(m_lblPublisher, m_dialogs, ProjectWebAddress());
+    MakeWebLinkLabel(m_lblPublisher, m_dialogs, ToQString(PublisherWebAddress()));
     noticeRow->addStretch();
     noticeRow->addWidget(m_lblCopyright);
     noticeRow->addWidget(m_lblPublisher);

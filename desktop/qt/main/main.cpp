@@ -1,7 +1,7 @@
 // The desktop application. The text table comes first: without it there is
 // nothing to say anything with. Both ways the start can fail end the program
 // with a message and a non-zero status.
-#include "desktop/qt/message/MessagePipeline.h"
+#include "core/message/MessageRoutines.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "desktop/qt/main/QtClipboard.h"
 #include "desktop/qt/main/QtDialogs.h"
@@ -27,9 +27,9 @@ int main(int argc, char *argv[]) {
         return kNoProgramText;
     }
 
-    tessaline::MessagePipeline pipeline;
+    tessaline::MessageRoutines routines;
     tessaline::QtClipboard clipboard;
-    tessaline::frmMain window(dialogs, pipeline, clipboard);
+    tessaline::frmMain window(dialogs, routines, clipboard);
     if (!window.Startup())
         return kNoEngineStorage;
     return QApplication::exec();

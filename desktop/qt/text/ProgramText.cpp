@@ -1,12 +1,8 @@
 #include "desktop/qt/text/ProgramText.h"
 
 #include "desktop/qt/text/CoreStrings.h"
-#include "desktop/qt/text/SettingsStore.h"
-#include "core/text/Identity.h"
-#include "core/text/LoadFailureMessage.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 
 namespace tessaline {
@@ -29,32 +25,8 @@ const bool g_handlerSet = [] {
 
 }  // namespace
 
-ProgramTextLoad LoadProgramText(const QString &fileName) {
-    return LoadProgramText(CoreView(fileName));
-}
-
-ProgramTextLoad LoadProgramTextFile(const QString &path) {
-    return LoadProgramTextFile(CoreView(QDir::toNativeSeparators(path)));
-}
-
-QString ProgramTextPath(const QString &directory, const QString &fileName) {
-    return ToQString(ProgramTextPath(CoreView(directory), CoreView(fileName)));
-}
-
-QString LoadFailureMessage(int status, const QString &path, int line) {
-    return ToQString(tessaline::LoadFailureMessage(status, CoreView(QDir::toNativeSeparators(path)), line));
-}
-
 QString GetText(int number) {
     return ToQString(GetProgramText(number));
-}
-
-int ReadLanguageSetting() {
-    return ReadLanguageSetting(CurrentProgramIdentity().settingsKeyPath, CoreView(SettingsFolder()));
-}
-
-QString SaveLanguageSetting() {
-    return ToQString(SaveLanguageSetting(CurrentProgramIdentity().settingsKeyPath, CoreView(SettingsFolder())));
 }
 
 }  // namespace tessaline

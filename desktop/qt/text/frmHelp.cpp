@@ -1,7 +1,8 @@
 #include "desktop/qt/text/frmHelp.h"
+#include "desktop/qt/text/CoreStrings.h"
 
-#include "desktop/qt/text/HelpText.h"
-#include "desktop/qt/text/Identity.h"
+#include "core/text/HelpText.h"
+#include "core/text/Identity.h"
 #include "desktop/qt/text/ProgramText.h"
 #include "desktop/qt/text/ReturnPressesButton.h"
 #include "desktop/qt/main/Twips.h"
@@ -65,12 +66,12 @@ void frmHelp::Open() {
 }
 
 void frmHelp::SetHelpScreen() {
-    const QString text = HelpText();
+    const QString text = ToQString(HelpScreenText());
     if (!text.isEmpty()) txbHelpScreen->setPlainText(text);
 }
 
 void frmHelp::SetLanguageDependentText() {
-    const QString title = GetText(entries::kHelpFor) + u' ' + ApplicationIdentity().displayName;
+    const QString title = GetText(entries::kHelpFor) + u' ' + ToQString(CurrentProgramIdentity().displayName);
     setWindowTitle(title);
     txbHelpScreen->setAccessibleName(title);
     cmdClose->setText(GetText(entries::kClose));
