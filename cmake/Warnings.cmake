@@ -6,16 +6,6 @@ function(tsn_warnings target)
     $<$<BOOL:${TSN_WERROR}>:-Werror>)
 endfunction()
 
-# tsn_add_subdirs(dir...): add the listed subfolders that exist, so parts of
-# the tree can grow independently.
-function(tsn_add_subdirs)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # tsn_split_sources(CORE_VAR GUI_VAR [GUI file...]): the .cpp files of the
 # calling folder, split into the widget-free core and the listed widget files.
 # Windows live beside the core of their subsystem; only this list tells them
