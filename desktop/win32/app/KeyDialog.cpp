@@ -122,7 +122,12 @@ void KeyDialog::run(HWND owner) {
     m_model.activate();
     showModel();
     m_open = true;
-    RunModalLoop(m_window, owner, &m_open, [this] { leave(); });
+    // Return in the field answers Yes once the question is asked, and does
+    // nothing before, so a half-typed key is neither taken nor lost.
+    RunModalLoop(m_window, owner, &m_open, [this] { leave(); }, [this] {
+        if (m_model.view().offered)
+            yes();
+    });
     // The field held the key; it is not left in a hidden window.
     m_applying = true;
     SetText(m_key, u"");
@@ -191,12 +196,6 @@ void KeyDialog::command(int id, int code) {
             m_model.concealToggled(::SendMessageW(m_conceal, BM_GETCHECK, 0, 0) == BST_CHECKED);
             showModel();
         }
-        break;
-    // Return in the field answers Yes once the question is asked, and does
-    // nothing before, so a half-typed key is neither taken nor lost.
-    case IDOK:
-        if (m_model.view().offered)
-            yes();
         break;
     case kIdYes: yes(); break;
     case kIdNo:

@@ -13,12 +13,16 @@ bool IsPushButton(HWND window) {
 }
 
 // True when the message was taken as a dialog's keyboard would take it.
-bool DialogKeyboard(MSG &message, const std::function<void()> *escape) {
+bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std::function<void()> *enter) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (root == nullptr)
         return false;
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(::GetFocus())) {
         ::SendMessageW(::GetFocus(), BM_CLICK, 0, 0);
+        return true;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && enter != nullptr && *enter) {
+        (*enter)();
         return true;
     }
     if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) {
@@ -34,7 +38,7 @@ bool DialogKeyboard(MSG &message, const std::function<void()> *escape) {
 int RunMainLoop() {
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (DialogKeyboard(message, nullptr))
+        if (DialogKeyboard(message, nullptr, nullptr))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
@@ -42,7 +46,8 @@ int RunMainLoop() {
     return static_cast<int>(message.wParam);
 }
 
-void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape) {
+void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape,
+                  const std::function<void()> &enter) {
     const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
     if (owner != nullptr)
         ::EnableWindow(owner, FALSE);
@@ -56,7 +61,7 @@ void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function
                 ::PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (::GetAncestor(message.hwnd, GA_ROOT) == window && DialogKeyboard(message, &escape))
+        if (::GetAncestor(message.hwnd, GA_ROOT) == window && DialogKeyboard(message, &escape, &enter))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);

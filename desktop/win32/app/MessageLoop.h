@@ -15,8 +15,10 @@ namespace tessaline::win32 {
 int RunMainLoop();
 
 // Runs while window is open and *open stays true, with every other window of
-// the thread disabled the way a modal dialog disables its owner. escape,
-// when given, is called for Escape pressed anywhere in window.
-void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape);
+// the thread disabled the way a modal dialog disables its owner. escape is
+// called for Escape pressed anywhere in window, enter for Return pressed
+// where no button has the focus.
+void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape,
+                  const std::function<void()> &enter);
 
 }  // namespace tessaline::win32
