@@ -20,14 +20,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 KEY_DIALOG = r"^Enter the encryption key "
 
 
-def text_table():
-    """The English column of the text table, by entry number."""
+def text_table(column=1):
+    """A column of the text table (1 English, 2 German), by entry number."""
     entries = {}
     with open(os.path.join(ROOT, "core", "text", "tsn_e.dat"), encoding="utf-8-sig") as table:
         for line in table:
             parts = line.rstrip("\r\n").split("\t")
-            if len(parts) >= 2 and parts[0].isdigit():
-                entries[int(parts[0])] = parts[1]
+            if len(parts) > column and parts[0].isdigit():
+                entries[int(parts[0])] = parts[column]
     return entries
 
 

@@ -229,14 +229,20 @@ void MainWindow::showView() {
         return;
     m_showing = true;
     const MainWindowView &view = m_model.view();
-    if (view.languageSerial != m_languageSerial) {
-        m_languageSerial = view.languageSerial;
-        applyCaptions();
+    // The list's choice is set only when the model's language changed: the
+    // list reports a choice in several notifications, and setting it back in
+    // between would undo the choice before the model has heard of it.
+    if (view.languageSerial != m_languageSerial || view.language != m_shownLanguage) {
+        if (view.languageSerial != m_languageSerial) {
+            m_languageSerial = view.languageSerial;
+            applyCaptions();
+        }
+        m_shownLanguage = view.language;
+        const LRESULT items = ::SendMessageW(m_cboLanguage, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < items; ++i)
+            if (::SendMessageW(m_cboLanguage, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == view.language)
+                ::SendMessageW(m_cboLanguage, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
     }
-    const LRESULT items = ::SendMessageW(m_cboLanguage, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < items; ++i)
-        if (::SendMessageW(m_cboLanguage, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == view.language)
-            ::SendMessageW(m_cboLanguage, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
 
     ::SendMessageW(m_optEncrypt, BM_SETCHECK, view.encrypt ? BST_CHECKED : BST_UNCHECKED, 0);
     ::SendMessageW(m_optDecrypt, BM_SETCHECK, view.encrypt ? BST_UNCHECKED : BST_CHECKED, 0);

@@ -81,6 +81,7 @@ private:
     std::uint64_t m_caretSerial = 0;
     std::uint64_t m_focusSerial = 0;
     std::uint64_t m_languageSerial = 0;
+    int m_shownLanguage = -1;
     bool m_showing = false;
 };
 

@@ -12,6 +12,57 @@ bool IsPushButton(HWND window) {
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+bool IsStatic(HWND window) {
+    wchar_t name[16] = {};
+    return ::GetClassNameW(window, name, 16) != 0 && ::lstrcmpiW(name, L"Static") == 0;
+}
+
+// The label whose access key is key, among root's visible labels.
+struct LabelSearch {
+    wchar_t key = 0;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindLabel(HWND child, LPARAM parameter) {
+    auto *search = reinterpret_cast<LabelSearch *>(parameter);
+    if (!IsStatic(child) || !::IsWindowVisible(child) ||
+        (::GetWindowLongPtrW(child, GWL_STYLE) & SS_NOPREFIX) != 0)
+        return TRUE;
+    wchar_t text[256] = {};
+    ::GetWindowTextW(child, text, 256);
+    for (const wchar_t *p = text; *p != 0 && p[1] != 0; ++p) {
+        if (*p != L'&')
+            continue;
+        if (p[1] == L'&') {
+            ++p;
+            continue;
+        }
+        if (::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(p[1]))) ==
+            ::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(search->key)))) {
+            search->found = child;
+            return FALSE;
+        }
+        break;
+    }
+    return TRUE;
+}
+
+// A label's access key moves the focus to the control after the label, as
+// in a dialog; the system's dialog keyboard leaves that to a dialog's own
+// procedure, which windows of our own do not have.
+bool LabelAccessKey(HWND root, const MSG &message) {
+    if (message.message != WM_SYSCHAR)
+        return false;
+    LabelSearch search{static_cast<wchar_t>(message.wParam), nullptr};
+    ::EnumChildWindows(root, &FindLabel, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr)
+        return false;
+    const HWND next = ::GetNextDlgTabItem(root, search.found, FALSE);
+    if (next != nullptr)
+        ::SetFocus(next);
+    return next != nullptr;
+}
+
 // True when the message was taken as a dialog's keyboard would take it.
 bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std::function<void()> *enter) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
@@ -30,6 +81,8 @@ bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std
             (*escape)();
         return true;
     }
+    if (LabelAccessKey(root, message))
+        return true;
     return ::IsDialogMessageW(root, &message) != FALSE;
 }
 
