@@ -127,6 +127,7 @@ void KeyDialog::run(HWND owner) {
     RunModalLoop(m_window, owner, &m_open, [this] { leave(); }, [this] {
         if (m_model.view().offered)
             yes();
+        return true;
     });
     // The field held the key; it is not left in a hidden window.
     m_applying = true;

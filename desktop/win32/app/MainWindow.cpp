@@ -56,6 +56,7 @@ enum ControlId {
     kIdCopyFromClipboard,
     kIdLoad,
     kIdSave,
+    kIdEnlarge,
     kIdTextboxStatus,
     kIdClipboardStatus,
     kIdEncrypt,
@@ -77,7 +78,8 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
       m_quickKey(dialogs, [this] {
           m_model.SetTheFocus();
           showView();
-      }) {
+      }),
+      m_largeTextbox(m_clipboard) {
     m_model.setQuickKeyState([this] {
         return QuickKeyState{!m_quickKey.strQuickKey().empty(), ::IsWindowEnabled(m_quickKey.keyButton()) != FALSE};
     });
@@ -162,6 +164,7 @@ void MainWindow::createControls() {
         MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(1160, 2370), kIdCopyFromClipboard);
     m_cmdLoadTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(3680, 2370), kIdLoad);
     m_cmdSaveTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(6200, 2280), kIdSave);
+    m_cmdEnlargeTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(8595, 2025), kIdEnlarge);
 
     m_lblTextbox = MakeControl(w, L"STATIC", SS_LEFT | SS_NOPREFIX, {105, 2985, 3390, 330}, kIdTextboxStatus);
     m_lblClipboard = MakeControl(w, L"STATIC", SS_RIGHT | SS_NOPREFIX | SS_NOTIFY,
@@ -197,7 +200,7 @@ void MainWindow::applyCaptions() {
     const int dpi = WindowDpi(m_window);
     m_buttonFont = MakeFont(FontFace::Proportional, Hundredths(c.buttonPoints), dpi);
     m_actionButtonFont = MakeFont(FontFace::Proportional, Hundredths(kActionButtonPoints), dpi);
-    for (HWND button : {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox})
+    for (HWND button : {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox, m_cmdEnlargeTextbox})
         SetFont(button, m_buttonFont);
     for (HWND button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_cmdQuit})
         SetFont(button, m_actionButtonFont);
@@ -216,12 +219,14 @@ void MainWindow::applyCaptions() {
     SetText(m_cmdCopyFromClipboard, c.cmdCopyFromClipboard);
     SetText(m_cmdLoadTextbox, c.cmdLoadTextbox);
     SetText(m_cmdSaveTextbox, c.cmdSaveTextbox);
+    SetText(m_cmdEnlargeTextbox, c.cmdEnlargeTextbox);
     SetText(m_cmdEncryptMessage, c.cmdEncryptMessage);
     SetText(m_cmdDecryptMessage, c.cmdDecryptMessage);
     SetText(m_cmdQuit, c.cmdQuit);
     SetText(m_lblCopyright, c.lblCopyright);
     SetText(m_lblPublisher, c.lblPublisher);
     m_quickKey.languageChanged();
+    m_largeTextbox.languageChanged();
 }
 
 void MainWindow::showView() {
@@ -253,6 +258,7 @@ void MainWindow::showView() {
     Enable(m_cmdLoadTextbox, view.loadEnabled);
     Enable(m_cmdClearTextbox, view.clearEnabled);
     Enable(m_cmdSaveTextbox, view.saveEnabled);
+    Enable(m_cmdEnlargeTextbox, view.enlargeEnabled);
     Enable(m_cmdEncryptMessage, view.encryptEnabled);
     Enable(m_cmdDecryptMessage, view.decryptEnabled);
 
@@ -322,6 +328,15 @@ void MainWindow::decrypt() {
     m_model.decryptFinished(outcome);
 }
 
+// The enlarged window hands its text back to the model, which cuts back an
+// over-long text with its message.
+void MainWindow::enlarge() {
+    if (!m_model.cmdEnlargeTextbox_Click())
+        return;
+    const std::u16string text = m_largeTextbox.edit(m_window, GetText(m_txbText), !m_model.view().encrypt);
+    m_model.enlargedTextClosed(text);
+}
+
 void MainWindow::openPublisherPage() {
     const std::u16string_view address = PublisherWebAddress();
     const ShellOpenResult result = ShellOpen(m_window, address);
@@ -373,6 +388,10 @@ void MainWindow::command(int id, int code, HWND) {
     case kIdSave:
         if (code == BN_CLICKED)
             m_model.cmdSaveTextbox_Click();
+        break;
+    case kIdEnlarge:
+        if (code == BN_CLICKED)
+            enlarge();
         break;
     case kIdClipboardStatus:
         if (code == STN_CLICKED)

@@ -8,6 +8,7 @@
 #include "desktop/win32/Clipboard.h"
 #include "desktop/win32/Dialogs.h"
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/app/LargeTextbox.h"
 #include "desktop/win32/app/ModelPorts.h"
 #include "desktop/win32/app/QuickKeyPanel.h"
 
@@ -40,6 +41,7 @@ private:
     void applyFocus(MainFocus focus);
     void textChanged();
     void decrypt();
+    void enlarge();
     void openPublisherPage();
     void close();
 
@@ -49,6 +51,7 @@ private:
     ModelClipboard m_modelClipboard;
     MainWindowModel m_model;
     QuickKeyPanel m_quickKey;
+    LargeTextbox m_largeTextbox;
 
     HWND m_window = nullptr;
     HWND m_optEncrypt = nullptr;
@@ -60,6 +63,7 @@ private:
     HWND m_cmdCopyFromClipboard = nullptr;
     HWND m_cmdLoadTextbox = nullptr;
     HWND m_cmdSaveTextbox = nullptr;
+    HWND m_cmdEnlargeTextbox = nullptr;
     HWND m_lblTextbox = nullptr;
     HWND m_lblClipboard = nullptr;
     HWND m_cmdEncryptMessage = nullptr;

@@ -64,7 +64,7 @@ bool LabelAccessKey(HWND root, const MSG &message) {
 }
 
 // True when the message was taken as a dialog's keyboard would take it.
-bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std::function<void()> *enter) {
+bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std::function<bool()> *enter) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (root == nullptr)
         return false;
@@ -72,10 +72,8 @@ bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std
         ::SendMessageW(::GetFocus(), BM_CLICK, 0, 0);
         return true;
     }
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && enter != nullptr && *enter) {
-        (*enter)();
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && enter != nullptr && *enter && (*enter)())
         return true;
-    }
     if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) {
         if (message.message == WM_KEYDOWN && escape != nullptr && *escape)
             (*escape)();
@@ -100,7 +98,7 @@ int RunMainLoop() {
 }
 
 void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape,
-                  const std::function<void()> &enter) {
+                  const std::function<bool()> &enter) {
     const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
     if (owner != nullptr)
         ::EnableWindow(owner, FALSE);

@@ -17,8 +17,8 @@ int RunMainLoop();
 // Runs while window is open and *open stays true, with every other window of
 // the thread disabled the way a modal dialog disables its owner. escape is
 // called for Escape pressed anywhere in window, enter for Return pressed
-// where no button has the focus.
+// where no button has the focus (false leaves Return to the control).
 void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape,
-                  const std::function<void()> &enter);
+                  const std::function<bool()> &enter);
 
 }  // namespace tessaline::win32

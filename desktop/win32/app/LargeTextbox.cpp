@@ -1,0 +1,204 @@
+#include "desktop/win32/app/LargeTextbox.h"
+
+#include "desktop/win32/Twips.h"
+#include "desktop/win32/Wide.h"
+#include "desktop/win32/app/Controls.h"
+#include "desktop/win32/app/MessageLoop.h"
+
+namespace tessaline::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TessalineLargeTextbox";
+constexpr COLORREF kBackground = RGB(128, 128, 255);
+constexpr int kMarginTwips = 120;
+constexpr int kButtonHeightTwips = 360;
+constexpr int kCloseWidthTwips = 1200;
+constexpr int kTextPoints = 900;     // hundredths
+constexpr int kButtonPoints = 975;
+// Asks the window to look at the selection once the text box has handled a
+// key or a click.
+constexpr UINT kSelectionMessage = WM_APP + 1;
+
+enum ControlId { kIdText = 100, kIdCopy, kIdClose };
+
+}  // namespace
+
+LargeTextbox::~LargeTextbox() {
+    if (m_window != nullptr)
+        ::DestroyWindow(m_window);
+    for (HBRUSH brush : {m_background, m_white})
+        if (brush != nullptr)
+            ::DeleteObject(brush);
+}
+
+void LargeTextbox::create(HWND owner) {
+    m_background = ::CreateSolidBrush(kBackground);
+    m_white = ::CreateSolidBrush(RGB(255, 255, 255));
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &LargeTextbox::WindowProcedure;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = m_background;
+    windowClass.lpszClassName = kClassName;
+    ::RegisterClassExW(&windowClass);
+    ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0,
+                      0, 0, owner, nullptr, windowClass.hInstance, this);
+    m_text = MakeControl(m_window, L"EDIT",
+                         WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL, {},
+                         kIdText, WS_EX_CLIENTEDGE);
+    ::SendMessageW(m_text, EM_SETLIMITTEXT, 0, 0);
+    m_copy = MakeControl(m_window, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, {}, kIdCopy);
+    m_close = MakeControl(m_window, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, {}, kIdClose);
+    const int dpi = WindowDpi(m_window);
+    m_textFont = MakeFont(FontFace::FixedPitch, kTextPoints, dpi);
+    m_buttonFont = MakeFont(FontFace::Proportional, kButtonPoints, dpi);
+    SetFont(m_text, m_textFont);
+    SetFont(m_copy, m_buttonFont);
+    SetFont(m_close, m_buttonFont);
+    // The Copy button's caption follows the selection, however it is made.
+    HookControl(m_text, [this](HWND, UINT message, WPARAM, LPARAM) {
+        if (message == WM_KEYUP || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
+            (message == WM_MOUSEMOVE && (::GetKeyState(VK_LBUTTON) & 0x8000) != 0))
+            ::PostMessageW(m_window, kSelectionMessage, 0, 0);
+        return false;
+    });
+}
+
+void LargeTextbox::layOut() {
+    RECT client{};
+    ::GetClientRect(m_window, &client);
+    const int dpi = WindowDpi(m_window);
+    const int width = ScaleRounded(client.right, kTwipsPerInch, dpi);
+    const int height = ScaleRounded(client.bottom, kTwipsPerInch, dpi);
+    const int buttonsTop = height - kMarginTwips - kButtonHeightTwips;
+    PlaceControl(m_text, {kMarginTwips, kMarginTwips, width - 2 * kMarginTwips, buttonsTop - 2 * kMarginTwips});
+    PlaceControl(m_copy, {kMarginTwips, buttonsTop, m_model.view().copyWidthTwips, kButtonHeightTwips});
+    PlaceControl(m_close, {width - kMarginTwips - kCloseWidthTwips, buttonsTop, kCloseWidthTwips, kButtonHeightTwips});
+}
+
+std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text, bool decryptMode) {
+    if (m_window == nullptr)
+        create(owner);
+    RECT main{};
+    ::GetWindowRect(owner, &main);
+    const int dpi = WindowDpi(owner);
+    ::SetWindowPos(m_window, nullptr, main.left, main.top + TwipsToPixels(kLargeTextboxTopBelowMain, dpi),
+                   main.right - main.left, main.bottom - main.top - TwipsToPixels(kLargeTextboxShorterThanMain, dpi),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    SetText(m_window, GetText(owner));
+    SetText(m_text, text);
+    ::SendMessageW(m_text, EM_SETSEL, 0, 0);
+    m_selected = false;
+    m_model.open(decryptMode);
+    showView();
+    layOut();
+    ::SetFocus(m_text);
+    m_open = true;
+    // Return starts a new line in the text box while it can be edited, and
+    // closes the window everywhere else.
+    RunModalLoop(m_window, owner, &m_open, [this] { m_open = false; }, [this] {
+        if (::GetFocus() == m_text && !m_model.view().readOnly)
+            return false;
+        m_open = false;
+        return true;
+    });
+    std::u16string result = GetText(m_text);
+    SetText(m_text, u"");
+    return result;
+}
+
+void LargeTextbox::languageChanged() {
+    m_model.SetLanguageDependentText();
+    if (m_window != nullptr)
+        showView();
+}
+
+void LargeTextbox::showView() {
+    const LargeTextboxView &view = m_model.view();
+    SetText(m_close, view.closeCaption);
+    SetText(m_copy, view.copyCaption);
+    ::SendMessageW(m_text, EM_SETREADONLY, view.readOnly ? TRUE : FALSE, 0);
+    layOut();
+    if (view.deselectSerial != m_deselectSerial) {
+        m_deselectSerial = view.deselectSerial;
+        DWORD start = 0;
+        ::SendMessageW(m_text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        ::SendMessageW(m_text, EM_SETSEL, start, static_cast<LPARAM>(start));
+        m_selected = false;
+        ::SetFocus(m_close);
+    }
+}
+
+void LargeTextbox::selectionMayHaveChanged() {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(m_text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool selected = start != end;
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    m_model.selectionChanged(selected);
+    showView();
+}
+
+void LargeTextbox::copy() {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(m_text, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::u16string whole = GetText(m_text);
+    const std::u16string_view selected = start < end && end <= whole.size()
+                                             ? std::u16string_view(whole).substr(start, end - start)
+                                             : std::u16string_view();
+    const LargeTextboxModel::Copy copied = m_model.cmdCopyToClipboard_Click(whole, selected);
+    ClipboardFailure failure;
+    m_clipboard.writeText(copied.text, failure, copied.secret ? ClipboardContent::Secret : ClipboardContent::Ordinary);
+    showView();
+}
+
+LRESULT LargeTextbox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kIdCopy && HIWORD(wParam) == BN_CLICKED)
+            copy();
+        else if (LOWORD(wParam) == kIdClose && HIWORD(wParam) == BN_CLICKED)
+            m_open = false;
+        return 0;
+    case kSelectionMessage: selectionMayHaveChanged(); return 0;
+    case WM_SIZE:
+        if (m_text != nullptr)
+            layOut();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto *limits = reinterpret_cast<MINMAXINFO *>(lParam);
+        limits->ptMinTrackSize = {TwipsToPixels(m_window, kLargeTextboxMinWidth),
+                                  TwipsToPixels(m_window, kLargeTextboxMinHeight)};
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+        // The text box stays white while it is read-only.
+        if (reinterpret_cast<HWND>(lParam) == m_text) {
+            ::SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+            return reinterpret_cast<LRESULT>(m_white);
+        }
+        break;
+    case WM_CLOSE: m_open = false; return 0;
+    default: break;
+    }
+    return ::DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK LargeTextbox::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto *self = static_cast<LargeTextbox *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        self->m_window = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto *self = reinterpret_cast<LargeTextbox *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->m_window == nullptr)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
+}
+
+}  // namespace tessaline::win32

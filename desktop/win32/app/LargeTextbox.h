@@ -1,0 +1,54 @@
+// frmLargeTextbox on Windows: the main window's text in a modal window as
+// large as the main window, over LargeTextboxModel; it hands the text back
+// when it closes.
+#pragma once
+
+#include "core/main/LargeTextboxModel.h"
+#include "desktop/win32/Clipboard.h"
+#include "desktop/win32/Fonts.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessaline::win32 {
+
+class LargeTextbox {
+public:
+    explicit LargeTextbox(Clipboard &clipboard) : m_clipboard(clipboard) {}
+    ~LargeTextbox();
+    LargeTextbox(const LargeTextbox &) = delete;
+    LargeTextbox &operator=(const LargeTextbox &) = delete;
+
+    // Shows text over owner until the person closes the window; returns the
+    // text as it is then.
+    std::u16string edit(HWND owner, std::u16string_view text, bool decryptMode);
+    void languageChanged();
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void create(HWND owner);
+    void layOut();
+    void showView();
+    void copy();
+    void selectionMayHaveChanged();
+
+    Clipboard &m_clipboard;
+    LargeTextboxModel m_model;
+    HWND m_window = nullptr;
+    HWND m_text = nullptr;
+    HWND m_copy = nullptr;
+    HWND m_close = nullptr;
+    Font m_textFont;
+    Font m_buttonFont;
+    HBRUSH m_background = nullptr;
+    HBRUSH m_white = nullptr;
+    std::uint64_t m_deselectSerial = 0;
+    bool m_selected = false;
+    bool m_open = false;
+};
+
+}  // namespace tessaline::win32
