@@ -61,6 +61,7 @@ enum ControlId {
     kIdClipboardStatus,
     kIdEncrypt,
     kIdDecrypt,
+    kIdHelp,
     kIdQuit,
     kIdPublisher,
     kIdQuickKey = 200,
@@ -178,7 +179,16 @@ void MainWindow::createControls() {
     };
     m_cmdEncryptMessage = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(105, 210, 7000), kIdEncrypt);
     m_cmdDecryptMessage = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(105, 630, 7000), kIdDecrypt);
+    m_cmdHelp = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(7350, 630, 1530), kIdHelp);
     m_cmdQuit = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(9090, 630, 1530), kIdQuit);
+    // Releasing F1 on the Help button opens the help as a click does.
+    HookControl(m_cmdHelp, [this](HWND, UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_KEYUP && wParam == VK_F1) {
+            m_help.open(m_window);
+            return true;
+        }
+        return false;
+    });
 
     m_lblCopyright = MakeControl(w, L"STATIC", SS_RIGHT | SS_NOPREFIX, {3600, kNoticeTopTwips, 1905, 360}, 0);
     m_lblPublisher = MakeControl(w, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
@@ -202,7 +212,7 @@ void MainWindow::applyCaptions() {
     m_actionButtonFont = MakeFont(FontFace::Proportional, Hundredths(kActionButtonPoints), dpi);
     for (HWND button : {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox, m_cmdEnlargeTextbox})
         SetFont(button, m_buttonFont);
-    for (HWND button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_cmdQuit})
+    for (HWND button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_cmdHelp, m_cmdQuit})
         SetFont(button, m_actionButtonFont);
     m_quickKey.setFonts(m_actionButtonFont, m_buttonFont, m_labelFont);
 
@@ -222,11 +232,13 @@ void MainWindow::applyCaptions() {
     SetText(m_cmdEnlargeTextbox, c.cmdEnlargeTextbox);
     SetText(m_cmdEncryptMessage, c.cmdEncryptMessage);
     SetText(m_cmdDecryptMessage, c.cmdDecryptMessage);
+    SetText(m_cmdHelp, c.cmdHelp);
     SetText(m_cmdQuit, c.cmdQuit);
     SetText(m_lblCopyright, c.lblCopyright);
     SetText(m_lblPublisher, c.lblPublisher);
     m_quickKey.languageChanged();
     m_largeTextbox.languageChanged();
+    m_help.languageChanged();
 }
 
 void MainWindow::showView() {
@@ -405,6 +417,10 @@ void MainWindow::command(int id, int code, HWND) {
         if (code == BN_CLICKED)
             decrypt();
         break;
+    case kIdHelp:
+        if (code == BN_CLICKED)
+            m_help.open(m_window);
+        return;
     case kIdQuit:
         if (code == BN_CLICKED)
             close();

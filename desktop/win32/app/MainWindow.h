@@ -8,6 +8,7 @@
 #include "desktop/win32/Clipboard.h"
 #include "desktop/win32/Dialogs.h"
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/app/HelpWindow.h"
 #include "desktop/win32/app/LargeTextbox.h"
 #include "desktop/win32/app/ModelPorts.h"
 #include "desktop/win32/app/QuickKeyPanel.h"
@@ -52,6 +53,7 @@ private:
     MainWindowModel m_model;
     QuickKeyPanel m_quickKey;
     LargeTextbox m_largeTextbox;
+    HelpWindow m_help;
 
     HWND m_window = nullptr;
     HWND m_optEncrypt = nullptr;
@@ -68,6 +70,7 @@ private:
     HWND m_lblClipboard = nullptr;
     HWND m_cmdEncryptMessage = nullptr;
     HWND m_cmdDecryptMessage = nullptr;
+    HWND m_cmdHelp = nullptr;
     HWND m_cmdQuit = nullptr;
     HWND m_lblCopyright = nullptr;
     HWND m_lblPublisher = nullptr;

@@ -75,8 +75,12 @@ bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && enter != nullptr && *enter && (*enter)())
         return true;
     if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) {
+        // Without a handler of its own, a window hears Escape as a dialog
+        // does, as Cancel.
         if (message.message == WM_KEYDOWN && escape != nullptr && *escape)
             (*escape)();
+        else if (message.message == WM_KEYDOWN)
+            ::SendMessageW(root, WM_COMMAND, IDCANCEL, 0);
         return true;
     }
     if (LabelAccessKey(root, message))
