@@ -94,6 +94,23 @@ def text_box(journey, window):
                  "the text box's text on the clipboard")
 
 
+def type_text(journey, window, text):
+    """Types text as journey.type does, but each character outside ASCII on
+    its own, with a pause: xdotool maps a spare key to it first, and Wine
+    misses a mapping that changes again at once."""
+    run = ""
+    for character in text + "\0":
+        if character == "\0" or ord(character) > 127:
+            if run:
+                journey.type(window, run)
+                run = ""
+            if character != "\0":
+                journey.xdotool("windowfocus", "--sync", window, "type", "--delay", "200", "--", character)
+                time.sleep(0.3)
+        else:
+            run += character
+
+
 def click_text_box(journey, window):
     journey.xdotool("mousemove", "--window", window, "60", "60", "click", "1")
 

@@ -45,6 +45,10 @@ constexpr int kFrame2Top = 4000;
 constexpr int kFrame5Left = 120;
 constexpr int kFrame5Top = 3250;
 constexpr int kFrame5Width = 10695;
+// Where the attachment frame of the design lies, which the received files
+// take in decrypt mode.
+constexpr int kFilesLeft = 120;
+constexpr int kFilesTop = 5000;
 
 enum ControlId {
     kIdEncryptMode = 100,
@@ -65,6 +69,7 @@ enum ControlId {
     kIdQuit,
     kIdPublisher,
     kIdQuickKey = 200,
+    kIdReceivedFiles = 300,
 };
 
 int Hundredths(double points) { return static_cast<int>(points * 100 + 0.5); }
@@ -80,7 +85,7 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
           m_model.SetTheFocus();
           showView();
       }),
-      m_largeTextbox(m_clipboard) {
+      m_largeTextbox(m_clipboard), m_receivedFiles(m_modelDialogs, UserNumberFormat()) {
     m_model.setQuickKeyState([this] {
         return QuickKeyState{!m_quickKey.strQuickKey().empty(), ::IsWindowEnabled(m_quickKey.keyButton()) != FALSE};
     });
@@ -203,6 +208,21 @@ void MainWindow::createControls() {
         SetFont(label, m_labelFont);
     SetFont(m_lblPublisher, m_publisherFont);
     SetFont(m_txbText, m_textFont);
+    m_receivedFiles.create(w, kFilesLeft, kFilesTop, kIdReceivedFiles, m_labelFont);
+}
+
+// The window grows by the received files while they are shown; the notice
+// stays at its distance from the bottom.
+void MainWindow::fitHeight() {
+    m_filesShown = m_receivedFiles.visible();
+    const int height = kWindowHeightTwips + (m_filesShown ? kReceivedFilesHeightTwips : 0);
+    const int dpi = WindowDpi(m_window);
+    RECT frame{};
+    ::GetWindowRect(m_window, &frame);
+    ::SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, TwipsToPixels(height, dpi),
+                   SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    PlaceControl(m_lblCopyright, {3600, height - 750, 1905, 360});
+    PlaceControl(m_lblPublisher, {5520, height - 750, 2010, 360});
 }
 
 void MainWindow::applyCaptions() {
@@ -239,6 +259,7 @@ void MainWindow::applyCaptions() {
     m_quickKey.languageChanged();
     m_largeTextbox.languageChanged();
     m_help.languageChanged();
+    m_receivedFiles.languageChanged();
 }
 
 void MainWindow::showView() {
@@ -271,6 +292,12 @@ void MainWindow::showView() {
     Enable(m_cmdClearTextbox, view.clearEnabled);
     Enable(m_cmdSaveTextbox, view.saveEnabled);
     Enable(m_cmdEnlargeTextbox, view.enlargeEnabled);
+    if (m_shownMode != static_cast<int>(view.encrypt)) {
+        m_shownMode = static_cast<int>(view.encrypt);
+        m_receivedFiles.setDecryptMode(!view.encrypt);
+    }
+    if (m_receivedFiles.visible() != m_filesShown)
+        fitHeight();
     Enable(m_cmdEncryptMessage, view.encryptEnabled);
     Enable(m_cmdDecryptMessage, view.decryptEnabled);
 
@@ -338,6 +365,7 @@ void MainWindow::decrypt() {
     const DecryptOutcome outcome = m_model.runDecryption(m_quickKey.strQuickKey());
     ::SetCursor(previous);
     m_model.decryptFinished(outcome);
+    m_receivedFiles.receive(outcome.files);
 }
 
 // The enlarged window hands its text back to the model, which cuts back an
@@ -358,7 +386,7 @@ void MainWindow::openPublisherPage() {
 }
 
 void MainWindow::command(int id, int code, HWND) {
-    if (m_quickKey.command(id, code))
+    if (m_quickKey.command(id, code) || m_receivedFiles.command(id, code))
         return;
     switch (id) {
     case kIdEncryptMode:

@@ -12,6 +12,7 @@
 #include "desktop/win32/app/LargeTextbox.h"
 #include "desktop/win32/app/ModelPorts.h"
 #include "desktop/win32/app/QuickKeyPanel.h"
+#include "desktop/win32/app/ReceivedFilesPanel.h"
 
 #include <windows.h>
 
@@ -43,6 +44,7 @@ private:
     void textChanged();
     void decrypt();
     void enlarge();
+    void fitHeight();
     void openPublisherPage();
     void close();
 
@@ -54,6 +56,7 @@ private:
     QuickKeyPanel m_quickKey;
     LargeTextbox m_largeTextbox;
     HelpWindow m_help;
+    ReceivedFilesPanel m_receivedFiles;
 
     HWND m_window = nullptr;
     HWND m_optEncrypt = nullptr;
@@ -89,6 +92,8 @@ private:
     std::uint64_t m_focusSerial = 0;
     std::uint64_t m_languageSerial = 0;
     int m_shownLanguage = -1;
+    int m_shownMode = -1;
+    bool m_filesShown = false;
     bool m_showing = false;
 };
 

@@ -15,7 +15,9 @@ def run(journey):
     window = program.start(journey)
     program.set_key(journey, window, KEY)
     program.click_text_box(journey, window)
-    journey.type(window, TEXT)
+    program.type_text(journey, window, TEXT)
+    typed = program.text_box(journey, window)
+    expect(typed == TEXT, f"the text box holds {typed!r}")
     journey.keys(window, "alt+e")
     program.close_box(journey, program.text_table()[147])
 

@@ -21,7 +21,7 @@ def run(journey):
     large = until(lambda: [w for w in journey.visible_windows("^" + caption + "$") if w != window] or None,
                   "the enlarged text box")[0]
     journey.keys(large, "ctrl+End", "Return")
-    journey.type(large, "zweite Zeile, größer")
+    program.type_text(journey, large, "zweite Zeile, größer")
     journey.keys(large, f"alt+{program.text_table()[CLOSE][1].lower()}")
     until(lambda: len(journey.visible_windows("^" + caption + "$")) == 1, "the enlarged text box to close")
     shown = program.text_box(journey, window)

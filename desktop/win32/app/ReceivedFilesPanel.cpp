@@ -1,0 +1,74 @@
+#include "desktop/win32/app/ReceivedFilesPanel.h"
+
+#include "desktop/win32/app/Controls.h"
+
+namespace tessaline::win32 {
+
+namespace {
+
+constexpr int kRowHeightTwips = 400;
+constexpr int kLineHeightTwips = 330;
+
+}  // namespace
+
+void ReceivedFilesPanel::create(HWND parent, int left, int top, int firstId, const Font &font) {
+    m_firstId = firstId;
+    for (int k = 0; k < kReceivedFileRows; ++k) {
+        Row &row = m_rows[static_cast<std::size_t>(k)];
+        const int rowTop = top + 50 + k * kRowHeightTwips;
+        row.save = MakeControl(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, {left + 105, rowTop, 1200, kLineHeightTwips},
+                               firstId + k);
+        row.name = MakeControl(parent, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
+                               {left + 1400, rowTop + 30, 5200, kLineHeightTwips}, 0);
+        row.size = MakeControl(parent, L"STATIC", SS_RIGHT | SS_NOPREFIX, {left + 6700, rowTop + 30, 1500, kLineHeightTwips}, 0);
+        row.saved = MakeControl(parent, L"STATIC", SS_LEFT | SS_NOPREFIX, {left + 8350, rowTop + 30, 2200, kLineHeightTwips}, 0);
+        for (HWND control : {row.save, row.name, row.size, row.saved}) {
+            SetFont(control, font);
+            Show(control, false);
+        }
+    }
+    m_model.SetLanguageDependentText();
+}
+
+bool ReceivedFilesPanel::command(int id, int code) {
+    if (id < m_firstId || id >= m_firstId + kReceivedFileRows)
+        return false;
+    if (code == BN_CLICKED) {
+        m_model.cmdAppendSaveFile_Click(id - m_firstId);
+        showView();
+    }
+    return true;
+}
+
+void ReceivedFilesPanel::receive(std::span<const AttachedFile> files) {
+    m_model.receive(files);
+    showView();
+}
+
+void ReceivedFilesPanel::setDecryptMode(bool decrypt) {
+    m_model.setDecryptMode(decrypt);
+    showView();
+}
+
+void ReceivedFilesPanel::languageChanged() {
+    m_model.SetLanguageDependentText();
+    showView();
+}
+
+void ReceivedFilesPanel::showView() {
+    const ReceivedFilesView &view = m_model.view();
+    for (std::size_t k = 0; k < m_rows.size(); ++k) {
+        const ReceivedFileRow &model = view.rows[k];
+        const Row &row = m_rows[k];
+        const bool shown = view.visible && model.filled;
+        SetText(row.save, view.saveCaption);
+        SetText(row.name, model.name);
+        SetText(row.size, model.sizeText);
+        SetText(row.saved, model.saved ? model.savedText : std::u16string());
+        for (HWND control : {row.save, row.name, row.size})
+            Show(control, shown);
+        Show(row.saved, shown && model.saved);
+    }
+}
+
+}  // namespace tessaline::win32

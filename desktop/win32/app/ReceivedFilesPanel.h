@@ -1,0 +1,44 @@
+// The files that came with the last decrypted message, on the main window
+// below the action buttons: a row each with the file's name, its size, a
+// Save button and, once saved, the word that it was. Over ReceivedFilesModel.
+#pragma once
+
+#include "core/main/ReceivedFilesModel.h"
+#include "desktop/win32/Fonts.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace tessaline::win32 {
+
+// The panel's height while it is shown, in twips.
+inline constexpr int kReceivedFilesHeightTwips = kReceivedFileRows * 400 + 100;
+
+class ReceivedFilesPanel {
+public:
+    ReceivedFilesPanel(DialogHost &dialogs, NumberFormat format) : m_model(dialogs, format) {}
+
+    void create(HWND parent, int leftTwips, int topTwips, int firstId, const Font &font);
+    // A notification from one of the panel's controls; false when not ours.
+    bool command(int id, int code);
+    void receive(std::span<const AttachedFile> files);
+    void setDecryptMode(bool decrypt);
+    void languageChanged();
+    bool visible() const { return m_model.view().visible; }
+
+private:
+    void showView();
+
+    ReceivedFilesModel m_model;
+    struct Row {
+        HWND save = nullptr;
+        HWND name = nullptr;
+        HWND size = nullptr;
+        HWND saved = nullptr;
+    };
+    std::array<Row, kReceivedFileRows> m_rows;
+    int m_firstId = 0;
+};
+
+}  // namespace tessaline::win32
