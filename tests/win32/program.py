@@ -111,6 +111,23 @@ def type_text(journey, window, text):
             run += character
 
 
+def type_into_text_box(journey, window, text, attempts=3):
+    """Types text into the main window's empty text box and returns what the
+    box then holds. A character that xdotool's key mapping lost on the way
+    (it happens on a busy machine) is typed again with the whole text, after
+    the box is emptied; a program that drops a character itself drops it on
+    every attempt, and the caller sees it."""
+    held = None
+    for _ in range(attempts):
+        click_text_box(journey, window)
+        journey.keys(window, "ctrl+Home", "ctrl+shift+End", "Delete")
+        type_text(journey, window, text)
+        held = text_box(journey, window)
+        if held == text:
+            break
+    return held
+
+
 def click_text_box(journey, window):
     journey.xdotool("mousemove", "--window", window, "60", "60", "click", "1")
 

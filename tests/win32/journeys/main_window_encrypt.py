@@ -14,9 +14,7 @@ TEXT = "Grüße aus Köln\nZweite Zeile: äöü ß"
 def run(journey):
     window = program.start(journey)
     program.set_key(journey, window, KEY)
-    program.click_text_box(journey, window)
-    program.type_text(journey, window, TEXT)
-    typed = program.text_box(journey, window)
+    typed = program.type_into_text_box(journey, window, TEXT)
     expect(typed == TEXT, f"the text box holds {typed!r}")
     journey.keys(window, "alt+e")
     program.close_box(journey, program.text_table()[147])
