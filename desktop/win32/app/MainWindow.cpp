@@ -30,6 +30,7 @@ constexpr COLORREF kTextColour = RGB(0, 0, 0);
 constexpr int kClientWidthTwips = 10965;
 constexpr int kWindowHeightTwips = 4000 + 1080 + 800;
 constexpr int kNoticeTopTwips = kWindowHeightTwips - 750;
+constexpr int kCopyrightWidth = 1905 - 75;
 constexpr int kLabelPoints = 975;  // hundredths
 constexpr int kTextPoints = 900;
 constexpr int kLanguageListHeightTwips = 1500;
@@ -195,7 +196,9 @@ void MainWindow::createControls() {
         return false;
     });
 
-    m_lblCopyright = MakeControl(w, L"STATIC", SS_RIGHT | SS_NOPREFIX, {3600, kNoticeTopTwips, 1905, 360}, 0);
+    // The two labels' boxes meet; the copyright ends a blank's width short
+    // of the publisher's name, so the two read as words apart.
+    m_lblCopyright = MakeControl(w, L"STATIC", SS_RIGHT | SS_NOPREFIX, {3600, kNoticeTopTwips, kCopyrightWidth, 360}, 0);
     m_lblPublisher = MakeControl(w, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
                                  {5520, kNoticeTopTwips, 2010, 360}, kIdPublisher);
 
@@ -221,7 +224,7 @@ void MainWindow::fitHeight() {
     ::GetWindowRect(m_window, &frame);
     ::SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, TwipsToPixels(height, dpi),
                    SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-    PlaceControl(m_lblCopyright, {3600, height - 750, 1905, 360});
+    PlaceControl(m_lblCopyright, {3600, height - 750, kCopyrightWidth, 360});
     PlaceControl(m_lblPublisher, {5520, height - 750, 2010, 360});
 }
 
