@@ -31,14 +31,19 @@ def files_under(folder):
 
 def drive_c_paths(journey):
     """Every file and folder of drive C:, less the temporary folders, where
-    the uninstaller runs a copy of itself."""
+    the uninstaller runs a copy of itself, and less the compiled device
+    descriptions (windows/inf/*.pnf) that Wine writes on its own when the
+    first program it starts reads the input devices."""
     found = set()
     root = journey.drive_c()
     for d, dirs, files in os.walk(root):
         rel = os.path.relpath(d, root)
         if re.search(r"(^|/)(temp|Temp)(/|$)", rel):
             continue
-        found.update(os.path.join(rel, name) for name in dirs + files)
+        names = dirs + files
+        if rel.lower() == os.path.join("windows", "inf"):
+            names = [name for name in names if not name.lower().endswith(".pnf")]
+        found.update(os.path.join(rel, name) for name in names)
     return found
 
 
