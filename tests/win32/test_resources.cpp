@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tessaline::win32 {
 namespace {
 
@@ -21,6 +23,30 @@ TEST(Resources, TheVersionResourceCarriesTheProjectsVersion) {
     EXPECT_EQ(version.minor, TSN_PROJECT_VERSION_MINOR);
     EXPECT_EQ(version.patch, TSN_PROJECT_VERSION_PATCH);
     EXPECT_EQ(version.build, 0);
+}
+
+// tessaline-cli.exe lies beside this program in the build's program folder.
+std::wstring BesideThisProgram(const wchar_t *name) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    folder.resize(folder.find_last_of(L"\\/") + 1);
+    return folder + name;
+}
+
+TEST(Resources, TheCommandLineCarriesTheSameVersionAndIcon) {
+    HMODULE cli = ::LoadLibraryExW(BesideThisProgram(L"tessaline-cli.exe").c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(cli, nullptr);
+    const ModuleVersion version = FileVersionOf(cli);
+    ASSERT_TRUE(version.found);
+    EXPECT_EQ(version.major, TSN_PROJECT_VERSION_MAJOR);
+    EXPECT_EQ(version.minor, TSN_PROJECT_VERSION_MINOR);
+    EXPECT_EQ(version.patch, TSN_PROJECT_VERSION_PATCH);
+    HANDLE icon = ::LoadImageW(cli, MAKEINTRESOURCEW(TSN_ICON_APPLICATION), IMAGE_ICON, 32, 32, 0);
+    EXPECT_NE(icon, nullptr);
+    if (icon != nullptr) ::DestroyIcon(static_cast<HICON>(icon));
+    ::FreeLibrary(cli);
 }
 
 TEST(Resources, TheIconHasTheSizesTheShellAsksFor) {
