@@ -29,10 +29,27 @@ int ScreenDpi(HWND window) {
     return dpi > 0 ? dpi : kDefaultDpi;
 }
 
+// Kept on the top-level window: the message that tells of a new density is
+// the one moment all sizes are laid out again, and every later size of the
+// window and its controls must follow the same number, whatever the system
+// answers for a window that is half on one screen and half on another.
+constexpr wchar_t kToldDpiProperty[] = L"TessalineDpi";
+
+int ToldDpi(HWND window) {
+    const HWND root = ::GetAncestor(window, GA_ROOT);
+    if (root == nullptr) return 0;
+    return static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(root, kToldDpiProperty)));
+}
+
 }  // namespace
+
+void RememberWindowDpi(HWND topLevel, int dpi) {
+    if (dpi > 0) ::SetPropW(topLevel, kToldDpiProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(dpi)));
+}
 
 int WindowDpi(HWND window) {
     if (window != nullptr) {
+        if (const int told = ToldDpi(window); told > 0) return told;
         if (const GetDpiForWindowFunction function = DpiForWindowFunction()) {
             // Zero for a handle that is no window; the screen still answers.
             if (const UINT dpi = function(window); dpi > 0) return static_cast<int>(dpi);

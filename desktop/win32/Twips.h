@@ -34,10 +34,15 @@ constexpr int PointsToPixels(int hundredthsOfPoint, int dpi) {
 static_assert(TwipsToPixels(kTwipsPerInch, 96) == 96 && TwipsToPixels(kTwipsPerInch, 144) == 144);
 static_assert(TwipsToPixels(7, 96) == 0 && TwipsToPixels(8, 96) == 1 && TwipsToPixels(-8, 96) == -1);
 
-// The density of the screen window is on: GetDpiForWindow where the system
-// has it (Windows 10 1607 and later), else the screen's LOGPIXELSX, else the
+// The density of the screen window is on: the one its top-level window was
+// last told of by WM_DPICHANGED, else GetDpiForWindow where the system has it
+// (Windows 10 1607 and later), else the screen's LOGPIXELSX, else the
 // default. A null window asks for the primary screen.
 int WindowDpi(HWND window);
+
+// Records the density WM_DPICHANGED gave topLevel (its wParam), for it and
+// all its controls.
+void RememberWindowDpi(HWND topLevel, int dpi);
 
 // twips of window's screen in pixels.
 int TwipsToPixels(HWND window, int twips);

@@ -2,13 +2,11 @@
 // while a decryption reads through many megabytes of mail.
 #pragma once
 
+#include "core/main/BusyCursor.h"
+
 #include <functional>
 
 namespace tessaline {
-
-// How long work may run before the pointer shows that the program is busy:
-// shorter work would only make the pointer flicker.
-inline constexpr int kBusyCursorDelayMs = 200;
 
 // Runs work on a thread of its own and returns when it has finished. Until
 // then the window's events are handled (painting, timers, the clipboard) but

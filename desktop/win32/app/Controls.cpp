@@ -15,6 +15,40 @@ struct Hook {
 };
 
 constexpr wchar_t kHookProperty[] = L"TessalineHook";
+// A control's place in twips, kept as four numbers beside it: the system
+// removes them with the control, and nothing has to be freed.
+constexpr const wchar_t *kPlaceProperties[] = {L"TessalineLeft", L"TessalineTop", L"TessalineWidth",
+                                                L"TessalineHeight"};
+constexpr wchar_t kPlacedProperty[] = L"TessalinePlaced";
+
+void KeepPlace(HWND control, TwipsRect place) {
+    const int values[] = {place.left, place.top, place.width, place.height};
+    for (int i = 0; i < 4; ++i)
+        ::SetPropW(control, kPlaceProperties[i], reinterpret_cast<HANDLE>(static_cast<INT_PTR>(values[i])));
+    ::SetPropW(control, kPlacedProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
+}
+
+BOOL CALLBACK PlaceAgain(HWND control, LPARAM) {
+    if (::GetPropW(control, kPlacedProperty) == nullptr)
+        return TRUE;
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i)
+        values[i] = static_cast<int>(reinterpret_cast<INT_PTR>(::GetPropW(control, kPlaceProperties[i])));
+    PlaceControl(control, {values[0], values[1], values[2], values[3]});
+    return TRUE;
+}
+
+struct FontSwap {
+    HFONT old;
+    const Font *replacement;
+};
+
+BOOL CALLBACK SwapFont(HWND control, LPARAM parameter) {
+    const auto *swap = reinterpret_cast<const FontSwap *>(parameter);
+    if (reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)) == swap->old)
+        SetFont(control, *swap->replacement);
+    return TRUE;
+}
 
 LRESULT CALLBACK HookedProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     auto *hook = static_cast<Hook *>(::GetPropW(control, kHookProperty));
@@ -44,6 +78,16 @@ void PlaceControl(HWND control, TwipsRect place) {
     const HWND parent = ::GetParent(control);
     ::MoveWindow(control, TwipsToPixels(parent, place.left), TwipsToPixels(parent, place.top),
                  TwipsToPixels(parent, place.width), TwipsToPixels(parent, place.height), TRUE);
+    KeepPlace(control, place);
+}
+
+void PlaceControlsAgain(HWND parent) { ::EnumChildWindows(parent, &PlaceAgain, 0); }
+
+void ReplaceFont(HWND parent, const Font &old, const Font &replacement) {
+    if (!old)
+        return;
+    FontSwap swap{old.handle(), &replacement};
+    ::EnumChildWindows(parent, &SwapFont, reinterpret_cast<LPARAM>(&swap));
 }
 
 void SetText(HWND control, std::u16string_view text) {

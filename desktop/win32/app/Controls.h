@@ -25,7 +25,13 @@ struct TwipsRect {
 HWND MakeControl(HWND parent, const wchar_t *className, DWORD style, TwipsRect place, int id,
                  DWORD extendedStyle = 0);
 
+// Places control at place and keeps place with it, for the next density.
 void PlaceControl(HWND control, TwipsRect place);
+// Every control of parent placed again at its twips, for the density of
+// parent's screen now.
+void PlaceControlsAgain(HWND parent);
+// The controls of parent that show old show replacement instead.
+void ReplaceFont(HWND parent, const Font &old, const Font &replacement);
 void SetText(HWND control, std::u16string_view text);
 std::u16string GetText(HWND control);
 void SetFont(HWND control, const Font &font);

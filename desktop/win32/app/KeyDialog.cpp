@@ -3,7 +3,9 @@
 #include "desktop/win32/Twips.h"
 #include "desktop/win32/Wide.h"
 #include "desktop/win32/app/Controls.h"
+#include "desktop/win32/app/DpiChange.h"
 #include "desktop/win32/app/MessageLoop.h"
+#include "desktop/win32/app/WindowRouting.h"
 
 #include <string>
 
@@ -216,20 +218,16 @@ LRESULT KeyDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(m_background);
     }
     case WM_CLOSE: leave(); return 0;
+    case WM_DPICHANGED:
+        FollowDpiChange(m_window, wParam, lParam,
+                        {{&m_labelFont, FontFace::Proportional, kLabelPoints}, {&m_keyFont, FontFace::FixedPitch, kKeyPoints}});
+        return 0;
     default: return ::DefWindowProcW(m_window, message, wParam, lParam);
     }
 }
 
 LRESULT CALLBACK KeyDialog::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *self = static_cast<KeyDialog *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        self->m_window = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto *self = reinterpret_cast<KeyDialog *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
+    return RouteToOwner<KeyDialog, &KeyDialog::m_window, &KeyDialog::handle>(window, message, wParam, lParam);
 }
 
 }  // namespace tessaline::win32

@@ -14,8 +14,6 @@ constexpr COLORREF kBackground = RGB(128, 128, 255);
 constexpr int kMarginTwips = 120;
 constexpr int kButtonHeightTwips = 360;
 constexpr int kCloseWidthTwips = 1200;
-constexpr int kTextPoints = 900;     // hundredths
-constexpr int kButtonPoints = 975;
 // Asks the window to look at the selection once the text box has handled a
 // key or a click.
 constexpr UINT kSelectionMessage = WM_APP + 1;
@@ -24,37 +22,9 @@ enum ControlId { kIdText = 100, kIdCopy, kIdClose };
 
 }  // namespace
 
-LargeTextbox::~LargeTextbox() {
-    if (m_window != nullptr)
-        ::DestroyWindow(m_window);
-    for (HBRUSH brush : {m_background, m_white})
-        if (brush != nullptr)
-            ::DeleteObject(brush);
-}
-
-void LargeTextbox::create(HWND owner) {
-    m_background = ::CreateSolidBrush(kBackground);
-    m_white = ::CreateSolidBrush(RGB(255, 255, 255));
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &LargeTextbox::WindowProcedure;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = m_background;
-    windowClass.lpszClassName = kClassName;
-    ::RegisterClassExW(&windowClass);
-    ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0,
-                      0, 0, owner, nullptr, windowClass.hInstance, this);
-    m_text = MakeControl(m_window, L"EDIT",
-                         WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL, {},
-                         kIdText, WS_EX_CLIENTEDGE);
-    ::SendMessageW(m_text, EM_SETLIMITTEXT, 0, 0);
+void LargeTextbox::makeControls() {
     m_copy = MakeControl(m_window, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, {}, kIdCopy);
     m_close = MakeControl(m_window, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, {}, kIdClose);
-    const int dpi = WindowDpi(m_window);
-    m_textFont = MakeFont(FontFace::FixedPitch, kTextPoints, dpi);
-    m_buttonFont = MakeFont(FontFace::Proportional, kButtonPoints, dpi);
-    SetFont(m_text, m_textFont);
     SetFont(m_copy, m_buttonFont);
     SetFont(m_close, m_buttonFont);
     // The Copy button's caption follows the selection, however it is made.
@@ -67,20 +37,19 @@ void LargeTextbox::create(HWND owner) {
 }
 
 void LargeTextbox::layOut() {
-    RECT client{};
-    ::GetClientRect(m_window, &client);
-    const int dpi = WindowDpi(m_window);
-    const int width = ScaleRounded(client.right, kTwipsPerInch, dpi);
-    const int height = ScaleRounded(client.bottom, kTwipsPerInch, dpi);
-    const int buttonsTop = height - kMarginTwips - kButtonHeightTwips;
-    PlaceControl(m_text, {kMarginTwips, kMarginTwips, width - 2 * kMarginTwips, buttonsTop - 2 * kMarginTwips});
+    const SIZE client = clientTwips();
+    const int buttonsTop = client.cy - kMarginTwips - kButtonHeightTwips;
+    PlaceControl(m_text, {kMarginTwips, kMarginTwips, client.cx - 2 * kMarginTwips, buttonsTop - 2 * kMarginTwips});
     PlaceControl(m_copy, {kMarginTwips, buttonsTop, m_model.view().copyWidthTwips, kButtonHeightTwips});
-    PlaceControl(m_close, {width - kMarginTwips - kCloseWidthTwips, buttonsTop, kCloseWidthTwips, kButtonHeightTwips});
+    PlaceControl(m_close,
+                 {client.cx - kMarginTwips - kCloseWidthTwips, buttonsTop, kCloseWidthTwips, kButtonHeightTwips});
 }
 
 std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text, bool decryptMode) {
     if (m_window == nullptr)
-        create(owner);
+        create({kClassName, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, kBackground, FontFace::FixedPitch,
+                ES_WANTRETURN | ES_NOHIDESEL, kLargeTextboxMinWidth, kLargeTextboxMinHeight},
+               owner, kIdText);
     RECT main{};
     ::GetWindowRect(owner, &main);
     const int dpi = WindowDpi(owner);
@@ -166,39 +135,10 @@ LRESULT LargeTextbox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             m_open = false;
         return 0;
     case kSelectionMessage: selectionMayHaveChanged(); return 0;
-    case WM_SIZE:
-        if (m_text != nullptr)
-            layOut();
-        return 0;
-    case WM_GETMINMAXINFO: {
-        auto *limits = reinterpret_cast<MINMAXINFO *>(lParam);
-        limits->ptMinTrackSize = {TwipsToPixels(m_window, kLargeTextboxMinWidth),
-                                  TwipsToPixels(m_window, kLargeTextboxMinHeight)};
-        return 0;
-    }
-    case WM_CTLCOLORSTATIC:
-        // The text box stays white while it is read-only.
-        if (reinterpret_cast<HWND>(lParam) == m_text) {
-            ::SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-            return reinterpret_cast<LRESULT>(m_white);
-        }
-        break;
     case WM_CLOSE: m_open = false; return 0;
     default: break;
     }
     return ::DefWindowProcW(m_window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK LargeTextbox::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *self = static_cast<LargeTextbox *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        self->m_window = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto *self = reinterpret_cast<LargeTextbox *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr || self->m_window == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
 }
 
 }  // namespace tessaline::win32

@@ -5,7 +5,7 @@
 
 #include "core/main/LargeTextboxModel.h"
 #include "desktop/win32/Clipboard.h"
-#include "desktop/win32/Fonts.h"
+#include "desktop/win32/app/ToolWindow.h"
 
 #include <windows.h>
 
@@ -15,12 +15,9 @@
 
 namespace tessaline::win32 {
 
-class LargeTextbox {
+class LargeTextbox : public ToolWindow {
 public:
     explicit LargeTextbox(Clipboard &clipboard) : m_clipboard(clipboard) {}
-    ~LargeTextbox();
-    LargeTextbox(const LargeTextbox &) = delete;
-    LargeTextbox &operator=(const LargeTextbox &) = delete;
 
     // Shows text over owner until the person closes the window; returns the
     // text as it is then.
@@ -28,24 +25,17 @@ public:
     void languageChanged();
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void create(HWND owner);
-    void layOut();
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void makeControls() override;
+    void layOut() override;
     void showView();
     void copy();
     void selectionMayHaveChanged();
 
     Clipboard &m_clipboard;
     LargeTextboxModel m_model;
-    HWND m_window = nullptr;
-    HWND m_text = nullptr;
     HWND m_copy = nullptr;
     HWND m_close = nullptr;
-    Font m_textFont;
-    Font m_buttonFont;
-    HBRUSH m_background = nullptr;
-    HBRUSH m_white = nullptr;
     std::uint64_t m_deselectSerial = 0;
     bool m_selected = false;
     bool m_open = false;

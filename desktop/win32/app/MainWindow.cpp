@@ -1,5 +1,6 @@
 #include "desktop/win32/app/MainWindow.h"
 
+#include "core/main/BusyCursor.h"
 #include "core/platform/UserNumberFormat.h"
 #include "core/text/Identity.h"
 #include "core/text/WebLink.h"
@@ -7,9 +8,14 @@
 #include "desktop/win32/Twips.h"
 #include "desktop/win32/Wide.h"
 #include "desktop/win32/app/Controls.h"
+#include "desktop/win32/app/DpiChange.h"
+#include "desktop/win32/app/WindowRouting.h"
 #include "desktop/win32/resources/ResourceIds.h"
 
+#include <process.h>
+
 #include <string>
+#include <utility>
 
 namespace tessaline::win32 {
 
@@ -18,6 +24,9 @@ namespace {
 constexpr wchar_t kClassName[] = L"TessalineMainWindow";
 constexpr UINT_PTR kClockTimer = 1;
 constexpr UINT kClockInterval = 1000;  // milliseconds
+constexpr UINT_PTR kBusyCursorTimer = 2;
+// The decryption thread's word that it has ended.
+constexpr UINT kDecryptionEndedMessage = WM_APP + 1;
 constexpr COLORREF kWindowColour = RGB(128, 128, 255);
 constexpr COLORREF kLabelColour = RGB(255, 255, 255);
 constexpr COLORREF kOptionColour = RGB(255, 255, 0);
@@ -94,6 +103,11 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
 }
 
 MainWindow::~MainWindow() {
+    // The engine and the model are the thread's until it has ended.
+    if (m_decryption != nullptr) {
+        ::WaitForSingleObject(m_decryption, INFINITE);
+        ::CloseHandle(m_decryption);
+    }
     m_clipboard.setChangeHandler({});
     if (m_window != nullptr)
         ::DestroyWindow(m_window);
@@ -363,12 +377,72 @@ void MainWindow::decrypt() {
         return;
     }
     showView();
-    // A mail archive takes a moment; the window says it is busy meanwhile.
-    const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    const DecryptOutcome outcome = m_model.runDecryption(m_quickKey.strQuickKey());
-    ::SetCursor(previous);
+    // A mail archive takes seconds: it is read on a thread of its own, so
+    // that the window keeps drawing itself and its clock meanwhile. The
+    // person's input waits, as a modal dialog's owner's does, and the close
+    // box is refused (the model says so) until the result comes back here.
+    m_decryptionKey = m_quickKey.strQuickKey();
+    m_focusBeforeDecryption = ::GetFocus();
+    ::EnableWindow(m_window, FALSE);
+    ::SetTimer(m_window, kBusyCursorTimer, kBusyCursorDelayMs, nullptr);
+    m_decryption =
+        reinterpret_cast<HANDLE>(::_beginthreadex(nullptr, 0, &MainWindow::DecryptionThread, this, 0, nullptr));
+    // Without a thread of its own the work is done here; the window is only
+    // slower to answer then.
+    if (m_decryption == nullptr) {
+        m_decryptOutcome = m_model.runDecryption(m_decryptionKey);
+        decryptionEnded();
+    }
+}
+
+unsigned __stdcall MainWindow::DecryptionThread(void *self) {
+    auto *window = static_cast<MainWindow *>(self);
+    window->m_decryptOutcome = window->m_model.runDecryption(window->m_decryptionKey);
+    ::PostMessageW(window->m_window, kDecryptionEndedMessage, 0, 0);
+    return 0;
+}
+
+void MainWindow::decryptionEnded() {
+    if (m_decryption != nullptr) {
+        ::WaitForSingleObject(m_decryption, INFINITE);
+        ::CloseHandle(m_decryption);
+        m_decryption = nullptr;
+    }
+    ::KillTimer(m_window, kBusyCursorTimer);
+    setBusyCursor(false);
+    m_decryptionKey.assign(m_decryptionKey.size(), u'\0');
+    m_decryptionKey.clear();
+    ::EnableWindow(m_window, TRUE);
+    if (m_focusBeforeDecryption != nullptr && ::IsWindow(m_focusBeforeDecryption))
+        ::SetFocus(m_focusBeforeDecryption);
+    const DecryptOutcome outcome = std::move(m_decryptOutcome);
+    m_decryptOutcome = {};
     m_model.decryptFinished(outcome);
     m_receivedFiles.receive(outcome.files);
+    showView();
+}
+
+void MainWindow::setBusyCursor(bool busy) {
+    m_busyCursor = busy;
+    // The pointer takes its new shape now, not at the next move of the mouse.
+    POINT at{};
+    if (::GetCursorPos(&at) && ::WindowFromPoint(at) != nullptr &&
+        ::GetAncestor(::WindowFromPoint(at), GA_ROOT) == m_window)
+        ::SetCursor(::LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+}
+
+// The fonts of another density, each as it was made; the controls go back
+// to their twips.
+void MainWindow::followDpiChange(WPARAM wParam, LPARAM lParam) {
+    const int buttonPoints = Hundredths(m_model.view().captions.buttonPoints);
+    FollowDpiChange(m_window, wParam, lParam,
+                    {{&m_labelFont, FontFace::Proportional, kLabelPoints},
+                     {&m_boldLabelFont, FontFace::Proportional, kLabelPoints, {.bold = true}},
+                     {&m_publisherFont, FontFace::Proportional, kLabelPoints, {.underline = true}},
+                     {&m_textFont, FontFace::FixedPitch, kTextPoints},
+                     {&m_buttonFont, FontFace::Proportional, buttonPoints},
+                     {&m_actionButtonFont, FontFace::Proportional, Hundredths(kActionButtonPoints)},
+                     m_quickKey.fieldFont()});
 }
 
 // The enlarged window hands its text back to the model, which cuts back an
@@ -503,9 +577,18 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == kClockTimer) {
             m_model.clockTick();
             showView();
+        } else if (wParam == kBusyCursorTimer) {
+            ::KillTimer(m_window, kBusyCursorTimer);
+            setBusyCursor(true);
         }
         return 0;
+    case kDecryptionEndedMessage: decryptionEnded(); return 0;
+    case WM_DPICHANGED: followDpiChange(wParam, lParam); return 0;
     case WM_SETCURSOR:
+        if (m_busyCursor) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
         // The publisher's name is a link.
         if (reinterpret_cast<HWND>(wParam) == m_lblPublisher) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
@@ -523,15 +606,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *self = static_cast<MainWindow *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        self->m_window = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto *self = reinterpret_cast<MainWindow *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr || self->m_window == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
+    return RouteToOwner<MainWindow, &MainWindow::m_window, &MainWindow::handle>(window, message, wParam, lParam);
 }
 
 }  // namespace tessaline::win32

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace tessaline::win32 {
 
@@ -43,6 +44,10 @@ private:
     void applyFocus(MainFocus focus);
     void textChanged();
     void decrypt();
+    static unsigned __stdcall DecryptionThread(void *self);
+    void decryptionEnded();
+    void setBusyCursor(bool busy);
+    void followDpiChange(WPARAM wParam, LPARAM lParam);
     void enlarge();
     void fitHeight();
     void openPublisherPage();
@@ -95,6 +100,14 @@ private:
     int m_shownMode = -1;
     bool m_filesShown = false;
     bool m_showing = false;
+
+    // The decryption running off the window's thread, what it deciphers with
+    // and what it ends in; the focus it took from the window.
+    HANDLE m_decryption = nullptr;
+    std::u16string m_decryptionKey;
+    DecryptOutcome m_decryptOutcome;
+    HWND m_focusBeforeDecryption = nullptr;
+    bool m_busyCursor = false;
 };
 
 }  // namespace tessaline::win32

@@ -71,6 +71,8 @@ void QuickKeyPanel::setFonts(const Font &keyButton, const Font &buttons, const F
     SetFont(m_noKey, label);
 }
 
+ScaledFont QuickKeyPanel::fieldFont() { return {&m_fieldFont, FontFace::FixedPitch, kFieldPoints}; }
+
 bool QuickKeyPanel::command(int id, int code) {
     if (code != BN_CLICKED)
         return id >= m_firstId && id <= m_firstId + kClear;

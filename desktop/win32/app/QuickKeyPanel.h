@@ -7,6 +7,7 @@
 #include "core/keys/QuickKeyModel.h"
 #include "desktop/win32/Dialogs.h"
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/app/DpiChange.h"
 #include "desktop/win32/app/KeyDialog.h"
 
 #include <windows.h>
@@ -32,6 +33,8 @@ public:
     void clearAtStartup();
     void languageChanged();
     void setFonts(const Font &keyButton, const Font &buttons, const Font &label);
+    // The field's font, which the panel makes itself, for a new density.
+    ScaledFont fieldFont();
     // Read-only fields draw as static text; the key field stays white.
     bool isKeyField(HWND control) const { return control == m_field; }
 
