@@ -18,33 +18,13 @@ ARTEFACT_DIR/<journey>-failure.png.
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
-import traceback
 
-# Seconds for anything a person would see appear at once. Generous, because a
-# loaded machine can take many seconds to start a program; a passing journey
-# never waits this long.
-WAIT = 45.0
-
-
-class JourneyFailed(Exception):
-    pass
-
-
-def until(probe, what, timeout=WAIT):
-    """Polls probe until it returns something truthy; fails naming `what`."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise JourneyFailed(f"waited {timeout:.0f} s for {what}")
-        time.sleep(0.1)
+# The journeys take expect and until from here, with the rest of what they use.
+from xsession import WAIT, Desk, JourneyFailed, end, expect, report_failure, start_x_server, until  # noqa: F401
 
 
 class TextTable:
@@ -288,7 +268,7 @@ class App:
         self.session.xdotool("mousemove", str(x), str(y), "click", "1")
 
 
-class Session:
+class Session(Desk):
     """One journey: its own X server, settings folder and artefacts."""
 
     def __init__(self, name):
@@ -301,6 +281,7 @@ class Session:
         self.work = tempfile.mkdtemp(prefix=f"journey-{name}-")
         self.table = TextTable(os.path.join(self.bin, "tsn_e.dat"))
         self._children = []
+        super().__init__(None, self._children)
         self._start_x_server()
         home = os.path.join(self.work, "home")
         runtime = os.path.join(self.work, "run")
@@ -315,19 +296,9 @@ class Session:
         gi.require_version("Atspi", "2.0")
 
     def _start_x_server(self):
-        # Xvfb picks a free display number and writes it to the pipe.
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
-        os.close(write_end)
+        xvfb, display = start_x_server(os.path.join(self.work, "xvfb.log"))
         self._children.append(xvfb)
-        with os.fdopen(read_end) as pipe:
-            display = pipe.readline().strip()
-        if not display:
-            raise JourneyFailed("Xvfb did not start")
-        os.environ["DISPLAY"] = f":{display}"
+        os.environ["DISPLAY"] = display
         self._map_accented_letters()
 
     # xdotool types a letter missing from the keyboard map by remapping a key
@@ -388,42 +359,11 @@ class Session:
         self.xdotool("windowfocus", "--sync", app.main)
         return app
 
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                              timeout=WAIT).stdout
-
     def x_window(self, pid, title=None):
         """The X window of process pid titled title, or any of its windows."""
         pattern = "^" + re.escape(title) + "$" if title is not None else ""
-        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
-                                "--name", pattern],
-                               capture_output=True, text=True, timeout=WAIT).stdout.split()
+        found = self.search("--pid", str(pid), "--name", pattern)
         return found[0] if found else None
-
-    # Qt ignores synthetic events sent to a window, so every key goes to the
-    # focused window, and the window is focused first.
-    def keys(self, window, *keys):
-        self.xdotool("windowfocus", "--sync", window, "key", "--clearmodifiers", "--delay", "40", *keys)
-
-    def type(self, window, text):
-        # One line at a time with Return between, so that a line break is the
-        # key a person presses.
-        for i, line in enumerate(text.split("\n")):
-            if i:
-                self.keys(window, "Return")
-            if line:
-                self.xdotool("windowfocus", "--sync", window, "type", "--delay", "40", "--", line)
-
-    def set_clipboard(self, text):
-        # xclip stays to serve the selection until another client owns it.
-        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        owner.communicate(text.encode("utf-8"), timeout=WAIT)
-        until(lambda: self.clipboard() == text, "the clipboard to hold the text")
-
-    def clipboard(self):
-        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, timeout=WAIT)
-        return result.stdout.decode("utf-8") if result.returncode == 0 else None
 
     def cli(self, *args, stdin=None):
         return subprocess.run([os.path.join(self.bin, "tessaline-cli"), *args], input=stdin,
@@ -440,25 +380,12 @@ class Session:
         return os.path.join(self.work, name)
 
     def screenshot(self, name, window="root"):
-        target = os.path.join(self.artefacts, name)
-        subprocess.run(["import", "-window", window, target], capture_output=True, timeout=WAIT)
-        return target
+        return self.picture(os.path.join(self.artefacts, name), window)
 
     def close(self):
         for child in reversed(self._children):
-            if child.poll() is None:
-                child.send_signal(signal.SIGTERM)
-                try:
-                    child.wait(5)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
+            end(child)
         shutil.rmtree(self.work, ignore_errors=True)
-
-
-def expect(condition, message):
-    if not condition:
-        raise JourneyFailed(message)
 
 
 def run(name, journey):
@@ -471,15 +398,7 @@ def run(name, journey):
         journey(session)
     except Exception as failure:  # a journey fails for any reason, with its screen
         status = 1
-        shot = session.screenshot(f"{name}-failure.png")
-        if isinstance(failure, JourneyFailed):
-            print(f"{name}: {failure}", file=sys.stderr)
-        else:
-            traceback.print_exc()
-        log = session.path("app.log")
-        if os.path.exists(log):
-            print("application output:\n" + open(log, errors="replace").read(), file=sys.stderr)
-        print(f"{name}: screenshot {shot}", file=sys.stderr)
+        report_failure(name, failure, session.screenshot(f"{name}-failure.png"), session.path("app.log"))
     finally:
         session.close()
     print(f"{name}: {'passed' if status == 0 else 'FAILED'} in {time.monotonic() - started:.1f} s")

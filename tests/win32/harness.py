@@ -16,37 +16,15 @@ import glob
 import os
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
 
-# Seconds for anything a person would see at once; generous for a loaded
-# machine, never waited for by a passing journey.
-WAIT = 45.0
+# The journeys take these from here, with the rest of what they use.
+from xsession import WAIT, Desk, JourneyFailed, end, expect, start_x_server, until  # noqa: F401
+
 # Making a prefix starts every part of Wine for the first time.
 PREFIX_WAIT = 300.0
-
-
-class JourneyFailed(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise JourneyFailed(message)
-
-
-def until(probe, what, timeout=WAIT):
-    """Polls probe until it returns something truthy; fails naming `what`."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise JourneyFailed(f"waited {timeout:.0f} s for {what}")
-        time.sleep(0.1)
 
 
 def wineserver_program():
@@ -82,26 +60,10 @@ class XServer:
     """A private Xvfb on a display number it picks itself."""
 
     def __init__(self, work):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(work, "xvfb.log"), "w"))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise JourneyFailed("Xvfb did not start")
-        self.display = f":{number}"
+        self.process, self.display = start_x_server(os.path.join(work, "xvfb.log"))
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end(self.process)
 
 
 def make_prefix(path, display):
@@ -115,7 +77,7 @@ def make_prefix(path, display):
     subprocess.run([wineserver_program(), "-w"], env=env, capture_output=True, timeout=PREFIX_WAIT)
 
 
-class Journey:
+class Journey(Desk):
     """One journey: its own copy of the run's prefix, on the run's display."""
 
     def __init__(self, name, run):
@@ -124,8 +86,8 @@ class Journey:
         self.work = tempfile.mkdtemp(prefix=f"wine-journey-{name}-")
         self.prefix = os.path.join(self.work, "prefix")
         shutil.copytree(run.prefix, self.prefix, symlinks=True)
-        self.env = wine_environment(self.prefix, run.display)
         self._children = []
+        super().__init__(wine_environment(self.prefix, run.display), self._children)
 
     # Wine and its programs.
 
@@ -181,66 +143,27 @@ class Journey:
 
     # The screen, keys and clipboard, as a person reaches them.
 
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, text=True,
-                              timeout=WAIT).stdout
-
     def x_window(self, title):
         """The visible X window titled exactly title, or None."""
-        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--name",
-                                "^" + re.escape(title) + "$"],
-                               env=self.env, capture_output=True, text=True, timeout=WAIT).stdout.split()
+        found = self.search("--name", "^" + re.escape(title) + "$")
         return found[0] if found else None
 
     def visible_windows(self, title_pattern):
         """The visible X windows whose title matches the regular expression."""
-        return subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--name", title_pattern],
-                              env=self.env, capture_output=True, text=True, timeout=WAIT).stdout.split()
+        return self.search("--name", title_pattern)
 
     def wait_window(self, title, timeout=WAIT):
         return until(lambda: self.x_window(title), f"the window '{title}'", timeout)
 
-    def keys(self, window, *keys):
-        self.xdotool("windowfocus", "--sync", window, "key", "--clearmodifiers", "--delay", "40", *keys)
-
-    def type(self, window, text):
-        for i, line in enumerate(text.split("\n")):
-            if i:
-                self.keys(window, "Return")
-            if line:
-                self.xdotool("windowfocus", "--sync", window, "type", "--delay", "40", "--", line)
-
-    def set_clipboard(self, text):
-        # xclip stays to serve the selection until another client owns it.
-        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], env=self.env, stdin=subprocess.PIPE,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._children.append(owner)
-        owner.communicate(text.encode("utf-8"), timeout=WAIT)
-        until(lambda: self.clipboard() == text, "the clipboard to hold the text")
-
-    def clipboard(self):
-        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env, capture_output=True,
-                                timeout=WAIT)
-        return result.stdout.decode("utf-8") if result.returncode == 0 else None
-
     def screenshot(self, name):
-        target = os.path.join(self.run.artefacts, name)
-        subprocess.run(["import", "-display", self.run.display, "-window", "root", target],
-                       capture_output=True, timeout=WAIT)
-        return target
+        return self.picture(os.path.join(self.run.artefacts, name))
 
     def path(self, name):
         return os.path.join(self.work, name)
 
     def close(self):
         for child in reversed(self._children):
-            if child.poll() is None:
-                child.terminate()
-                try:
-                    child.wait(5)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
+            end(child)
         stop_wineserver(self.prefix, self.run.display)
         shutil.rmtree(self.work, ignore_errors=True)
 

@@ -132,10 +132,11 @@ def click_text_box(journey, window):
     journey.xdotool("mousemove", "--window", window, "60", "60", "click", "1")
 
 
-def set_key(journey, window, key):
-    """The focus is on the Key button: Return opens the key dialog, the key is
-    typed, Return answers Yes."""
-    journey.keys(window, "Return")
+def set_key(journey, window, key, press="Return"):
+    """press opens the key dialog (Return, with the focus on the Key button as
+    after the start; alt+k from anywhere), the key is typed, Return answers
+    Yes."""
+    journey.keys(window, press)
     dialog = until(lambda: (journey.visible_windows(KEY_DIALOG) or [None])[0], "the key dialog")
     journey.type(dialog, key)
     time.sleep(0.3)

@@ -11,14 +11,16 @@ import importlib.util
 import os
 import sys
 import time
-import traceback
 
 # No compiled copies left in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The helpers every journey on an X server shares live with the Linux ones.
+sys.path[:0] = [HERE, os.path.join(os.path.dirname(HERE), "journeys")]
 import harness  # noqa: E402
+from xsession import report_failure  # noqa: E402
 
-JOURNEYS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "journeys")
+JOURNEYS = os.path.join(HERE, "journeys")
 
 
 def load(name):
@@ -43,15 +45,8 @@ def main():
                 load(name).run(journey)
                 ok = True
             except Exception as failure:  # a journey fails for any reason, with its screen
-                shot = journey.screenshot(f"{name}-failure.png")
-                if isinstance(failure, harness.JourneyFailed):
-                    print(f"{name}: {failure}", file=sys.stderr)
-                else:
-                    traceback.print_exc()
-                log = journey.path("program.log")
-                if os.path.exists(log):
-                    print("program output:\n" + open(log, errors="replace").read(), file=sys.stderr)
-                print(f"{name}: screenshot {shot}", file=sys.stderr)
+                report_failure(name, failure, journey.screenshot(f"{name}-failure.png"), journey.path("program.log"),
+                               "program")
             finally:
                 journey.close()
             passed, failed = passed + ok, failed + (not ok)
