@@ -2,6 +2,8 @@
 
 #include "core/text/Unicode.h"
 
+#include <algorithm>
+
 namespace tessaline {
 
 namespace {
@@ -10,6 +12,26 @@ constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
 bool IsLineBreak(char16_t c) { return c == kCr || c == kLf; }
+
+// A unit that is one character of the record and no line break: above CR and
+// no surrogate. Nearly all of a text is such units.
+constexpr bool IsPlainUnit(char16_t c) { return c > kCr && (c < 0xD800 || c > 0xDFFF); }
+
+// The end of the run of plain units from i on. Blocks of units are tested
+// whole, with no early exit inside a block, so the compiler can test many
+// units an instruction; a text is measured and copied several times on its
+// way into a message.
+std::size_t PlainRunEnd(std::u16string_view text, std::size_t i) {
+    constexpr std::size_t kBlock = 32;
+    while (i + kBlock <= text.size()) {
+        unsigned other = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) other |= IsPlainUnit(text[i + k]) ? 0u : 1u;
+        if (other != 0) break;
+        i += kBlock;
+    }
+    while (i < text.size() && IsPlainUnit(text[i])) ++i;
+    return i;
+}
 
 }  // namespace
 
@@ -22,21 +44,26 @@ RecordCharacter RecordCharacterAt(std::u16string_view text, std::size_t i, LineE
 }
 
 std::size_t RecordLineEndsSize(std::u16string_view text) {
-    // A lone CR or LF grows by one unit, a CR LF stays; CR LF counts as one
-    // CR and one LF, less the one it does not grow by.
-    std::size_t breaks = 0;
-    std::size_t pairs = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Anything above CR is neither; most of a text is skipped so.
-        if (text[i] > kCr) continue;
-        breaks += IsLineBreak(text[i]);
-        pairs += text[i] == kLf && i > 0 && text[i - 1] == kCr;
+    // Every line break, CR LF or a lone CR or LF, becomes two units.
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t run = PlainRunEnd(text, i);
+        size += run - i;
+        i = run;
+        if (i == text.size()) break;
+        const char16_t c = text[i];
+        size += IsLineBreak(c) ? 2 : 1;
+        i += c == kCr && i + 1 < text.size() && text[i + 1] == kLf ? 2 : 1;
     }
-    return text.size() + breaks - 2 * pairs;
+    return size;
 }
 
 char16_t *RecordLineEndsInto(std::u16string_view text, char16_t *out) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t run = PlainRunEnd(text, i);
+        out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(run), out);
+        if (run == text.size()) break;
+        i = run;
         const char16_t c = text[i];
         if (!IsLineBreak(c)) {
             *out++ = c;
@@ -62,7 +89,7 @@ std::size_t RecordLength(std::u16string_view text, LineEnds ends) {
         // Most characters are one unit and one character of the record: a
         // run of them is counted in one tight pass.
         const std::size_t run = i;
-        while (i < text.size() && text[i] > u'\r' && !IsHighSurrogate(text[i])) ++i;
+        i = PlainRunEnd(text, i);
         length += i - run;
         if (i == text.size()) break;
         const RecordCharacter c = RecordCharacterAt(text, i, ends);

@@ -11,9 +11,9 @@ namespace tessaline {
 
 namespace {
 
-constexpr char16_t kFieldSeparator = u'\t';
-constexpr char16_t kEscape = u'\\';
-constexpr char16_t kCommentMark = u'#';
+constexpr char kFieldSeparator = '\t';
+constexpr char kEscape = '\\';
+constexpr char kCommentMark = '#';
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kMaxNumberDigits = 5;
 // The piece a file is read in: a stream whose size is unknown is read only
@@ -22,26 +22,27 @@ constexpr std::size_t kReadPiece = 64 * 1024;
 constexpr auto kMaxBytes = static_cast<std::size_t>(kMaxTableFileSize);
 
 // 1 to kMaxTextNumber written in decimal digits only, or 0.
-int parseNumber(std::u16string_view field) {
+int parseNumber(std::string_view field) {
     if (field.empty() || field.size() > kMaxNumberDigits) return 0;
     int number = 0;
-    for (char16_t c : field) {
-        if (c < u'0' || c > u'9') return 0;
-        number = number * 10 + (c - u'0');
+    for (char c : field) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
     }
     return number <= kMaxTextNumber ? number : 0;
 }
 
 // \n is a line break, \t a TAB and \\ a backslash; any other backslash is
 // kept, so that a path or a stray backslash in a text needs no doubling.
-// Calls found(position, character) for each escape of field, in order.
+// Calls found(position, character) for each escape of field, in order. The
+// escapes are ASCII, so they are found in the UTF-8 bytes as they are.
 template <typename Found>
-void forEachEscape(std::u16string_view field, Found found) {
+void forEachEscape(std::string_view field, Found found) {
     std::size_t escape = field.find(kEscape);
-    while (escape != std::u16string_view::npos && escape + 1 < field.size()) {
-        const char16_t next = field[escape + 1];
-        if (next == u'n' || next == u't' || next == kEscape) {
-            found(escape, next == u'n' ? u'\n' : next == u't' ? u'\t' : kEscape);
+    while (escape != std::string_view::npos && escape + 1 < field.size()) {
+        const char next = field[escape + 1];
+        if (next == 'n' || next == 't' || next == kEscape) {
+            found(escape, next == 'n' ? '\n' : next == 't' ? '\t' : kEscape);
             escape = field.find(kEscape, escape + 2);
         } else {
             escape = field.find(kEscape, escape + 1);
@@ -49,11 +50,11 @@ void forEachEscape(std::u16string_view field, Found found) {
     }
 }
 
-std::u16string unescape(std::u16string_view field) {
-    std::u16string text;
+std::string unescape(std::string_view field) {
+    std::string text;
     text.reserve(field.size());
     std::size_t copied = 0;
-    forEachEscape(field, [&](std::size_t at, char16_t character) {
+    forEachEscape(field, [&](std::size_t at, char character) {
         text.append(field.substr(copied, at - copied));
         text += character;
         copied = at + 2;
@@ -62,15 +63,23 @@ std::u16string unescape(std::u16string_view field) {
     return text;
 }
 
-std::size_t unescapedLength(std::u16string_view field) {
-    std::size_t length = field.size();
-    forEachEscape(field, [&](std::size_t, char16_t) { --length; });
-    return length;
+// Whether the text of field is longer than a fetched text may be, counted in
+// UTF-16 units as the texts are shown. No character has more units than
+// bytes, so only a field of more bytes than the limit is counted.
+bool tooLong(std::string_view field) {
+    constexpr auto kLimit = static_cast<std::size_t>(kTextBufferLength);
+    return field.size() > kLimit && FromUtf8(unescape(field)).size() > kLimit;
 }
 
-bool isBlankOrComment(std::u16string_view line) {
-    const auto visible = std::find_if(line.begin(), line.end(), [](char16_t c) { return !IsSpace(c); });
-    return visible == line.end() || *visible == kCommentMark;
+bool isBlankOrComment(std::string_view line) {
+    const std::size_t visible = line.find_first_not_of(" \t\n\v\f\r");
+    if (visible == std::string_view::npos) return true;
+    if (static_cast<unsigned char>(line[visible]) < 0x80) return line[visible] == kCommentMark;
+    // Spaces beyond ASCII (no-break, ideographic, ...) are rare enough at a
+    // line's start to be looked at in UTF-16.
+    const std::u16string text = FromUtf8(line.substr(visible));
+    const auto first = std::find_if(text.begin(), text.end(), [](char16_t c) { return !IsSpace(c); });
+    return first == text.end() || *first == u'#';
 }
 
 }  // namespace
@@ -118,7 +127,7 @@ int TextTable::parse(std::string_view bytes) {
     // A sequence cut off at the end counts as an error too.
     if (!IsValidUtf8(bytes)) return kTableNotUtf8;
     try {
-        std::u16string contents = FromUtf8(bytes);
+        std::string contents(bytes);
         std::vector<Entry> entries;
         const int status = parseLines(contents, entries);
         if (status < 1) return status;
@@ -132,18 +141,18 @@ int TextTable::parse(std::string_view bytes) {
     }
 }
 
-int TextTable::parseLines(std::u16string_view contents, std::vector<Entry> &entries) {
-    constexpr auto npos = std::u16string_view::npos;
+int TextTable::parseLines(std::string_view contents, std::vector<Entry> &entries) {
+    constexpr auto npos = std::string_view::npos;
     std::vector<bool> seen(kMaxTextNumber + 1);
     int lineNumber = 0;
     for (std::size_t lineStart = 0; lineStart <= contents.size();) {
-        std::size_t lineEnd = contents.find(u'\n', lineStart);
+        std::size_t lineEnd = contents.find('\n', lineStart);
         if (lineEnd == npos) lineEnd = contents.size();
-        std::u16string_view line = contents.substr(lineStart, lineEnd - lineStart);
+        std::string_view line = contents.substr(lineStart, lineEnd - lineStart);
         const std::size_t offset = lineStart;
         lineStart = lineEnd + 1;
         ++lineNumber;
-        if (line.ends_with(u'\r')) line.remove_suffix(1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (isBlankOrComment(line)) continue;
 
         // Exactly three fields: the number and one text per language.
@@ -164,8 +173,7 @@ int TextTable::parseLines(std::u16string_view contents, std::vector<Entry> &entr
         if (seen[static_cast<std::size_t>(number)]) return lineError(kTableDuplicateBase, lineNumber);
         seen[static_cast<std::size_t>(number)] = true;
         for (int language = 0; language < kTableLanguageCount; ++language) {
-            const std::u16string_view text = contents.substr(entry.start[language], entry.length[language]);
-            if (unescapedLength(text) > static_cast<std::size_t>(kTextBufferLength))
+            if (tooLong(contents.substr(entry.start[language], entry.length[language])))
                 return lineError(kTableTextTooLongBase, lineNumber);
         }
         entries.push_back(entry);
@@ -184,7 +192,7 @@ std::u16string TextTable::text(int number, int language) const {
     const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), number,
                                      [](const Entry &entry, int wanted) { return entry.number < wanted; });
     if (it == m_entries.end() || it->number != number) return {};
-    return unescape(std::u16string_view(m_contents).substr(it->start[language], it->length[language]));
+    return FromUtf8(unescape(std::string_view(m_contents).substr(it->start[language], it->length[language])));
 }
 
 }  // namespace tessaline

@@ -64,19 +64,19 @@ public:
     int entryCount() const { return static_cast<int>(m_entries.size()); }
 
 private:
-    // Where an entry's two texts lie in the decoded file, escapes unresolved:
+    // Where an entry's two texts lie in the file's bytes, escapes unresolved:
     // every start of the program reads the whole table but shows only a few
-    // texts, so a text is only made when it is asked for.
+    // texts, so a text is only decoded when it is asked for.
     struct Entry {
         int number = 0;
         std::size_t start[kTableLanguageCount] = {};
         std::size_t length[kTableLanguageCount] = {};
     };
 
-    int parseLines(std::u16string_view contents, std::vector<Entry> &entries);
+    int parseLines(std::string_view contents, std::vector<Entry> &entries);
     int lineError(int base, int line);
 
-    std::u16string m_contents;
+    std::string m_contents;  // UTF-8, checked
     std::vector<Entry> m_entries;  // by number
     int m_errorLine = 0;
 };

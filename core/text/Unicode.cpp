@@ -1,6 +1,7 @@
 #include "core/text/Unicode.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tessaline {
 
@@ -62,6 +63,20 @@ std::size_t decodeUtf8(std::string_view bytes, std::size_t i, char32_t &c) {
     return length;
 }
 
+// The end of the run of ASCII bytes from i on. Nearly every text is mostly
+// ASCII, so the run is measured eight bytes at a time.
+std::size_t asciiRunEnd(std::string_view bytes, std::size_t i) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    while (i + sizeof(std::uint64_t) <= bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (word & kHighBits) break;
+        i += sizeof word;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
@@ -91,7 +106,7 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
+    for (std::size_t i = asciiRunEnd(bytes, 0); i < bytes.size(); i = asciiRunEnd(bytes, i)) {
         char32_t c = 0;
         const std::size_t length = decodeUtf8(bytes, i, c);
         if (length == 0) return false;
@@ -107,12 +122,9 @@ std::u16string FromUtf8(std::string_view bytes) {
     std::u16string out(bytes.size(), u'\0');
     char16_t *next = out.data();
     for (std::size_t i = 0; i < bytes.size();) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) {
-            *next++ = byte;
-            ++i;
-            continue;
-        }
+        const std::size_t run = asciiRunEnd(bytes, i);
+        for (; i < run; ++i) *next++ = static_cast<unsigned char>(bytes[i]);
+        if (i == bytes.size()) break;
         char32_t c = 0;
         const std::size_t length = decodeUtf8(bytes, i, c);
         if (length == 0) c = kReplacement;

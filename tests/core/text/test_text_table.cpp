@@ -84,6 +84,9 @@ private:
 TEST(TextTable, LoadStatusForEachKindOfFile) {
     const std::string longText(kTextBufferLength + 1, 'a');
     const std::string fullText(kTextBufferLength, 'a');
+    // Two bytes each in the file, one unit each when shown: the limit counts units.
+    std::string fullUmlauts;
+    for (int i = 0; i < kTextBufferLength; ++i) fullUmlauts += "\xC3\xA4";
     const struct {
         const char *what;
         std::string contents;
@@ -97,6 +100,8 @@ TEST(TextTable, LoadStatusForEachKindOfFile) {
         {"comment behind no-break spaces", "\xC2\xA0\xE2\x80\x83# c\n7\ta\tb\n", 1, 0},
         {"highest number", "32767\ta\tb\n", 1, 0},
         {"text of exactly the buffer length", "1\t" + fullText + "\tb\n", 1, 0},
+        {"umlauts of exactly the buffer length", "1\t" + fullUmlauts + "\tb\n", 1, 0},
+        {"umlauts beyond the buffer length", "1\t" + fullUmlauts + "\xC3\xA4\tb\n", -1001, 1},
         {"escapes count once resolved", "1\t" + fullText.substr(1) + "\\n\tb\n", 1, 0},
         {"empty file", "", kTableEmptyFile, 0},
         {"comments only", "# nothing\n\n", kTableNoText, 0},
