@@ -86,12 +86,21 @@ std::string ToUtf8(std::u16string_view text) {
         const char16_t c = text[i];
         if (c < 0x80) {
             // A run of ASCII, the most of nearly every text, goes over in one
-            // piece rather than a unit at a time.
+            // piece rather than a unit at a time, measured in blocks tested
+            // without an early exit so that the compiler tests them together.
             std::size_t end = i + 1;
+            constexpr std::size_t kBlock = 32;
+            while (end + kBlock <= text.size()) {
+                char16_t high = 0;
+                for (std::size_t k = 0; k < kBlock; ++k) high |= text[end + k];
+                if (high >= 0x80) break;
+                end += kBlock;
+            }
             while (end < text.size() && text[end] < 0x80) ++end;
             const std::size_t at = out.size();
             out.resize(at + (end - i));
-            for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
+            char *to = out.data() + at;
+            for (std::size_t k = i; k < end; ++k) *to++ = static_cast<char>(text[k]);
             i = end - 1;
         } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             appendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));

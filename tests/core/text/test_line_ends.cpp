@@ -45,6 +45,32 @@ TEST(LineEnds, EveryLineBreakBecomesCrLf) {
     }
 }
 
+// Long runs of ordinary characters are measured and copied in blocks: a
+// break or a pair at any place of a long line, a block's edges included.
+TEST(LineEnds, SpecialCharactersAtEveryPlaceOfALongLine) {
+    const std::u16string lone(1, char16_t{0xDC00});
+    const struct {
+        std::u16string piece;
+        std::u16string record;
+        std::size_t length;
+    } pieces[] = {
+        {u"\r\n", u"\r\n", 2}, {u"\n", u"\r\n", 2}, {u"\r", u"\r\n", 2},
+        {u"\U0001F600", u"\U0001F600", 1}, {lone, lone, 1}, {u"\u00E4", u"\u00E4", 1},
+    };
+    constexpr std::size_t kLine = 100;
+    for (const auto &p : pieces) {
+        for (std::size_t at = 0; at <= kLine; ++at) {
+            SCOPED_TRACE(at);
+            const std::u16string before(at, u'x');
+            const std::u16string after(kLine - at, u'y');
+            const std::u16string text = before + p.piece + after;
+            EXPECT_EQ(RecordLineEnds(text), before + p.record + after);
+            EXPECT_EQ(RecordLineEndsSize(text), kLine + p.record.size());
+            EXPECT_EQ(RecordLength(text), kLine + p.length);
+        }
+    }
+}
+
 TEST(LineEnds, CharacterAtTakesWholePairsAndBreaks) {
     const std::u16string text = u"\r\n\U0001F600\r\n";
     struct Case {

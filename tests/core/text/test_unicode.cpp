@@ -39,6 +39,33 @@ TEST(Unicode, IllFormedInputIsReplacedAndRecognised) {
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t{0xD800}) + u"x"), "\xEF\xBF\xBDx");
 }
 
+// ASCII is checked and copied in blocks: a character beyond ASCII, or a
+// faulty byte, at any place of a long ASCII text, a block's edges included.
+TEST(Unicode, OtherCharactersAtEveryPlaceOfALongAsciiText) {
+    const struct {
+        std::string bytes;
+        std::u16string text;
+        bool valid;
+    } pieces[] = {
+        {"\xC3\xA4", u"\u00E4", true},
+        {"\xF0\x9F\x98\x80", u"\U0001F600", true},
+        {"\x80", u"\uFFFD", false},
+    };
+    constexpr std::size_t kLength = 100;
+    for (const auto &p : pieces) {
+        for (std::size_t at = 0; at <= kLength; ++at) {
+            SCOPED_TRACE(at);
+            const std::string bytes = std::string(at, 'a') + p.bytes + std::string(kLength - at, 'b');
+            const std::u16string text = std::u16string(at, u'a') + p.text + std::u16string(kLength - at, u'b');
+            EXPECT_EQ(IsValidUtf8(bytes), p.valid);
+            EXPECT_EQ(FromUtf8(bytes), text);
+            if (p.valid) {
+                EXPECT_EQ(ToUtf8(text), bytes);
+            }
+        }
+    }
+}
+
 TEST(Unicode, AsciiCaseIsIgnoredAndNothingElse) {
     EXPECT_TRUE(EqualsIgnoringAsciiCase(u"Content-Type", u"content-TYPE"));
     EXPECT_FALSE(EqualsIgnoringAsciiCase(u"\u00C4", u"\u00E4"));
