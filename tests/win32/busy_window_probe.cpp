@@ -15,8 +15,8 @@ namespace {
 
 constexpr DWORD kWaitForBusyMs = 120000;
 constexpr UINT kAnswerMs = 1000;
-constexpr int kPings = 5;
-constexpr DWORD kPingIntervalMs = 150;
+constexpr int kPings = 3;
+constexpr DWORD kPingIntervalMs = 100;
 
 bool Answers(HWND window, UINT message, WPARAM wParam, DWORD &took) {
     const DWORD started = ::GetTickCount();
