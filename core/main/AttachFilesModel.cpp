@@ -38,6 +38,12 @@ void AttachFilesModel::SetLanguageDependentText() {
     m_view.removeCaption = GetProgramText(entries::kRemoveFileCaption);
     m_view.listName = GetPlainProgramText(entries::kAttachedFilesName);
     refresh();
+    changed();
+}
+
+void AttachFilesModel::setEncryptMode(bool encrypt) {
+    m_view.visible = encrypt;
+    changed();
 }
 
 void AttachFilesModel::cmdAttachFile_Click() {
@@ -59,6 +65,7 @@ void AttachFilesModel::cmdAttachFile_Click() {
     }
     refresh();
     select(static_cast<std::ptrdiff_t>(m_view.rows.size()) - 1);
+    changed();
 }
 
 void AttachFilesModel::cmdRemoveFile_Click(std::ptrdiff_t row) {
@@ -71,6 +78,7 @@ void AttachFilesModel::cmdRemoveFile_Click(std::ptrdiff_t row) {
         select(std::min(row, count - 1));
     else
         ++m_view.attachFocusSerial;
+    changed();
 }
 
 void AttachFilesModel::refuse(const AttachOutcome &outcome) {
@@ -83,6 +91,11 @@ void AttachFilesModel::refuse(const AttachOutcome &outcome) {
 void AttachFilesModel::select(std::ptrdiff_t row) {
     m_view.selected = row;
     ++m_view.selectionSerial;
+}
+
+void AttachFilesModel::changed() const {
+    if (m_changed)
+        m_changed();
 }
 
 void AttachFilesModel::refresh() {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,12 @@ public:
     AttachFilesModel(DialogHost &dialogs, std::u16string folder, NumberFormat format = {});
 
     const AttachFilesView &view() const { return m_view; }
+    // Called after every change of the view, so that the panel shows it.
+    void setViewChanged(std::function<void()> changed) { m_changed = std::move(changed); }
     // What the next encryption carries; kept while decrypt mode is shown.
     const std::vector<AttachedFile> &files() const { return m_outgoing.files(); }
 
-    void setEncryptMode(bool encrypt) { m_view.visible = encrypt; }
+    void setEncryptMode(bool encrypt);
     void cmdAttachFile_Click();
     // Removes the list's row (the chosen one; -1 when none is).
     void cmdRemoveFile_Click(std::ptrdiff_t row);
@@ -55,6 +58,7 @@ private:
     void refresh();
     void refuse(const AttachOutcome &outcome);
     void select(std::ptrdiff_t row);
+    void changed() const;
 
     DialogHost &m_dialogs;
     NumberFormat m_format;
@@ -62,6 +66,7 @@ private:
     // Where the last file was chosen; the dialog opens there again.
     std::u16string m_folder;
     AttachFilesView m_view;
+    std::function<void()> m_changed;
 };
 
 }  // namespace tessaline

@@ -59,6 +59,14 @@ void ReceivedFilesModel::setDecryptMode(bool decrypt) {
 void ReceivedFilesModel::refresh() {
     m_view.visible = m_decrypt && std::any_of(m_view.rows.begin(), m_view.rows.end(),
                                               [](const ReceivedFileRow &row) { return row.filled; });
+    for (ReceivedFileRow &row : m_view.rows)
+        row.shown = m_view.visible && row.filled;
+    changed();
+}
+
+void ReceivedFilesModel::changed() const {
+    if (m_changed)
+        m_changed();
 }
 
 void ReceivedFilesModel::SetLanguageDependentText() {
@@ -66,6 +74,7 @@ void ReceivedFilesModel::SetLanguageDependentText() {
     m_view.fileName = GetPlainProgramText(entries::kReceivedFileName);
     for (ReceivedFileRow &row : m_view.rows)
         row.savedText = row.saved ? GetProgramText(entries::kFileSaved) : std::u16string();
+    changed();
 }
 
 void ReceivedFilesModel::cmdAppendSaveFile_Click(int k) {
@@ -90,6 +99,7 @@ void ReceivedFilesModel::cmdAppendSaveFile_Click(int k) {
     }
     row.saved = true;
     row.savedText = GetProgramText(entries::kFileSaved);
+    changed();
 }
 
 }  // namespace tessaline

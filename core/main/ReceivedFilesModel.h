@@ -10,6 +10,7 @@
 #include "core/text/SizeText.h"
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -18,12 +19,14 @@ namespace tessaline {
 // The rows a message fills, one per attachment record it can carry.
 inline constexpr int kReceivedFileRows = 3;
 
+// What one row's controls show; both front-ends set them from it as it is.
 struct ReceivedFileRow {
     bool filled = false;
+    bool shown = false;  // filled, and the panel shown
     std::u16string name;
     std::u16string sizeText;  // whole kilobytes
     bool saved = false;
-    std::u16string savedText;  // shown beside the row once saved
+    std::u16string savedText;  // beside the row once saved, else empty
 };
 
 struct ReceivedFilesView {
@@ -39,6 +42,8 @@ public:
     ReceivedFilesModel(DialogHost &dialogs, NumberFormat format = {});
 
     const ReceivedFilesView &view() const { return m_view; }
+    // Called after every change of the view, so that the panel shows it.
+    void setViewChanged(std::function<void()> changed) { m_changed = std::move(changed); }
     // Where the save dialog starts.
     void setFileFolder(std::u16string folder) { m_folder = std::move(folder); }
 
@@ -57,6 +62,7 @@ public:
 
 private:
     void refresh();
+    void changed() const;
 
     DialogHost &m_dialogs;
     NumberFormat m_format;
@@ -64,6 +70,7 @@ private:
     std::array<AttachedFile, kReceivedFileRows> m_files;
     ReceivedFilesView m_view;
     bool m_decrypt = false;
+    std::function<void()> m_changed;
 };
 
 }  // namespace tessaline

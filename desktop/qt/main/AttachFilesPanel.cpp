@@ -50,30 +50,15 @@ AttachFilesPanel::AttachFilesPanel(Dialogs &dialogs, QWidget *parent)
     grid->addWidget(m_lstAttachedFiles, 1, 0, 1, 3);
     grid->setColumnStretch(2, 1);
 
-    connect(m_cmdAttachFile, &QPushButton::clicked, this, &AttachFilesPanel::cmdAttachFile_Click);
+    connect(m_cmdAttachFile, &QPushButton::clicked, this, [this] { m_model.cmdAttachFile_Click(); });
     connect(m_cmdRemoveFile, &QPushButton::clicked, this, &AttachFilesPanel::cmdRemoveFile_Click);
-    showView();
-}
-
-void AttachFilesPanel::setEncryptMode(bool encrypt) {
-    m_model.setEncryptMode(encrypt);
-    showView();
-}
-
-void AttachFilesPanel::SetLanguageDependentText() {
-    m_model.SetLanguageDependentText();
-    showView();
-}
-
-void AttachFilesPanel::cmdAttachFile_Click() {
-    m_model.cmdAttachFile_Click();
+    m_model.setViewChanged([this] { showView(); });
     showView();
 }
 
 void AttachFilesPanel::cmdRemoveFile_Click() {
     const QModelIndex current = m_lstAttachedFiles->currentIndex();
     m_model.cmdRemoveFile_Click(current.isValid() ? current.row() : -1);
-    showView();
 }
 
 void AttachFilesPanel::showView() {

@@ -25,13 +25,11 @@ class AttachFilesPanel : public QFrame {
 public:
     explicit AttachFilesPanel(Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // What the next encryption carries; kept while decrypt mode is shown.
-    const std::vector<AttachedFile> &files() const { return m_model.files(); }
-    // Shown in encrypt mode only.
-    void setEncryptMode(bool encrypt);
-    void SetLanguageDependentText();
+    // What the window tells the panel (the mode, the language) goes to the
+    // model, which also holds the files the next encryption carries; the
+    // panel shows every change of it.
+    AttachFilesModel &model() { return m_model; }
 
-    void cmdAttachFile_Click();
     void cmdRemoveFile_Click();
 
 private:

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <initializer_list>
+
 namespace tessaline {
 
 namespace {
@@ -39,27 +41,10 @@ ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent)
         grid->addWidget(row.lblFilesize, k, 1);
         grid->addWidget(row.cmdAppendSaveFile, k, 2);
         grid->addWidget(row.lblSaved, k, 3);
-        connect(row.cmdAppendSaveFile, &QPushButton::clicked, this, [this, k] {
-            m_model.cmdAppendSaveFile_Click(k);
-            showView();
-        });
+        connect(row.cmdAppendSaveFile, &QPushButton::clicked, this, [this, k] { m_model.cmdAppendSaveFile_Click(k); });
     }
     grid->setColumnStretch(0, 1);
-    showView();
-}
-
-void ReceivedFilesPanel::receive(std::span<const AttachedFile> files) {
-    m_model.receive(files);
-    showView();
-}
-
-void ReceivedFilesPanel::setDecryptMode(bool decrypt) {
-    m_model.setDecryptMode(decrypt);
-    showView();
-}
-
-void ReceivedFilesPanel::SetLanguageDependentText() {
-    m_model.SetLanguageDependentText();
+    m_model.setViewChanged([this] { showView(); });
     showView();
 }
 
@@ -73,11 +58,9 @@ void ReceivedFilesPanel::showView() {
         row.lblFilesize->setText(ToQString(shown.sizeText));
         row.cmdAppendSaveFile->setText(ToQString(view.saveCaption));
         row.lblSaved->setText(ToQString(shown.savedText));
-        row.txbFile->setVisible(shown.filled);
-        row.lblFilesize->setVisible(shown.filled);
-        row.cmdAppendSaveFile->setVisible(shown.filled);
-        row.cmdAppendSaveFile->setEnabled(shown.filled);
-        row.lblSaved->setVisible(shown.filled);
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{row.txbFile, row.lblFilesize, row.cmdAppendSaveFile, row.lblSaved})
+            control->setVisible(shown.shown);
     }
     setVisible(view.visible);
 }

@@ -26,12 +26,9 @@ class ReceivedFilesPanel : public QFrame {
 public:
     explicit ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Row k takes files[k]. A row for which the message carried no file keeps
-    // what it held.
-    void receive(std::span<const AttachedFile> files);
-    // Shown in decrypt mode only, and only while a row holds a file.
-    void setDecryptMode(bool decrypt);
-    void SetLanguageDependentText();
+    // What the window tells the panel (files received, the mode, the
+    // language) goes to the model; the panel shows every change of it.
+    ReceivedFilesModel &model() { return m_model; }
 
 private:
     struct Row {

@@ -112,8 +112,8 @@ void frmMain::showView() {
     m_cmdEnlargeTextbox->setEnabled(view.enlargeEnabled);
     m_cmdEncryptMessage->setEnabled(view.encryptEnabled);
     m_cmdDecryptMessage->setEnabled(view.decryptEnabled);
-    m_attachFiles->setEncryptMode(view.encrypt);
-    m_receivedFiles->setDecryptMode(!view.encrypt);
+    m_attachFiles->model().setEncryptMode(view.encrypt);
+    m_receivedFiles->model().setDecryptMode(!view.encrypt);
 
     if (view.textSerial != m_textSerial) {
         m_textSerial = view.textSerial;
@@ -187,7 +187,7 @@ void frmMain::UpdateClipboardStatus() {
 
 void frmMain::cmdEncryptMessage_Click() {
     const QString key = strQuickKey();
-    m_model.cmdEncryptMessage_Click(CoreView(key), m_attachFiles->files());
+    m_model.cmdEncryptMessage_Click(CoreView(key), m_attachFiles->model().files());
     showView();
 }
 
@@ -202,7 +202,7 @@ void frmMain::cmdDecryptMessage_Click() {
     DecryptOutcome outcome;
     RunWhileBusy([&] { outcome = m_model.runDecryption(CoreView(key)); });
     m_model.decryptFinished(outcome);
-    m_receivedFiles->receive(outcome.files);
+    m_receivedFiles->model().receive(outcome.files);
     showView();
 }
 
@@ -258,8 +258,8 @@ void frmMain::applyCaptions() {
     m_lblPublisher->setText(ToQString(captions.lblPublisher));
     m_quickKey->SetLanguageDependentText();
     m_keyDialog->SetLanguageDependentText();
-    m_attachFiles->SetLanguageDependentText();
-    m_receivedFiles->SetLanguageDependentText();
+    m_attachFiles->model().SetLanguageDependentText();
+    m_receivedFiles->model().SetLanguageDependentText();
     emit languageApplied();
 }
 

@@ -56,7 +56,7 @@ constexpr int kFrame5Left = 120;
 constexpr int kFrame5Top = 3250;
 constexpr int kFrame5Width = 10695;
 // Where the attachment frame of the design lies, which the received files
-// take in decrypt mode.
+// take in decrypt mode and the files to send in encrypt mode.
 constexpr int kFilesLeft = 120;
 constexpr int kFilesTop = 5000;
 
@@ -80,6 +80,7 @@ enum ControlId {
     kIdPublisher,
     kIdQuickKey = 200,
     kIdReceivedFiles = 300,
+    kIdAttachFiles = 400,
 };
 
 int Hundredths(double points) { return static_cast<int>(points * 100 + 0.5); }
@@ -95,7 +96,8 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
           m_model.SetTheFocus();
           showView();
       }),
-      m_largeTextbox(m_clipboard), m_receivedFiles(m_modelDialogs, UserNumberFormat()) {
+      m_largeTextbox(m_clipboard), m_receivedFiles(m_modelDialogs, UserNumberFormat()),
+      m_attachFiles(m_modelDialogs, u"", UserNumberFormat()) {
     m_model.setQuickKeyState([this] {
         return QuickKeyState{!m_quickKey.strQuickKey().empty(), ::IsWindowEnabled(m_quickKey.keyButton()) != FALSE};
     });
@@ -225,14 +227,19 @@ void MainWindow::createControls() {
         SetFont(label, m_labelFont);
     SetFont(m_lblPublisher, m_publisherFont);
     SetFont(m_txbText, m_textFont);
+    m_attachFiles.create(w, kFilesLeft, kFilesTop, kIdAttachFiles, m_labelFont);
     m_receivedFiles.create(w, kFilesLeft, kFilesTop, kIdReceivedFiles, m_labelFont);
 }
 
-// The window grows by the received files while they are shown; the notice
-// stays at its distance from the bottom.
+int MainWindow::filesHeight() const {
+    return m_receivedFiles.visible() ? kReceivedFilesHeightTwips : m_attachFiles.heightTwips();
+}
+
+// The window grows by the files panel of the mode while it is shown; the
+// notice stays at its distance from the bottom.
 void MainWindow::fitHeight() {
-    m_filesShown = m_receivedFiles.visible();
-    const int height = kWindowHeightTwips + (m_filesShown ? kReceivedFilesHeightTwips : 0);
+    m_filesHeight = filesHeight();
+    const int height = kWindowHeightTwips + m_filesHeight;
     const int dpi = WindowDpi(m_window);
     RECT frame{};
     ::GetWindowRect(m_window, &frame);
@@ -240,6 +247,9 @@ void MainWindow::fitHeight() {
                    SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
     PlaceControl(m_lblCopyright, {3600, height - 750, kCopyrightWidth, 360});
     PlaceControl(m_lblPublisher, {5520, height - 750, 2010, 360});
+    // Grown while a dialog had just closed, the notice's new place was left
+    // unpainted; the whole window is drawn again.
+    ::RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void MainWindow::applyCaptions() {
@@ -252,6 +262,7 @@ void MainWindow::applyCaptions() {
     for (HWND button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_cmdHelp, m_cmdQuit})
         SetFont(button, m_actionButtonFont);
     m_quickKey.setFonts(m_actionButtonFont, m_buttonFont, m_labelFont);
+    m_attachFiles.setButtonFont(m_buttonFont);
 
     ::SendMessageW(m_cboLanguage, CB_RESETCONTENT, 0, 0);
     for (const LanguageListItem &item : c.languages) {
@@ -276,7 +287,8 @@ void MainWindow::applyCaptions() {
     m_quickKey.languageChanged();
     m_largeTextbox.languageChanged();
     m_help.languageChanged();
-    m_receivedFiles.languageChanged();
+    m_receivedFiles.model().SetLanguageDependentText();
+    m_attachFiles.model().SetLanguageDependentText();
 }
 
 void MainWindow::showView() {
@@ -311,9 +323,10 @@ void MainWindow::showView() {
     Enable(m_cmdEnlargeTextbox, view.enlargeEnabled);
     if (m_shownMode != static_cast<int>(view.encrypt)) {
         m_shownMode = static_cast<int>(view.encrypt);
-        m_receivedFiles.setDecryptMode(!view.encrypt);
+        m_receivedFiles.model().setDecryptMode(!view.encrypt);
+        m_attachFiles.model().setEncryptMode(view.encrypt);
     }
-    if (m_receivedFiles.visible() != m_filesShown)
+    if (filesHeight() != m_filesHeight)
         fitHeight();
     Enable(m_cmdEncryptMessage, view.encryptEnabled);
     Enable(m_cmdDecryptMessage, view.decryptEnabled);
@@ -418,7 +431,7 @@ void MainWindow::decryptionEnded() {
     const DecryptOutcome outcome = std::move(m_decryptOutcome);
     m_decryptOutcome = {};
     m_model.decryptFinished(outcome);
-    m_receivedFiles.receive(outcome.files);
+    m_receivedFiles.model().receive(outcome.files);
     showView();
 }
 
@@ -465,6 +478,10 @@ void MainWindow::openPublisherPage() {
 void MainWindow::command(int id, int code, HWND) {
     if (m_quickKey.command(id, code) || m_receivedFiles.command(id, code))
         return;
+    if (m_attachFiles.command(id, code)) {
+        showView();  // the panel's height follows its list
+        return;
+    }
     switch (id) {
     case kIdEncryptMode:
         if (code == BN_CLICKED)
@@ -516,7 +533,7 @@ void MainWindow::command(int id, int code, HWND) {
         break;
     case kIdEncrypt:
         if (code == BN_CLICKED)
-            m_model.cmdEncryptMessage_Click(m_quickKey.strQuickKey());
+            m_model.cmdEncryptMessage_Click(m_quickKey.strQuickKey(), m_attachFiles.model().files());
         break;
     case kIdDecrypt:
         if (code == BN_CLICKED)

@@ -8,6 +8,7 @@
 #include "desktop/win32/Clipboard.h"
 #include "desktop/win32/Dialogs.h"
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/app/AttachFilesPanel.h"
 #include "desktop/win32/app/HelpWindow.h"
 #include "desktop/win32/app/LargeTextbox.h"
 #include "desktop/win32/app/ModelPorts.h"
@@ -49,6 +50,7 @@ private:
     void setBusyCursor(bool busy);
     void followDpiChange(WPARAM wParam, LPARAM lParam);
     void enlarge();
+    int filesHeight() const;
     void fitHeight();
     void openPublisherPage();
     void close();
@@ -62,6 +64,7 @@ private:
     LargeTextbox m_largeTextbox;
     HelpWindow m_help;
     ReceivedFilesPanel m_receivedFiles;
+    AttachFilesPanel m_attachFiles;
 
     HWND m_window = nullptr;
     HWND m_optEncrypt = nullptr;
@@ -98,7 +101,7 @@ private:
     std::uint64_t m_languageSerial = 0;
     int m_shownLanguage = -1;
     int m_shownMode = -1;
-    bool m_filesShown = false;
+    int m_filesHeight = 0;
     bool m_showing = false;
 
     // The decryption running off the window's thread, what it deciphers with

@@ -27,32 +27,16 @@ void ReceivedFilesPanel::create(HWND parent, int left, int top, int firstId, con
             Show(control, false);
         }
     }
+    m_model.setViewChanged([this] { showView(); });
     m_model.SetLanguageDependentText();
 }
 
 bool ReceivedFilesPanel::command(int id, int code) {
     if (id < m_firstId || id >= m_firstId + kReceivedFileRows)
         return false;
-    if (code == BN_CLICKED) {
+    if (code == BN_CLICKED)
         m_model.cmdAppendSaveFile_Click(id - m_firstId);
-        showView();
-    }
     return true;
-}
-
-void ReceivedFilesPanel::receive(std::span<const AttachedFile> files) {
-    m_model.receive(files);
-    showView();
-}
-
-void ReceivedFilesPanel::setDecryptMode(bool decrypt) {
-    m_model.setDecryptMode(decrypt);
-    showView();
-}
-
-void ReceivedFilesPanel::languageChanged() {
-    m_model.SetLanguageDependentText();
-    showView();
 }
 
 void ReceivedFilesPanel::showView() {
@@ -60,14 +44,12 @@ void ReceivedFilesPanel::showView() {
     for (std::size_t k = 0; k < m_rows.size(); ++k) {
         const ReceivedFileRow &model = view.rows[k];
         const Row &row = m_rows[k];
-        const bool shown = view.visible && model.filled;
         SetText(row.save, view.saveCaption);
         SetText(row.name, model.name);
         SetText(row.size, model.sizeText);
-        SetText(row.saved, model.saved ? model.savedText : std::u16string());
-        for (HWND control : {row.save, row.name, row.size})
-            Show(control, shown);
-        Show(row.saved, shown && model.saved);
+        SetText(row.saved, model.savedText);
+        for (HWND control : {row.save, row.name, row.size, row.saved})
+            Show(control, model.shown);
     }
 }
 

@@ -19,12 +19,14 @@ class ReceivedFilesPanel {
 public:
     ReceivedFilesPanel(DialogHost &dialogs, NumberFormat format) : m_model(dialogs, format) {}
 
+    // What the window tells the panel (files received, the mode, the
+    // language) goes to the model; the panel shows every change of it once
+    // created.
+    ReceivedFilesModel &model() { return m_model; }
+
     void create(HWND parent, int leftTwips, int topTwips, int firstId, const Font &font);
     // A notification from one of the panel's controls; false when not ours.
     bool command(int id, int code);
-    void receive(std::span<const AttachedFile> files);
-    void setDecryptMode(bool decrypt);
-    void languageChanged();
     bool visible() const { return m_model.view().visible; }
 
 private:

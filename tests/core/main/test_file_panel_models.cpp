@@ -45,6 +45,7 @@ TEST_F(FilePanels, ReceivedFilesFillTheirRowsAndLeaveTheOthers) {
     const AttachedFile first[] = {received(u"a.txt", "a"), received(u"b.bin", "bb"), received(u"c", "ccc")};
     panel.receive(first);
     EXPECT_TRUE(panel.view().visible);
+    EXPECT_TRUE(panel.view().rows[2].shown);
     // Two files, the first of 2048 bytes; a third whose contents never came.
     const AttachedFile second[] = {received(u"note.txt", std::string(2048, 'q')), received(u"x.bin", std::string(2049, 'x')),
                                    received(u"cut.txt", "", false)};
@@ -60,6 +61,28 @@ TEST_F(FilePanels, ReceivedFilesFillTheirRowsAndLeaveTheOthers) {
     EXPECT_EQ(panel.view().rows[0].name, u"note.txt");
     panel.setDecryptMode(false);
     EXPECT_FALSE(panel.view().visible);
+    EXPECT_FALSE(panel.view().rows[0].shown);
+}
+
+TEST_F(FilePanels, AReceivedRowIsShownOnlyOnceFilledAndInDecryptMode) {
+    ReceivedFilesModel panel(host);
+    // The panel hears of every change, or shows an old view.
+    int changes = 0;
+    panel.setViewChanged([&] { ++changes; });
+    const AttachedFile one[] = {received(u"a.txt", "a")};
+    panel.receive(one);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(panel.view().rows[0].shown);
+    panel.setDecryptMode(true);
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(panel.view().rows[0].shown);
+    EXPECT_FALSE(panel.view().rows[1].shown);
+    EXPECT_TRUE(panel.view().rows[0].savedText.empty());
+    panel.SetLanguageDependentText();
+    EXPECT_EQ(changes, 3);
+    host.fileNames = {pathOf(u"a.txt")};
+    panel.cmdAppendSaveFile_Click(0);
+    EXPECT_EQ(changes, 4);
 }
 
 TEST_F(FilePanels, AReceivedFileIsSavedUnderASafeNameWhereThePersonChooses) {

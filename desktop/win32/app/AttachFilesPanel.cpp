@@ -1,0 +1,154 @@
+#include "desktop/win32/app/AttachFilesPanel.h"
+
+#include "desktop/win32/Twips.h"
+#include "desktop/win32/Wide.h"
+#include "desktop/win32/app/Controls.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace tessaline::win32 {
+
+namespace {
+
+// Inside the panel, in twips.
+constexpr int kPanelWidth = 10695;
+constexpr TwipsRect kAttachPlace{105, 50, 1900, 360};
+constexpr TwipsRect kRemovePlace{2155, 50, 1900, 360};
+constexpr TwipsRect kTotalPlace{4255, 95, kPanelWidth - 4255 - 105, 330};
+// Room for the most files a message carries, so that none needs scrolling.
+constexpr TwipsRect kListPlace{105, 500, kPanelWidth - 2 * 105, 1000};
+constexpr int kSizeColumnWidth = 1500;
+constexpr int kBottomMargin = 100;
+
+TwipsRect Within(TwipsRect place, int left, int top) {
+    return {left + place.left, top + place.top, place.width, place.height};
+}
+
+enum Offset { kAttach, kRemove, kList };
+enum Column { kNameColumn, kSizeColumn };
+
+void AddColumn(HWND list, int column, int format, int widthPixels) {
+    LVCOLUMNW entry{};
+    entry.mask = LVCF_FMT | LVCF_WIDTH;
+    entry.fmt = format;
+    entry.cx = widthPixels;
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&entry));
+}
+
+void SetCell(HWND list, int row, int column, const std::u16string &text) {
+    std::u16string copy = text;
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = column;
+    item.pszText = WideBuffer(copy);
+    ::SendMessageW(list, column == kNameColumn ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+void AttachFilesPanel::create(HWND parent, int left, int top, int firstId, const Font &label) {
+    m_firstId = firstId;
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    m_attach = MakeControl(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, Within(kAttachPlace, left, top),
+                           firstId + kAttach);
+    m_remove = MakeControl(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, Within(kRemovePlace, left, top),
+                           firstId + kRemove);
+    m_total = MakeControl(parent, L"STATIC", SS_LEFT | SS_NOPREFIX, Within(kTotalPlace, left, top), 0);
+    m_list = MakeControl(parent, WC_LISTVIEWW,
+                         WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                         Within(kListPlace, left, top), firstId + kList, WS_EX_CLIENTEDGE);
+    ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    RECT client{};
+    ::GetClientRect(m_list, &client);
+    const int sizeWidth = TwipsToPixels(parent, kSizeColumnWidth);
+    AddColumn(m_list, kNameColumn, LVCFMT_LEFT, client.right - sizeWidth);
+    AddColumn(m_list, kSizeColumn, LVCFMT_RIGHT, sizeWidth);
+    for (HWND control : {m_total, m_list})
+        SetFont(control, label);
+    // Delete in the list takes the chosen file out, as Remove does.
+    HookControl(m_list, [this](HWND, UINT message, WPARAM wParam, LPARAM) {
+        if (message != WM_KEYDOWN || wParam != VK_DELETE)
+            return false;
+        remove();
+        return true;
+    });
+    m_model.setViewChanged([this] { showView(); });
+    m_model.SetLanguageDependentText();
+}
+
+void AttachFilesPanel::setButtonFont(const Font &font) {
+    for (HWND button : {m_attach, m_remove})
+        SetFont(button, font);
+}
+
+bool AttachFilesPanel::command(int id, int code) {
+    if (id < m_firstId || id > m_firstId + kList)
+        return false;
+    if (code == BN_CLICKED && id == m_firstId + kAttach)
+        m_model.cmdAttachFile_Click();
+    else if (code == BN_CLICKED && id == m_firstId + kRemove)
+        remove();
+    return true;
+}
+
+void AttachFilesPanel::remove() {
+    const LRESULT chosen = ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    m_model.cmdRemoveFile_Click(static_cast<std::ptrdiff_t>(chosen));
+}
+
+int AttachFilesPanel::heightTwips() const {
+    const AttachFilesView &view = m_model.view();
+    if (!view.visible)
+        return 0;
+    const TwipsRect &lowest = view.listVisible ? kListPlace : kAttachPlace;
+    return lowest.top + lowest.height + kBottomMargin;
+}
+
+// Filled anew on every change; the choice in it stays where it was unless
+// the model moves it.
+void AttachFilesPanel::fillList() {
+    const AttachFilesView &view = m_model.view();
+    std::ptrdiff_t chosen = ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (view.selectionSerial != m_selectionSerial) {
+        m_selectionSerial = view.selectionSerial;
+        chosen = view.selected;
+    }
+    ::SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
+    for (std::size_t k = 0; k < view.rows.size(); ++k) {
+        const int row = static_cast<int>(k);
+        SetCell(m_list, row, kNameColumn, view.rows[k].name);
+        SetCell(m_list, row, kSizeColumn, view.rows[k].sizeText);
+    }
+    if (chosen < 0 || chosen >= static_cast<std::ptrdiff_t>(view.rows.size()))
+        return;
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = state.stateMask;
+    ::SendMessageW(m_list, LVM_SETITEMSTATE, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(&state));
+    ::SendMessageW(m_list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(chosen), FALSE);
+}
+
+void AttachFilesPanel::showView() {
+    const AttachFilesView &view = m_model.view();
+    SetText(m_attach, view.attachCaption);
+    SetText(m_remove, view.removeCaption);
+    SetText(m_list, view.listName);  // what a screen reader calls the list
+    SetText(m_total, view.totalText);
+    fillList();
+    ::EnableWindow(m_remove, view.removeEnabled ? TRUE : FALSE);
+    for (HWND control : {m_attach, m_remove, m_total})
+        Show(control, view.visible);
+    Show(m_list, view.visible && view.listVisible);
+    if (view.attachFocusSerial != m_attachFocusSerial) {
+        m_attachFocusSerial = view.attachFocusSerial;
+        if (view.visible)
+            ::SetFocus(m_attach);
+    }
+}
+
+}  // namespace tessaline::win32

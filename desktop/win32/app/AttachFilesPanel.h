@@ -1,0 +1,48 @@
+// The files to send with the message, on the main window below the action
+// buttons in encrypt mode: Attach and Remove, the total beside the limit,
+// and the list of name and size once a file is attached. Over
+// AttachFilesModel, which decides what may be attached and says refusals.
+#pragma once
+
+#include "core/main/AttachFilesModel.h"
+#include "desktop/win32/Fonts.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace tessaline::win32 {
+
+class AttachFilesPanel {
+public:
+    // folder: where the open-file dialog starts; empty leaves it to the system.
+    AttachFilesPanel(DialogHost &dialogs, std::u16string folder, NumberFormat format)
+        : m_model(dialogs, std::move(folder), std::move(format)) {}
+
+    void create(HWND parent, int leftTwips, int topTwips, int firstId, const Font &label);
+    void setButtonFont(const Font &font);
+    // A notification from one of the panel's controls; false when not ours.
+    bool command(int id, int code);
+    // What the window tells the panel (the mode, the language) goes to the
+    // model, which also holds the files the next encryption carries; the
+    // panel shows every change of it once created.
+    AttachFilesModel &model() { return m_model; }
+    // The room the panel takes below the buttons now; 0 while hidden.
+    int heightTwips() const;
+
+private:
+    void remove();
+    void showView();
+    void fillList();
+
+    AttachFilesModel m_model;
+    HWND m_attach = nullptr;
+    HWND m_remove = nullptr;
+    HWND m_total = nullptr;
+    HWND m_list = nullptr;
+    int m_firstId = 0;
+    std::uint64_t m_selectionSerial = 0;
+    std::uint64_t m_attachFocusSerial = 0;
+};
+
+}  // namespace tessaline::win32
