@@ -29,12 +29,19 @@ TwipsRect Within(TwipsRect place, int left, int top) {
 enum Offset { kAttach, kRemove, kList };
 enum Column { kNameColumn, kSizeColumn };
 
-void AddColumn(HWND list, int column, int format, int widthPixels) {
+void AddColumn(HWND list, int column, int format) {
     LVCOLUMNW entry{};
-    entry.mask = LVCF_FMT | LVCF_WIDTH;
+    entry.mask = LVCF_FMT;
     entry.fmt = format;
-    entry.cx = widthPixels;
     ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&entry));
+}
+
+// The size at the list's right edge and the name in all the rest, at the
+// list's width now: it changes with the density of the window's screen.
+void FitColumns(HWND list, int clientWidth) {
+    const int sizeWidth = TwipsToPixels(list, kSizeColumnWidth);
+    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, kNameColumn, clientWidth > sizeWidth ? clientWidth - sizeWidth : 0);
+    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, kSizeColumn, sizeWidth);
 }
 
 void SetCell(HWND list, int row, int column, const std::u16string &text) {
@@ -63,15 +70,17 @@ void AttachFilesPanel::create(HWND parent, int left, int top, int firstId, const
                          WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                          Within(kListPlace, left, top), firstId + kList, WS_EX_CLIENTEDGE);
     ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    AddColumn(m_list, kNameColumn, LVCFMT_LEFT);
+    AddColumn(m_list, kSizeColumn, LVCFMT_RIGHT);
     RECT client{};
     ::GetClientRect(m_list, &client);
-    const int sizeWidth = TwipsToPixels(parent, kSizeColumnWidth);
-    AddColumn(m_list, kNameColumn, LVCFMT_LEFT, client.right - sizeWidth);
-    AddColumn(m_list, kSizeColumn, LVCFMT_RIGHT, sizeWidth);
+    FitColumns(m_list, client.right);
     for (HWND control : {m_total, m_list})
         SetFont(control, label);
     // Delete in the list takes the chosen file out, as Remove does.
-    HookControl(m_list, [this](HWND, UINT message, WPARAM wParam, LPARAM) {
+    HookControl(m_list, [this](HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SIZE)
+            FitColumns(list, LOWORD(lParam));
         if (message != WM_KEYDOWN || wParam != VK_DELETE)
             return false;
         remove();
