@@ -2,7 +2,8 @@
 umlaut in its name is attached through the open dialog, a text is typed and
 encrypted; the Linux tessaline-cli decrypts the message to the same text and
 saves the file under its name with its bytes. Remove takes the file out
-again, and the next message carries none."""
+again; a file over the limit is refused in the program's box; the next
+message carries none."""
 
 import os
 import tempfile
@@ -16,13 +17,15 @@ TEXT = "Anbei der Bericht."
 FOLDER = "ausgehend"
 NAME = "Bericht Köln.bin"
 CONTENTS = bytes([0x00, 0x7F, 0x80, 0xC4, 0xE4, 0xFF, 0x0D, 0x0A, 0x1A]) + "Grüße".encode("cp1252")
+# More than the 2,048 KB all files of a message may hold together.
+TOO_LARGE = "gross.bin"
 
 
-def put_file(journey):
+def put_file(journey, name=NAME, contents=CONTENTS):
     os.makedirs(journey.drive_c(FOLDER), exist_ok=True)
-    with open(journey.drive_c(FOLDER, NAME), "wb") as f:
-        f.write(CONTENTS)
-    return f"C:\\{FOLDER}\\{NAME}"
+    with open(journey.drive_c(FOLDER, name), "wb") as f:
+        f.write(contents)
+    return f"C:\\{FOLDER}\\{name}"
 
 
 def attach(journey, window, path):
@@ -77,6 +80,8 @@ def run(journey):
 
     # The file is still chosen in the list; Remove takes it out.
     journey.keys(window, "alt+m")
+    attach(journey, window, put_file(journey, TOO_LARGE, b"x" * (2048 * 1024 + 1)))
+    program.close_box(journey, program.text_table()[14].replace("&", ""))
     message = encrypt(journey, window)
     with tempfile.TemporaryDirectory() as folder:
         expect(program.lf(decrypted(message, folder)) == TEXT, "the second message does not decrypt to the text")
