@@ -76,8 +76,13 @@ HWND MakeControl(HWND parent, const wchar_t *className, DWORD style, TwipsRect p
 
 void PlaceControl(HWND control, TwipsRect place) {
     const HWND parent = ::GetParent(control);
-    ::MoveWindow(control, TwipsToPixels(parent, place.left), TwipsToPixels(parent, place.top),
-                 TwipsToPixels(parent, place.width), TwipsToPixels(parent, place.height), TRUE);
+    // The far edges are rounded where they lie, not as a size added to a
+    // rounded edge: two controls that meet in twips then meet in pixels
+    // and never overlap by one.
+    const int left = TwipsToPixels(parent, place.left);
+    const int top = TwipsToPixels(parent, place.top);
+    ::MoveWindow(control, left, top, TwipsToPixels(parent, place.left + place.width) - left,
+                 TwipsToPixels(parent, place.top + place.height) - top, TRUE);
     KeepPlace(control, place);
 }
 

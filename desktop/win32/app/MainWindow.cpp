@@ -9,11 +9,13 @@
 #include "desktop/win32/Wide.h"
 #include "desktop/win32/app/Controls.h"
 #include "desktop/win32/app/DpiChange.h"
+#include "desktop/win32/app/TextFit.h"
 #include "desktop/win32/app/WindowRouting.h"
 #include "desktop/win32/resources/ResourceIds.h"
 
 #include <process.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -44,12 +46,23 @@ constexpr int kLabelPoints = 975;  // hundredths
 constexpr int kTextPoints = 900;
 constexpr int kLanguageListHeightTwips = 1500;
 constexpr int kClipboardLabelWidthTwips = 3780;
+// The mode options in English, and in a language whose longer encrypt
+// caption takes two lines beside a wider decrypt option.
+constexpr TwipsRect kEnglishEncryptOption{105, 40, 3375, 330};
+constexpr TwipsRect kEnglishDecryptOption{3500, 40, 4500, 330};
+constexpr TwipsRect kOtherEncryptOption{105, 40, 2750, 330};
+constexpr TwipsRect kOtherDecryptOption{2800, 40, 5500, 330};
+constexpr TwipsRect kLanguageLabel{8400, 75, 1065, 330};
+constexpr TwipsRect kTextBox{105, 420, 10725, 1800};
+// The text box keeps this distance below the options.
+constexpr int kTextBoxGapTwips = 50;
 
 // Frame4 at (105, 2250) and Frame2 at (120, 4000) hold their buttons at
 // these offsets; the buttons are children of the window itself, so that
 // Tab and the access keys reach them without a nested dialog.
 constexpr int kFrame4Left = 105;
 constexpr int kFrame4Top = 2250;
+constexpr TwipsRect InFrame4(int left, int width) { return {kFrame4Left + left, kFrame4Top + 210, width, 330}; }
 constexpr int kFrame2Left = 120;
 constexpr int kFrame2Top = 4000;
 constexpr int kFrame5Left = 120;
@@ -167,27 +180,25 @@ void MainWindow::createWindow() {
 // the quick key, the actions.
 void MainWindow::createControls() {
     HWND w = m_window;
-    m_optEncrypt = MakeControl(w, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, {105, 40, 3375, 330},
-                               kIdEncryptMode);
-    m_optDecrypt = MakeControl(w, L"BUTTON", BS_AUTORADIOBUTTON, {3465, 40, 4845, 330}, kIdDecryptMode);
-    m_lblLanguage = MakeControl(w, L"STATIC", WS_GROUP | SS_RIGHT | SS_NOTIFY, {8400, 75, 1065, 330},
-                                kIdLanguageLabel);
+    m_optEncrypt =
+        MakeControl(w, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kEnglishEncryptOption, kIdEncryptMode);
+    m_optDecrypt = MakeControl(w, L"BUTTON", BS_AUTORADIOBUTTON, kEnglishDecryptOption, kIdDecryptMode);
+    m_lblLanguage = MakeControl(w, L"STATIC", WS_GROUP | SS_RIGHT | SS_NOTIFY, kLanguageLabel, kIdLanguageLabel);
     m_cboLanguage = MakeControl(w, L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
                                 {9555, 50, 1275, kLanguageListHeightTwips}, kIdLanguage);
     m_txbText = MakeControl(w, L"EDIT",
                             WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-                            {105, 420, 10725, 1800}, kIdText, WS_EX_CLIENTEDGE);
+                            kTextBox, kIdText, WS_EX_CLIENTEDGE);
     // The model holds the limit and says when a text is over it; the
     // control's own (32,767 characters by default) must never cut first.
     ::SendMessageW(m_txbText, EM_SETLIMITTEXT, 0, 0);
 
-    const auto inFrame4 = [](int left, int width) { return TwipsRect{kFrame4Left + left, kFrame4Top + 210, width, 330}; };
-    m_cmdClearTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(105, 905), kIdClear);
+    m_cmdClearTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, InFrame4(105, 905), kIdClear);
     m_cmdCopyFromClipboard =
-        MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(1160, 2370), kIdCopyFromClipboard);
-    m_cmdLoadTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(3680, 2370), kIdLoad);
-    m_cmdSaveTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(6200, 2280), kIdSave);
-    m_cmdEnlargeTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame4(8595, 2025), kIdEnlarge);
+        MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, InFrame4(1160, 2370), kIdCopyFromClipboard);
+    m_cmdLoadTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, InFrame4(3680, 2370), kIdLoad);
+    m_cmdSaveTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, InFrame4(6200, 2280), kIdSave);
+    m_cmdEnlargeTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, InFrame4(8595, 2025), kIdEnlarge);
 
     m_lblTextbox = MakeControl(w, L"STATIC", SS_LEFT | SS_NOPREFIX, {105, 2985, 3390, 330}, kIdTextboxStatus);
     m_lblClipboard = MakeControl(w, L"STATIC", SS_RIGHT | SS_NOPREFIX | SS_NOTIFY,
@@ -289,6 +300,28 @@ void MainWindow::applyCaptions() {
     m_help.languageChanged();
     m_receivedFiles.model().SetLanguageDependentText();
     m_attachFiles.model().SetLanguageDependentText();
+    fitToTexts();
+}
+
+// The rows whose captions change with the language make room for the
+// longer ones; the text box gives up the height that wrapped options take.
+void MainWindow::fitToTexts() {
+    const bool english = m_model.view().language == kLanguageEnglish;
+    const HFONT bold = m_boldLabelFont.handle();
+    const RowItem modes[] = {
+        {m_optEncrypt, english ? kEnglishEncryptOption : kOtherEncryptOption, bold, false, true},
+        {m_optDecrypt, english ? kEnglishDecryptOption : kOtherDecryptOption, bold, false, true},
+    };
+    const int modesBottom = FitRow(modes, kLanguageLabel.left);
+    const int textTop = std::max(kTextBox.top, modesBottom + kTextBoxGapTwips);
+    PlaceControl(m_txbText, {kTextBox.left, textTop, kTextBox.width, kTextBox.top + kTextBox.height - textTop});
+
+    const RowItem textButtons[] = {
+        {m_cmdClearTextbox, InFrame4(105, 905)},       {m_cmdCopyFromClipboard, InFrame4(1160, 2370)},
+        {m_cmdLoadTextbox, InFrame4(3680, 2370)},      {m_cmdSaveTextbox, InFrame4(6200, 2280)},
+        {m_cmdEnlargeTextbox, InFrame4(8595, 2025)},
+    };
+    FitRow(textButtons, kTextBox.left + kTextBox.width);
 }
 
 void MainWindow::showView() {
@@ -456,6 +489,7 @@ void MainWindow::followDpiChange(WPARAM wParam, LPARAM lParam) {
                      {&m_buttonFont, FontFace::Proportional, buttonPoints},
                      {&m_actionButtonFont, FontFace::Proportional, Hundredths(kActionButtonPoints)},
                      m_quickKey.fieldFont()});
+    fitToTexts();
 }
 
 // The enlarged window hands its text back to the model, which cuts back an

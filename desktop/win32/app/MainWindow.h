@@ -42,6 +42,7 @@ private:
     LRESULT colours(HDC context, HWND control);
     void showView();
     void applyCaptions();
+    void fitToTexts();
     void applyFocus(MainFocus focus);
     void textChanged();
     void decrypt();

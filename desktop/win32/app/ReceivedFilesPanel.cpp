@@ -1,6 +1,7 @@
 #include "desktop/win32/app/ReceivedFilesPanel.h"
 
 #include "desktop/win32/app/Controls.h"
+#include "desktop/win32/app/TextFit.h"
 
 namespace tessaline::win32 {
 
@@ -16,10 +17,10 @@ void ReceivedFilesPanel::create(HWND parent, int left, int top, int firstId, con
     for (int k = 0; k < kReceivedFileRows; ++k) {
         Row &row = m_rows[static_cast<std::size_t>(k)];
         const int rowTop = top + 50 + k * kRowHeightTwips;
-        row.save = MakeControl(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, {left + 105, rowTop, 1200, kLineHeightTwips},
-                               firstId + k);
-        row.name = MakeControl(parent, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
-                               {left + 1400, rowTop + 30, 5200, kLineHeightTwips}, 0);
+        row.savePlace = {left + 105, rowTop, 1200, kLineHeightTwips};
+        row.namePlace = {left + 1400, rowTop + 30, 5200, kLineHeightTwips};
+        row.save = MakeControl(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, row.savePlace, firstId + k);
+        row.name = MakeControl(parent, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, row.namePlace, 0);
         row.size = MakeControl(parent, L"STATIC", SS_RIGHT | SS_NOPREFIX, {left + 6700, rowTop + 30, 1500, kLineHeightTwips}, 0);
         row.saved = MakeControl(parent, L"STATIC", SS_LEFT | SS_NOPREFIX, {left + 8350, rowTop + 30, 2200, kLineHeightTwips}, 0);
         for (HWND control : {row.save, row.name, row.size, row.saved}) {
@@ -48,6 +49,10 @@ void ReceivedFilesPanel::showView() {
         SetText(row.name, model.name);
         SetText(row.size, model.sizeText);
         SetText(row.saved, model.savedText);
+        // A longer Save caption takes room from the name, which shortens
+        // itself with an ellipsis.
+        const RowItem fitted[] = {{row.save, row.savePlace}, {row.name, row.namePlace, nullptr, true}};
+        FitRow(fitted, row.namePlace.left + row.namePlace.width);
         for (HWND control : {row.save, row.name, row.size, row.saved})
             Show(control, model.shown);
     }

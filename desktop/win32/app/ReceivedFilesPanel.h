@@ -5,6 +5,7 @@
 
 #include "core/main/ReceivedFilesModel.h"
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/app/Controls.h"
 
 #include <windows.h>
 
@@ -38,6 +39,8 @@ private:
         HWND name = nullptr;
         HWND size = nullptr;
         HWND saved = nullptr;
+        TwipsRect savePlace;
+        TwipsRect namePlace;
     };
     std::array<Row, kReceivedFileRows> m_rows;
     int m_firstId = 0;
