@@ -5,8 +5,10 @@
 #include "desktop/win32/app/Controls.h"
 #include "desktop/win32/app/DpiChange.h"
 #include "desktop/win32/app/MessageLoop.h"
+#include "desktop/win32/app/TextFit.h"
 #include "desktop/win32/app/WindowRouting.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tessaline::win32 {
@@ -84,23 +86,30 @@ void KeyDialog::create(HWND owner) {
 }
 
 // The field spans the dialog; the question with Yes and No keeps to the
-// right edge, Cancel ends under the field's right end.
-void KeyDialog::layOut(int widthTwips) {
+// right edge, Cancel ends under the field's right end. A prompt longer than
+// its line (German) takes the lines it needs, and everything below moves
+// down by them.
+int KeyDialog::layOut(int widthTwips) {
     const int margin = kKeyDialogMarginTwips;
     const int right = widthTwips - margin;
-    PlaceControl(m_prompt, {margin, kKeyDialogTopMarginTwips, right - margin - kChecksumWidthTwips, kLineHeightTwips});
+    const int promptWidth = right - margin - kChecksumWidthTwips;
+    const int promptHeight = std::max(kLineHeightTwips, WrappedTextHeightTwips(m_prompt, promptWidth));
+    const int down = promptHeight - kLineHeightTwips;
+    const int rowTop = kRowTopTwips + down;
+    PlaceControl(m_prompt, {margin, kKeyDialogTopMarginTwips, promptWidth, promptHeight});
     PlaceControl(m_checksum, {right - kChecksumWidthTwips, kKeyDialogTopMarginTwips, kChecksumWidthTwips, kLineHeightTwips});
-    PlaceControl(m_key, {margin, 420, right - margin, kKeyFieldHeightTwips});
-    PlaceControl(m_conceal, {margin, 420 + 500, kConcealWidthTwips, kLineHeightTwips});
+    PlaceControl(m_key, {margin, 420 + down, right - margin, kKeyFieldHeightTwips});
+    PlaceControl(m_conceal, {margin, 420 + 500 + down, kConcealWidthTwips, kLineHeightTwips});
     const int cancelLeft = right - kButtonWidthTwips;
     const int refusalLeft = margin + kConcealWidthTwips + 100;
-    PlaceControl(m_refusal, {refusalLeft, kRowTopTwips, cancelLeft - 100 - refusalLeft, 2 * kLineHeightTwips});
-    PlaceControl(m_cancel, {cancelLeft, kRowTopTwips, kButtonWidthTwips, kButtonHeightTwips});
+    PlaceControl(m_refusal, {refusalLeft, rowTop, cancelLeft - 100 - refusalLeft, 2 * kLineHeightTwips});
+    PlaceControl(m_cancel, {cancelLeft, rowTop, kButtonWidthTwips, kButtonHeightTwips});
     const int frameLeft = right - kQuestionFrameWidthTwips;
-    PlaceControl(m_question, {frameLeft, kRowTopTwips + 30, kQuestionFrameWidthTwips - 2 * kButtonWidthTwips - 200,
+    PlaceControl(m_question, {frameLeft, rowTop + 30, kQuestionFrameWidthTwips - 2 * kButtonWidthTwips - 200,
                               2 * kLineHeightTwips});
-    PlaceControl(m_yes, {right - 2 * kButtonWidthTwips - 100, kRowTopTwips, kButtonWidthTwips, kButtonHeightTwips});
-    PlaceControl(m_no, {right - kButtonWidthTwips, kRowTopTwips, kButtonWidthTwips, kButtonHeightTwips});
+    PlaceControl(m_yes, {right - 2 * kButtonWidthTwips - 100, rowTop, kButtonWidthTwips, kButtonHeightTwips});
+    PlaceControl(m_no, {right - kButtonWidthTwips, rowTop, kButtonWidthTwips, kButtonHeightTwips});
+    return down;
 }
 
 void KeyDialog::run(HWND owner) {
@@ -114,15 +123,18 @@ void KeyDialog::run(HWND owner) {
     const int width = ownerArea.right - ownerArea.left;
     ::SetWindowPos(m_window, nullptr, ownerArea.left, ownerArea.top + TwipsToPixels(kKeyDialogTopBelowMainWindowTwips, dpi),
                    width, TwipsToPixels(kDialogHeightTwips, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client{};
-    ::GetClientRect(m_window, &client);
-    layOut(ScaleRounded(client.right, kTwipsPerInch, dpi));
-
     m_applying = true;
     SetText(m_key, u"");
     m_applying = false;
     m_model.activate();
     showModel();
+    // Laid out once the prompt of the language shown is in place.
+    RECT client{};
+    ::GetClientRect(m_window, &client);
+    const int down = layOut(ScaleRounded(client.right, kTwipsPerInch, dpi));
+    if (down > 0)
+        ::SetWindowPos(m_window, nullptr, 0, 0, width, TwipsToPixels(kDialogHeightTwips + down, dpi),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     m_open = true;
     // Return in the field answers Yes once the question is asked, and does
     // nothing before, so a half-typed key is neither taken nor lost.

@@ -27,7 +27,8 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void create(HWND owner);
-    void layOut(int widthTwips);
+    // Returns how much taller than the design a longer prompt made it.
+    int layOut(int widthTwips);
     void showModel();
     void command(int id, int code);
     void yes();

@@ -37,7 +37,9 @@ SIZE TextExtent(HWND control, HFONT font, int wrapWidth) {
     HDC context = ::GetDC(control);
     const HGDIOBJ old = ::SelectObject(context, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     RECT box{0, 0, wrapWidth, 0};
-    const UINT lines = wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
+    UINT lines = wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
+    if (!IsButton(control) && (::GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) != 0)
+        lines |= DT_NOPREFIX;
     ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &box, DT_CALCRECT | lines);
     ::SelectObject(context, old);
     ::ReleaseDC(control, context);
@@ -115,6 +117,11 @@ int Spread(std::vector<Placed> &placed, std::span<const RowItem> items, int righ
 
 int TextWidthTwips(HWND control, HFONT font) {
     return PixelsToTwipsUp(TextExtent(control, font, 0).cx + Beside(control, font), Dpi(control));
+}
+
+int WrappedTextHeightTwips(HWND control, int widthTwips) {
+    const int dpi = Dpi(control);
+    return PixelsToTwipsUp(TextExtent(control, nullptr, std::max(TwipsToPixels(widthTwips, dpi), 1)).cy, dpi);
 }
 
 int FitRow(std::span<const RowItem> items, int rightTwips) {

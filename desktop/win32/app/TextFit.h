@@ -31,6 +31,10 @@ struct RowItem {
 // (null: its own), with what its kind draws beside the text.
 int TextWidthTwips(HWND control, HFONT font = nullptr);
 
+// The twips a label needs in height to show its whole text wrapped into
+// widthTwips, in its own font.
+int WrappedTextHeightTwips(HWND control, int widthTwips);
+
 // Places the row's controls between the first one's left edge and
 // rightTwips: at their design places where every text fits, else each
 // widened to its text and the ones after it moved right, taking back room
