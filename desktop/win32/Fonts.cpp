@@ -75,7 +75,11 @@ LOGFONTW FontDescription(FontFace face, int hundredthsOfPoint, int dpi, FontStyl
     description.lfQuality = CLEARTYPE_QUALITY;
     description.lfPitchAndFamily =
         face == FontFace::FixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
-    const std::u16string name = ChosenFaceName(face);
+    // Each question enumerates the system's fonts, and every window makes
+    // several fonts: the faces are chosen once a run.
+    static const std::u16string proportional = ChosenFaceName(FontFace::Proportional);
+    static const std::u16string fixedPitch = ChosenFaceName(FontFace::FixedPitch);
+    const std::u16string &name = face == FontFace::Proportional ? proportional : fixedPitch;
     std::copy_n(name.begin(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1), description.lfFaceName);
     return description;
 }
