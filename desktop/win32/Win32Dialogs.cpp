@@ -2,6 +2,7 @@
 
 #include "core/text/Entries.h"
 #include "core/text/ProgramText.h"
+#include "desktop/win32/OnDemand.h"
 #include "desktop/win32/Wide.h"
 
 #include <algorithm>
@@ -63,8 +64,13 @@ std::u16string ChooseFile(bool save, HWND owner, std::u16string_view title, std:
     dialog.lpstrTitle = titleText.empty() ? nullptr : WideChars(titleText);
     dialog.lpstrInitialDir = folderText.empty() ? nullptr : WideChars(folderText);
     dialog.Flags = save ? kSaveFileFlags : kOpenFileFlags;
-    const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
-    if (!chosen) return {};
+    static const auto saveDialog =
+        OnDemandFunction<decltype(::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    static const auto openDialog =
+        OnDemandFunction<decltype(::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    // Without the system's dialog no file is chosen, as when it is cancelled.
+    const auto run = save ? saveDialog : openDialog;
+    if (run == nullptr || !run(&dialog)) return {};
     path.resize(std::char_traits<char16_t>::length(path.c_str()));
     return path;
 }
