@@ -58,25 +58,39 @@ void SetCell(HWND list, int row, int column, const std::u16string &text) {
 }  // namespace
 
 void AttachFilesPanel::create(HWND parent, int left, int top, int firstId, const Font &label) {
+    m_parent = parent;
+    m_left = left;
+    m_top = top;
     m_firstId = firstId;
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
-    ::InitCommonControlsEx(&classes);
+    m_label = &label;
     m_attach = MakeControl(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, Within(kAttachPlace, left, top),
                            firstId + kAttach);
     m_remove = MakeControl(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, Within(kRemovePlace, left, top),
                            firstId + kRemove);
     m_total = MakeControl(parent, L"STATIC", SS_LEFT | SS_NOPREFIX, Within(kTotalPlace, left, top), 0);
-    m_list = MakeControl(parent, WC_LISTVIEWW,
+    SetFont(m_total, label);
+    m_model.setViewChanged([this] { showView(); });
+    m_model.SetLanguageDependentText();
+}
+
+// The list is made with the first file, not at start-up: its class and the
+// control delay the window's first showing, for a list most messages never
+// need.
+void AttachFilesPanel::makeList() {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    m_list = MakeControl(m_parent, WC_LISTVIEWW,
                          WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                         Within(kListPlace, left, top), firstId + kList, WS_EX_CLIENTEDGE);
+                         Within(kListPlace, m_left, m_top), m_firstId + kList, WS_EX_CLIENTEDGE);
+    // In the Tab order where it would have been made with the panel.
+    ::SetWindowPos(m_list, m_total, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     AddColumn(m_list, kNameColumn, LVCFMT_LEFT);
     AddColumn(m_list, kSizeColumn, LVCFMT_RIGHT);
     RECT client{};
     ::GetClientRect(m_list, &client);
     FitColumns(m_list, client.right);
-    for (HWND control : {m_total, m_list})
-        SetFont(control, label);
+    SetFont(m_list, *m_label);
     // Delete in the list takes the chosen file out, as Remove does.
     HookControl(m_list, [this](HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_SIZE)
@@ -86,8 +100,6 @@ void AttachFilesPanel::create(HWND parent, int left, int top, int firstId, const
         remove();
         return true;
     });
-    m_model.setViewChanged([this] { showView(); });
-    m_model.SetLanguageDependentText();
 }
 
 void AttachFilesPanel::setButtonFont(const Font &font) {
@@ -106,7 +118,8 @@ bool AttachFilesPanel::command(int id, int code) {
 }
 
 void AttachFilesPanel::remove() {
-    const LRESULT chosen = ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    const LRESULT chosen =
+        m_list == nullptr ? -1 : ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
     m_model.cmdRemoveFile_Click(static_cast<std::ptrdiff_t>(chosen));
 }
 
@@ -144,15 +157,19 @@ void AttachFilesPanel::fillList() {
 
 void AttachFilesPanel::showView() {
     const AttachFilesView &view = m_model.view();
+    if (m_list == nullptr && view.visible && view.listVisible)
+        makeList();
     SetText(m_attach, view.attachCaption);
     SetText(m_remove, view.removeCaption);
-    SetText(m_list, view.listName);  // what a screen reader calls the list
     SetText(m_total, view.totalText);
-    fillList();
+    if (m_list != nullptr) {
+        SetText(m_list, view.listName);  // what a screen reader calls the list
+        fillList();
+        Show(m_list, view.visible && view.listVisible);
+    }
     ::EnableWindow(m_remove, view.removeEnabled ? TRUE : FALSE);
     for (HWND control : {m_attach, m_remove, m_total})
         Show(control, view.visible);
-    Show(m_list, view.visible && view.listVisible);
     if (view.attachFocusSerial != m_attachFocusSerial) {
         m_attachFocusSerial = view.attachFocusSerial;
         if (view.visible)

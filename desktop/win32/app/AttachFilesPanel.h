@@ -31,6 +31,7 @@ public:
     int heightTwips() const;
 
 private:
+    void makeList();
     void remove();
     void showView();
     void fillList();
@@ -40,7 +41,11 @@ private:
     HWND m_remove = nullptr;
     HWND m_total = nullptr;
     HWND m_list = nullptr;
+    HWND m_parent = nullptr;
+    int m_left = 0;
+    int m_top = 0;
     int m_firstId = 0;
+    const Font *m_label = nullptr;
     std::uint64_t m_selectionSerial = 0;
     std::uint64_t m_attachFocusSerial = 0;
 };

@@ -3,6 +3,8 @@
 #include "desktop/win32/app/Controls.h"
 #include "desktop/win32/app/TextFit.h"
 
+#include <algorithm>
+
 namespace tessaline::win32 {
 
 namespace {
@@ -13,7 +15,24 @@ constexpr int kLineHeightTwips = 330;
 }  // namespace
 
 void ReceivedFilesPanel::create(HWND parent, int left, int top, int firstId, const Font &font) {
+    m_parent = parent;
+    m_left = left;
+    m_top = top;
     m_firstId = firstId;
+    m_font = &font;
+    m_model.setViewChanged([this] { showView(); });
+    m_model.SetLanguageDependentText();
+}
+
+// The rows are made with the first file received, not at start-up: their
+// controls delay the window's first showing, for rows most messages never
+// fill.
+void ReceivedFilesPanel::makeRows() {
+    const HWND parent = m_parent;
+    const int left = m_left;
+    const int top = m_top;
+    const int firstId = m_firstId;
+    const Font &font = *m_font;
     for (int k = 0; k < kReceivedFileRows; ++k) {
         Row &row = m_rows[static_cast<std::size_t>(k)];
         const int rowTop = top + 50 + k * kRowHeightTwips;
@@ -28,8 +47,6 @@ void ReceivedFilesPanel::create(HWND parent, int left, int top, int firstId, con
             Show(control, false);
         }
     }
-    m_model.setViewChanged([this] { showView(); });
-    m_model.SetLanguageDependentText();
 }
 
 bool ReceivedFilesPanel::command(int id, int code) {
@@ -42,6 +59,12 @@ bool ReceivedFilesPanel::command(int id, int code) {
 
 void ReceivedFilesPanel::showView() {
     const ReceivedFilesView &view = m_model.view();
+    if (m_rows[0].save == nullptr) {
+        const auto shown = [](const ReceivedFileRow &row) { return row.shown; };
+        if (std::none_of(view.rows.begin(), view.rows.end(), shown))
+            return;
+        makeRows();
+    }
     for (std::size_t k = 0; k < m_rows.size(); ++k) {
         const ReceivedFileRow &model = view.rows[k];
         const Row &row = m_rows[k];

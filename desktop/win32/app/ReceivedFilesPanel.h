@@ -31,6 +31,7 @@ public:
     bool visible() const { return m_model.view().visible; }
 
 private:
+    void makeRows();
     void showView();
 
     ReceivedFilesModel m_model;
@@ -43,7 +44,11 @@ private:
         TwipsRect namePlace;
     };
     std::array<Row, kReceivedFileRows> m_rows;
+    HWND m_parent = nullptr;
+    int m_left = 0;
+    int m_top = 0;
     int m_firstId = 0;
+    const Font *m_font = nullptr;
 };
 
 }  // namespace tessaline::win32
