@@ -346,16 +346,18 @@ void MainWindow::showView() {
 
     ::SendMessageW(m_optEncrypt, BM_SETCHECK, view.encrypt ? BST_CHECKED : BST_UNCHECKED, 0);
     ::SendMessageW(m_optDecrypt, BM_SETCHECK, view.encrypt ? BST_UNCHECKED : BST_CHECKED, 0);
-    SetFont(m_optEncrypt, view.encrypt ? m_boldLabelFont : m_labelFont);
-    SetFont(m_optDecrypt, view.encrypt ? m_labelFont : m_boldLabelFont);
     ::SendMessageW(m_txbText, EM_SETREADONLY, view.textReadOnly ? TRUE : FALSE, 0);
     Enable(m_cmdCopyFromClipboard, view.copyFromClipboardEnabled);
     Enable(m_cmdLoadTextbox, view.loadEnabled);
     Enable(m_cmdClearTextbox, view.clearEnabled);
     Enable(m_cmdSaveTextbox, view.saveEnabled);
     Enable(m_cmdEnlargeTextbox, view.enlargeEnabled);
+    // Only a change of mode sets the options' fonts: a font set redraws its
+    // control, and the view is shown again on every tick of the clock.
     if (m_shownMode != static_cast<int>(view.encrypt)) {
         m_shownMode = static_cast<int>(view.encrypt);
+        SetFont(m_optEncrypt, view.encrypt ? m_boldLabelFont : m_labelFont);
+        SetFont(m_optDecrypt, view.encrypt ? m_labelFont : m_boldLabelFont);
         m_receivedFiles.model().setDecryptMode(!view.encrypt);
         m_attachFiles.model().setEncryptMode(view.encrypt);
     }
