@@ -5,7 +5,7 @@
 // listener. Timed beside minimal.exe and tessaline.exe, it tells the part of
 // the start-up that is the system's (under Wine: the controls' library and
 // its themes, each control's window) from the part that is the program's.
-#include <windows.h>
+#include "bench/win32/BenchWindow.h"
 
 namespace {
 
@@ -15,14 +15,6 @@ constexpr int kButtons = 16;
 constexpr int kLabels = 7;
 constexpr int kEdits = 2;
 constexpr int kLists = 1;
-
-LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 void MakeControls(HWND parent, HINSTANCE instance, const wchar_t *className, DWORD style, int count,
                   HFONT font, int &row) {
@@ -36,19 +28,11 @@ void MakeControls(HWND parent, HINSTANCE instance, const wchar_t *className, DWO
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = L"TessalineBenchControlsWindow";
-    if (!RegisterClassExW(&windowClass)) return 1;
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Controls window", WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 640, 400, nullptr, nullptr, instance, nullptr);
+    HWND window =
+        tessaline::bench::MakeBenchWindow(instance, L"TessalineBenchControlsWindow", L"Controls window", 640, 400);
     if (!window) return 1;
     // A message-only window hears of clipboard changes, as the program's does.
-    HWND listener = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+    HWND listener = CreateWindowExW(0, L"TessalineBenchControlsWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                     instance, nullptr);
     if (listener) AddClipboardFormatListener(listener);
 
@@ -61,13 +45,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     MakeControls(window, instance, L"STATIC", SS_LEFT, kLabels, font, row);
     MakeControls(window, instance, L"EDIT", ES_MULTILINE | WS_VSCROLL, kEdits, font, row);
     MakeControls(window, instance, L"COMBOBOX", CBS_DROPDOWNLIST, kLists, font, row);
-    ShowWindow(window, show);
-    UpdateWindow(window);
-
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return static_cast<int>(message.wParam);
+    return tessaline::bench::ShowAndRun(window, show);
 }
