@@ -42,6 +42,11 @@ void AttachFilesModel::SetLanguageDependentText() {
 }
 
 void AttachFilesModel::setEncryptMode(bool encrypt) {
+    // The main window passes its mode on every showing, once a second: only
+    // a real change is told, or the panel would rebuild its list and lose
+    // the row chosen for Remove.
+    if (m_view.visible == encrypt)
+        return;
     m_view.visible = encrypt;
     changed();
 }

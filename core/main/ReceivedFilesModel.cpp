@@ -52,6 +52,9 @@ void ReceivedFilesModel::receive(std::span<const AttachedFile> files) {
 }
 
 void ReceivedFilesModel::setDecryptMode(bool decrypt) {
+    // Passed on every showing of the main window; only a change is told.
+    if (m_decrypt == decrypt)
+        return;
     m_decrypt = decrypt;
     refresh();
 }
