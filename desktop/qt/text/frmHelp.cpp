@@ -15,21 +15,9 @@
 
 namespace tessaline {
 
-namespace {
-
-// The first placement, inside the main window's frame, and the smallest size.
-constexpr int kLeftOffsetTwips = 200;
-constexpr int kTopOffsetTwips = 480;
-constexpr int kNarrowerThanMainTwips = 400;
-constexpr int kShorterThanMainTwips = 680;
-constexpr int kMinSizeTwips = 3000;
-constexpr int kMarginTwips = 105;
-
-}  // namespace
-
 frmHelp::frmHelp(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window), m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("frmHelp"));
-    setMinimumSize(TwipsToPixels(kMinSizeTwips), TwipsToPixels(kMinSizeTwips));
+    setMinimumSize(TwipsToPixels(kHelpMinSizeTwips), TwipsToPixels(kHelpMinSizeTwips));
 
     txbHelpScreen = new QPlainTextEdit(this);
     txbHelpScreen->setObjectName(QStringLiteral("txbHelpScreen"));
@@ -38,7 +26,7 @@ frmHelp::frmHelp(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window), m_mainW
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto *layout = new QVBoxLayout(this);
-    const int margin = TwipsToPixels(kMarginTwips);
+    const int margin = TwipsToPixels(kHelpMarginTwips);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(txbHelpScreen, 1);
     layout->addWidget(cmdClose, 0, Qt::AlignHCenter);
@@ -55,9 +43,10 @@ void frmHelp::Open() {
         return;
     }
     if (!m_placed && m_mainWindow) {
-        move(m_mainWindow->x() + TwipsToPixels(kLeftOffsetTwips), m_mainWindow->y() + TwipsToPixels(kTopOffsetTwips));
-        resize(m_mainWindow->width() - TwipsToPixels(kNarrowerThanMainTwips),
-               m_mainWindow->height() - TwipsToPixels(kShorterThanMainTwips));
+        move(m_mainWindow->x() + TwipsToPixels(kHelpLeftOffsetTwips),
+             m_mainWindow->y() + TwipsToPixels(kHelpTopOffsetTwips));
+        resize(m_mainWindow->width() - TwipsToPixels(kHelpNarrowerThanMainTwips),
+               m_mainWindow->height() - TwipsToPixels(kHelpShorterThanMainTwips));
     }
     m_placed = true;
     show();

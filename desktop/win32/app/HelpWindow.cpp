@@ -13,13 +13,6 @@ namespace tessaline::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TessalineHelp";
-// The first placement, inside the main window's frame, and the smallest size.
-constexpr int kLeftOffsetTwips = 200;
-constexpr int kTopOffsetTwips = 480;
-constexpr int kNarrowerThanMainTwips = 400;
-constexpr int kShorterThanMainTwips = 680;
-constexpr int kMinSizeTwips = 3000;
-constexpr int kMarginTwips = 105;
 constexpr int kCloseWidthTwips = 1200;
 constexpr int kButtonHeightTwips = 360;
 
@@ -35,15 +28,16 @@ void HelpWindow::makeControls() {
 
 void HelpWindow::layOut() {
     const SIZE client = clientTwips();
-    const int buttonTop = client.cy - kMarginTwips - kButtonHeightTwips;
-    PlaceControl(m_text, {kMarginTwips, kMarginTwips, client.cx - 2 * kMarginTwips, buttonTop - 2 * kMarginTwips});
+    const int buttonTop = client.cy - kHelpMarginTwips - kButtonHeightTwips;
+    PlaceControl(m_text, {kHelpMarginTwips, kHelpMarginTwips, client.cx - 2 * kHelpMarginTwips,
+                          buttonTop - 2 * kHelpMarginTwips});
     PlaceControl(m_close, {(client.cx - kCloseWidthTwips) / 2, buttonTop, kCloseWidthTwips, kButtonHeightTwips});
 }
 
 void HelpWindow::open(HWND mainWindow) {
     if (m_window == nullptr)
         create({kClassName, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, CLR_INVALID,
-                FontFace::Proportional, ES_READONLY, kMinSizeTwips, kMinSizeTwips},
+                FontFace::Proportional, ES_READONLY, kHelpMinSizeTwips, kHelpMinSizeTwips},
                mainWindow, kIdText);
     if (::IsIconic(m_window)) {
         ::ShowWindow(m_window, SW_RESTORE);
@@ -53,10 +47,10 @@ void HelpWindow::open(HWND mainWindow) {
         RECT main{};
         ::GetWindowRect(mainWindow, &main);
         const int dpi = WindowDpi(mainWindow);
-        ::SetWindowPos(m_window, nullptr, main.left + TwipsToPixels(kLeftOffsetTwips, dpi),
-                       main.top + TwipsToPixels(kTopOffsetTwips, dpi),
-                       main.right - main.left - TwipsToPixels(kNarrowerThanMainTwips, dpi),
-                       main.bottom - main.top - TwipsToPixels(kShorterThanMainTwips, dpi), SWP_NOZORDER);
+        ::SetWindowPos(m_window, nullptr, main.left + TwipsToPixels(kHelpLeftOffsetTwips, dpi),
+                       main.top + TwipsToPixels(kHelpTopOffsetTwips, dpi),
+                       main.right - main.left - TwipsToPixels(kHelpNarrowerThanMainTwips, dpi),
+                       main.bottom - main.top - TwipsToPixels(kHelpShorterThanMainTwips, dpi), SWP_NOZORDER);
         m_placed = true;
     }
     ::ShowWindow(m_window, SW_SHOW);
