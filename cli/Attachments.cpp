@@ -74,7 +74,7 @@ bool AttachmentSaver::Save(std::span<const AttachedFile> files) {
 
 bool AttachmentSaver::saveFile(const AttachedFile &file, std::size_t index) {
     std::u16string base = SafeBaseName(file.name);
-    if (base.empty()) base = u"attachment-" + Decimal(static_cast<std::int64_t>(index + 1));
+    if (base.empty()) base = NumberedFileName(index + 1);
     const std::u16string path = UnusedPath(m_dir, base);
     // Never replace a file that appeared since the name was chosen.
     errno = 0;

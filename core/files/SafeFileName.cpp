@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/text/Entries.h"
+#include "core/text/Placeholders.h"
+#include "core/text/ProgramText.h"
 #include "core/text/Unicode.h"
 #include "core/text/Windows1252.h"
 
@@ -75,6 +78,12 @@ std::u16string SafeBaseName(std::u16string_view name) {
     while (!out.empty() && (out.back() == kDot || out.back() == kSpace)) out.pop_back();
     if (isReservedOnWindows(out)) out.insert(out.begin(), kMark);
     return out;
+}
+
+std::u16string NumberedFileName(std::size_t number) {
+    const std::string digits = std::to_string(number);
+    return FillPlaceholders(GetProgramText(entries::kNumberedFileName),
+                            {std::u16string(digits.begin(), digits.end())});
 }
 
 std::u16string UnusedPath(std::u16string_view dir, std::u16string_view baseName) {

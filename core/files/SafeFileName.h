@@ -2,6 +2,7 @@
 // are reduced to a plain base name before anything is written under them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ namespace tessaline {
 // most 200 UTF-16 units, never a surrogate pair cut in half. Empty when
 // nothing usable is left.
 std::u16string SafeBaseName(std::u16string_view name);
+
+// The name for the number-th received file (counted from 1) when SafeBaseName
+// leaves nothing of its own, in the person's language: "attachment-3" is the
+// third file of the message, the one in its third row.
+std::u16string NumberedFileName(std::size_t number);
 
 // A path in dir for baseName under which nothing exists yet, not even a
 // dangling link: baseName itself, else "stem-1.ext", "stem-2.ext", ... The

@@ -21,13 +21,6 @@ std::u16string NativeSeparators(std::u16string path) {
     return path;
 }
 
-// A name of its own for a file whose name leaves nothing safe: its row's
-// number, which the person sees beside it.
-std::u16string NumberedName(int k) {
-    const std::string digits = std::to_string(k + 1);
-    return u"attachment-" + std::u16string(digits.begin(), digits.end());
-}
-
 }  // namespace
 
 ReceivedFilesModel::ReceivedFilesModel(DialogHost &dialogs, NumberFormat format)
@@ -89,7 +82,7 @@ void ReceivedFilesModel::cmdAppendSaveFile_Click(int k) {
     const AttachedFile &file = m_files[static_cast<std::size_t>(k)];
     std::u16string suggested = SafeBaseName(file.name);
     if (suggested.empty())
-        suggested = NumberedName(k);
+        suggested = NumberedFileName(static_cast<std::size_t>(k) + 1);
     const std::u16string path =
         m_dialogs.chooseFile({FileDialogKind::Save, m_view.saveCaption, m_folder, suggested});
     if (path.empty())

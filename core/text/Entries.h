@@ -217,6 +217,7 @@ namespace tessaline::entries {
     X(kAttachNameTaken, 906)        /* %1 the name */                                 \
     X(kAttachedFilesName, 907)      /* the list's accessible name */                  \
     X(kHelpAttach, 908)             /* %1 most files, %2 their size */                \
+    X(kNumberedFileName, 909)       /* %1 the file's number: a received name with nothing usable */ \
     /* Characters that become "?", named; the command line's --keep-line-ends. */    \
     X(kUnmappableCharacter, 4301)   /* %1 the character (empty when invisible), %2 its code */ \
     X(kUnmappableMore, 4302)        /* %1 how many more */                            \

@@ -781,6 +781,8 @@ private slots:
 
         auto *list = Child<QTreeWidget>(window(), "lstAttachedFiles");
         list->setCurrentItem(list->topLevelItem(1));
+        // The chosen row outlives the clock's tick, which shows the mode again.
+        window().Clock_Tick();
         button("cmdRemoveFile")->click();
         QCOMPARE(names(), (QStringList{QStringLiteral("notes.txt|2 KB"), QStringLiteral("c.txt|1 KB")}));
         QCOMPARE(label("lblAttachedTotal")->text(), QStringLiteral("Attached: 2 KB of at most 2,048 KB, up to 3 files"));

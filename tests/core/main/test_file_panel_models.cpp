@@ -101,10 +101,14 @@ TEST_F(FilePanels, AReceivedFileIsSavedUnderASafeNameWhereThePersonChooses) {
     EXPECT_TRUE(panel.view().rows[0].saved);
     EXPECT_EQ(panel.view().rows[0].savedText, GetProgramText(entries::kFileSaved));
 
-    // A name with nothing safe in it is offered by its row's number;
-    // cancelled, nothing is written.
+    // A name with nothing safe in it is offered by its row's number, in the
+    // person's language; cancelled, nothing is written.
     panel.cmdAppendSaveFile_Click(1);
     EXPECT_EQ(host.fileDialogs.back().suggestedName, u"attachment-2");
+    SetCurrentLanguage(kLanguageGerman);
+    panel.cmdAppendSaveFile_Click(1);
+    EXPECT_EQ(host.fileDialogs.back().suggestedName, u"Anhang-2");
+    SetCurrentLanguage(kLanguageEnglish);
     EXPECT_FALSE(panel.view().rows[1].saved);
 
     host.fileNames = {pathOf(u"no-such-folder/x")};

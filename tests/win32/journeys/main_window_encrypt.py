@@ -1,8 +1,8 @@
 """tessaline.exe's first start and an encryption: the caption, the focus on
 the Key button (Return opens the key dialog), a key, a text with umlauts and
-a line break typed into the text box, Encrypt; the clipboard holds exactly
-the message the Linux tessaline-cli makes from the same text and key, and
-that decrypts to the typed text."""
+a line break typed into the text box, Encrypt and its two boxes; the
+clipboard holds exactly the message the Linux tessaline-cli makes from the
+same text and key, and that decrypts to the typed text."""
 
 import program
 from harness import expect
@@ -18,6 +18,7 @@ def run(journey):
     expect(typed == TEXT, f"the text box holds {typed!r}")
     journey.keys(window, "alt+e")
     program.close_box(journey, program.text_table()[147])
+    program.close_box(journey, program.text_table()[86])
 
     message = journey.clipboard()
     expect(message, "the clipboard holds no message")
