@@ -33,7 +33,11 @@
 
   eb and db each need their own oi just before them: both erase the key from
   the engine whenever they return, and both draw on the generator states that
-  oi sets. mt and cci may be called at any time.
+  oi sets. A key counts as loaded from an oi until the next eb or db returns
+  (or dalb); eb and db without a loaded key fail with TSN_NO_KEY rather than
+  work under no key. cob, dcob and cci need only the symbol order and the
+  filler generator, which stay until the next oi. mt and cci may be called at
+  any time.
 
   Thread safety. The engine is not reentrant. It holds exactly one key, one
   set of work buffers and one set of generator states, in module-level
@@ -48,13 +52,20 @@
   counts; the engine works on bytes only (text crosses as single-byte
   characters). No export other than alb obtains memory.
 
+  NULL pointers. A NULL pointer stands for an empty buffer: a source may be
+  NULL when its length is 0, and a destination when its capacity is 0 (and,
+  for dcob, whose capacity 0 means "trusted", only when there is nothing to
+  decode). Any other NULL is refused with TSN_NULL_POINTER before anything
+  is read or written; each export below says what it does with NULL and with
+  zero lengths.
+
   Results. Every result is a 32-bit signed number (dalb and oi give none).
   Negative values are errors; the codes of each export are listed below it,
   each with the name this header gives it (TSN_EB_..., TSN_DB_..., and so
-  on), and the sizes that the buffer rules mention are named here too
-  (TSN_KEY_SIZE, TSN_MAX_BLOCK_BODY, ...). Callers should use the names.
-  No export writes a message or a log, or raises an exception; a byte count
-  is never above INT32_MAX.
+  on; TSN_NO_KEY and TSN_NULL_POINTER are shared), and the sizes that the
+  buffer rules mention are named here too (TSN_KEY_SIZE, TSN_MAX_BLOCK_BODY,
+  ...). Callers should use the names. No export writes a message or a log,
+  or raises an exception; a byte count is never above INT32_MAX.
 
   Platforms. On 32-bit Windows the exports use the stdcall convention and
   carry the decorated names _alb@0, _dalb@0, _oi@12, _eb@16, _db@16,
@@ -90,6 +101,10 @@
 #define TSN_CODEC_SOURCE_RESERVE 5   /* room cob needs behind its source data */
 #define TSN_MT_BUFFER_SIZE 1024      /* destination to pass to mt */
 #define TSN_MT_MAX_LENGTH 410        /* longest text mt writes, without the NUL */
+
+/* Shared by several exports; no export uses either value for anything else. */
+#define TSN_NO_KEY (-10)       /* eb, db: no key loaded since the last eb, db or dalb */
+#define TSN_NULL_POINTER (-11) /* eb, db, cob, dcob, mt: a NULL buffer that was to be used */
 
 /* alb. */
 #define TSN_STORAGE_READY 1
@@ -151,21 +166,26 @@ TSN_API void TSN_CALL oi(const unsigned char *key, int32_t spare, int32_t salt);
 /*
      Loads a key, replacing the previous one. Exactly 64 bytes are read from
    key; the application passes its 64-character extended key as single-byte
-   characters. spare is not used. oi digests the key with MD5, seeds the two
+   characters. spare is not used. A NULL key loads nothing: the key held
+   before is erased, as eb and db erase it, so that eb and db fail with
+   TSN_NO_KEY until the next oi with a key; the symbol order and the
+   generators are left as they were. oi digests the key with MD5, seeds the two
    keyed generators from the digest and warms them up, and builds the key's
    symbol order for cob, dcob and cci. When salt is not 0 it also seeds the
    filler generator from the key and the salt; when salt is 0 the filler
    generator keeps its state. Encryption passes the plaintext length as the
    salt, so the filler is a fixed function of key and text.
 
-     oi cannot fail and does not need alb. There is no result.
+     oi does not need alb. There is no result.
 */
 
 TSN_API int32_t TSN_CALL eb(unsigned char *source, uint32_t length, unsigned char *destination, uint32_t capacity);
 /*
      Enciphers the length bytes at source into destination, which holds
    capacity bytes. The source is only read. Needs a successful alb and its
-   own oi just before it; it erases the key whenever it returns.
+   own oi just before it; it erases the key whenever it returns, so a second
+   eb after one oi fails with TSN_NO_KEY. source may be NULL when length is
+   0, destination when capacity is 0.
 
      A destination of one and a half times length, and at least 9,000 bytes,
    is always enough: every block but the last holds at least 6,152 bytes,
@@ -178,7 +198,12 @@ TSN_API int32_t TSN_CALL eb(unsigned char *source, uint32_t length, unsigned cha
          destination, or there is no work storage (alb not called, failed,
          or undone by dalb);
      -2  TSN_EB_BODY_TOO_SMALL: a block body did not fit;
-     -3  TSN_EB_DIGEST_TOO_SMALL: the plaintext digest did not fit.
+     -3  TSN_EB_DIGEST_TOO_SMALL: the plaintext digest did not fit;
+    -10  TSN_NO_KEY: no key is loaded (no oi since the last eb, db or dalb,
+         or an oi with a NULL key); nothing is written;
+    -11  TSN_NULL_POINTER: source is NULL and length is not 0, or
+         destination is NULL and capacity is not 0; nothing is written.
+   The pointers are checked first, then the storage, then the key.
    Writing is clipped at capacity: on -1, -2 or -3 what fitted stays
    written and is not a valid ciphertext.
 */
@@ -188,7 +213,9 @@ TSN_API int32_t TSN_CALL db(unsigned char *source, uint32_t length, unsigned cha
      Deciphers the length ciphertext bytes at source into destination, which
    holds capacity bytes, and checks the result against the digest that the
    ciphertext carries. The source is only read. Needs a successful alb and
-   its own oi just before it; it erases the key whenever it returns.
+   its own oi just before it; it erases the key whenever it returns, so a
+   second db after one oi fails with TSN_NO_KEY. source may be NULL when
+   length is 0 (the result is then -9), destination when capacity is 0.
 
      Every block of a genuine message deciphers to at most 10,232 bytes and
    takes at least 257 source bytes, so 40 times length always holds its
@@ -212,7 +239,11 @@ TSN_API int32_t TSN_CALL db(unsigned char *source, uint32_t length, unsigned cha
          deciphered, and each bad block is written fenced by the lines
          "!!! START OF BAD BLOCK #n !!!" and "!!! END OF BAD BLOCK #n !!!"
          (n counting from 1, each line with two LF bytes before and after),
-         so the readable parts remain visible. Reading stops at the ninth.
+         so the readable parts remain visible. Reading stops at the ninth;
+    -10  TSN_NO_KEY: no key is loaded (as for eb); nothing is written;
+    -11  TSN_NULL_POINTER: source is NULL and length is not 0, or
+         destination is NULL and capacity is not 0; nothing is written.
+   The pointers are checked first, then the storage, then the key.
    Writing is clipped at capacity; after an error the destination holds what
    was written up to it.
 */
@@ -233,12 +264,16 @@ TSN_API int32_t TSN_CALL cob(unsigned char *source, uint32_t length, unsigned ch
    into it right behind the data, so it must have room for length + 5
    bytes. A destination of 3 * length / 2 + 10 bytes is always enough, and
    one and a half times length alone is enough from 74 bytes on (any
-   ciphertext from eb is longer).
+   ciphertext from eb is longer). source may be NULL when length is 0,
+   destination when capacity is 0 (then any length but 0 gives -1).
 
      Returns the number of characters written (symbols and CR LF pairs), 0
    when length is 0 (nothing is written), or
      -1  TSN_COB_TOO_SMALL: the next line and its CR LF would pass capacity;
-         the lines before it stay written.
+         the lines before it stay written;
+    -11  TSN_NULL_POINTER: source is NULL and length is not 0, or
+         destination is NULL and capacity is not 0; nothing is read or
+         written, and no filler is drawn.
 */
 
 TSN_API int32_t TSN_CALL dcob(unsigned char *source, uint32_t length, unsigned char *destination, uint32_t capacity);
@@ -255,18 +290,21 @@ TSN_API int32_t TSN_CALL dcob(unsigned char *source, uint32_t length, unsigned c
 
      capacity 0 means the destination is trusted to hold three bytes for
    every four symbols. Any other capacity is the destination's size, and is
-   never written past.
+   never written past. source may be NULL when length is 0; destination may
+   be NULL only when length is 0, whatever the capacity (a length of 0
+   gives 0).
 
      Returns the number of data bytes decoded, which is the length that cob
    was given (the fill and the trailer are written to the destination too,
    behind them), or
       0  TSN_DCOB_NOTHING: there is no whole group of four symbols, or the trailer records a
          fill count other than 0, 1 or 2: cob never writes that, so the text
-         was not made with this key or is damaged. The result is thus never
-         negative except for -1, and never more than the bytes written
-         less 3;
+         was not made with this key or is damaged. A result is never
+         more than the bytes written less 3;
      -1  TSN_DCOB_TOO_SMALL: capacity is not 0 and the decoded bytes would
-         not fit; nothing is written.
+         not fit; nothing is written;
+    -11  TSN_NULL_POINTER: length is not 0 and source or destination is
+         NULL; nothing is read or written.
 */
 
 TSN_API int32_t TSN_CALL cci(int32_t ch);
@@ -289,7 +327,8 @@ TSN_API int32_t TSN_CALL mt(int32_t seed, char *destination);
    message. The filler generator is left seeded and 21 draws on; the next
    oi with a salt seeds it again. Needs neither alb nor oi.
 
-     Returns the length of the text, without the NUL.
+     Returns the length of the text, without the NUL, or
+    -11  TSN_NULL_POINTER: destination is NULL; nothing is drawn.
 */
 
 #ifdef __cplusplus

@@ -52,8 +52,8 @@ public:
     CallGuard(const CallGuard &) = delete;
     CallGuard &operator=(const CallGuard &) = delete;
     ~CallGuard() {
+        forget_key();
         EngineState &e = g_engine;
-        wipe(e.key_block, kKeySize);
         if (e.allocated == 0) return;
         std::memset(e.block_buf, 0, kWorkBufferSize);
         std::memset(e.scratch_buf, 0, kWorkBufferSize);
@@ -312,6 +312,7 @@ int32_t encipher(const uint8_t *source, uint32_t length, uint8_t *destination,
     EngineState &e = g_engine;
     CipherState &c = g_cipher;
     if (e.allocated == 0) return kEbHeaderShort;
+    if (e.key_loaded == 0) return kNoKey;
 
     Output out(destination, capacity);
     md5(source, length, c.plaintext_digest);
@@ -368,6 +369,7 @@ int32_t decipher(const uint8_t *source, uint32_t length, uint8_t *destination,
     EngineState &e = g_engine;
     CipherState &c = g_cipher;
     if (e.allocated == 0) return kDbInputShort;
+    if (e.key_loaded == 0) return kNoKey;
 
     Input in(source, length);
     Output out(destination, capacity);

@@ -12,6 +12,7 @@
 //                length of 0 or above kMaxAcceptedBody, -9 the digest of the
 //                output differs from the stored one (also for an empty
 //                source), -21..-29 that many bad blocks (-20 minus the count).
+//   both:     -10 no key loaded (checked after the storage).
 // Both erase the key block on every return, so each call needs its own oi.
 // Writes are clipped at the capacity; what fitted stays written. A capacity
 // above INT32_MAX is treated as INT32_MAX so that a count is never mistaken
@@ -34,6 +35,7 @@ inline constexpr int32_t kDbBadLength = TSN_DB_BAD_LENGTH;
 inline constexpr int32_t kDbDigestMismatch = TSN_DB_BAD_DIGEST;
 inline constexpr int32_t kDbBadBlockBase = TSN_DB_BAD_BLOCK_BASE;
 inline constexpr int kMaxBadBlocks = TSN_DB_MAX_BAD_BLOCKS;
+inline constexpr int32_t kNoKey = TSN_NO_KEY;
 
 // Bodies up to this length are accepted when deciphering: an encoder that
 // reserves only 3 bytes for its final codes can let a block of the largest

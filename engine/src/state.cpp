@@ -124,6 +124,7 @@ void load_key(const uint8_t *key, uint32_t salt) {
     }
 
     build_alphabet(e.key_digest);
+    e.key_loaded = 1;
 
     if (salt != 0) {
         const uint32_t p = pm_byte() | 1u;
@@ -133,6 +134,11 @@ void load_key(const uint8_t *key, uint32_t salt) {
         const int cb = lcg_byte() % 64;
         for (int i = 0; i < ca + cb; ++i) crand();
     }
+}
+
+void forget_key() {
+    wipe(g_engine.key_block, kKeySize);
+    g_engine.key_loaded = 0;
 }
 
 }  // namespace tsn

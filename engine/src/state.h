@@ -32,6 +32,7 @@ struct EngineState {
     uint8_t *slot_suffix = nullptr;
     uint8_t decode_stack[kDecodeStackSize] = {};
     uint8_t key_block[kKeySize] = {};
+    int32_t key_loaded = 0;  // 1 from an oi with a key until eb or db returns
     uint8_t key_digest[kDigestSize] = {};
     ByteGenerator l_gen;
     ByteGenerator p_gen;
@@ -85,5 +86,9 @@ void crand_seed(uint32_t seed);
 // Loads a key: copies 64 bytes, digests them, seeds L and P, warms them up,
 // builds the symbol alphabet and, for a non-zero salt, seeds crand.
 void load_key(const uint8_t *key, uint32_t salt);
+
+// Erases the key block and marks no key as loaded; what was drawn from the
+// key (digest, alphabet, generators) stays until the next load_key.
+void forget_key();
 
 }  // namespace tsn

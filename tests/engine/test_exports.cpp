@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/CallingRules.h"
 #include "tsn.h"
 
 namespace {
@@ -155,6 +156,17 @@ TEST(Exports, EncryptAndDecryptSequencesRoundTrip) {
     const int32_t p = e.db(work.data(), static_cast<uint32_t>(r), out.data(), static_cast<uint32_t>(out.size()));
     ASSERT_EQ(p, static_cast<int32_t>(n));
     EXPECT_EQ(std::string(out.begin(), out.begin() + p), plain);
+    e.dalb();
+}
+
+// A fresh engine, so that "before any oi" means what it says.
+TEST(Exports, KeylessCallsAndNullBuffersGiveErrorsNotCiphertextOrCrashes) {
+    FreshLibrary lib;
+    ASSERT_TRUE(lib.loaded()) << dlerror();
+    const Engine e(lib);
+    ASSERT_TRUE(e.complete());
+    ASSERT_EQ(e.alb(), TSN_STORAGE_READY);
+    for (const std::string &failure : calling_rules::Check(e)) ADD_FAILURE() << failure;
     e.dalb();
 }
 

@@ -2,8 +2,9 @@
 // does: the library loaded by name, each export bound by its decorated name.
 // Known-answer vectors must encrypt and decrypt exactly; failure vectors must
 // fail with exactly the recorded results of dcob and db. Both are read by the
-// same strict reader as on the host. Prints one line per vector and exits 0
-// only when every vector passed.
+// same strict reader as on the host. Before them, the calls outside the
+// sequences (no key, NULL buffers) must fail as the host's do. Prints one line per
+// vector and per failed call, and exits 0 only when everything passed.
 //   run_vectors FILE.vec...
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/CallingRules.h"
 #include "tests/engine/VectorFile.h"
 #include "tsn.h"
 
@@ -22,15 +24,15 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 struct Engine {
-    decltype(&alb) alb_ = nullptr;
-    decltype(&dalb) dalb_ = nullptr;
-    decltype(&oi) oi_ = nullptr;
-    decltype(&eb) eb_ = nullptr;
-    decltype(&db) db_ = nullptr;
-    decltype(&cob) cob_ = nullptr;
-    decltype(&dcob) dcob_ = nullptr;
-    decltype(&cci) cci_ = nullptr;
-    decltype(&mt) mt_ = nullptr;
+    decltype(&::alb) alb = nullptr;
+    decltype(&::dalb) dalb = nullptr;
+    decltype(&::oi) oi = nullptr;
+    decltype(&::eb) eb = nullptr;
+    decltype(&::db) db = nullptr;
+    decltype(&::cob) cob = nullptr;
+    decltype(&::dcob) dcob = nullptr;
+    decltype(&::cci) cci = nullptr;
+    decltype(&::mt) mt = nullptr;
 };
 
 template <typename F>
@@ -45,10 +47,10 @@ bool bind(HMODULE library, const char *name, F &function) {
 // The application's sequences: oi, eb, cob to write; oi, dcob, oi, db to read.
 std::string runKnownAnswer(const Engine &e, const vector_file::KnownAnswer &v) {
     Bytes key = v.key;
-    e.oi_(key.data(), 1, v.salt);
+    e.oi(key.data(), 1, v.salt);
     Bytes source = v.plaintext;
     Bytes cipher(std::max<std::size_t>(source.size() * 3 / 2, 9000) + TSN_CODEC_SOURCE_RESERVE);
-    const int32_t n = e.eb_(source.data(), static_cast<uint32_t>(source.size()), cipher.data(),
+    const int32_t n = e.eb(source.data(), static_cast<uint32_t>(source.size()), cipher.data(),
                             static_cast<uint32_t>(cipher.size()));
     if (n != static_cast<int32_t>(v.ciphertext.size()) ||
         !std::equal(v.ciphertext.begin(), v.ciphertext.end(), cipher.begin())) {
@@ -57,7 +59,7 @@ std::string runKnownAnswer(const Engine &e, const vector_file::KnownAnswer &v) {
     if (v.printable) {
         const Bytes &printable = *v.printable;
         Bytes lines(cipher.size() * 2 + 64);
-        const int32_t c = e.cob_(cipher.data(), static_cast<uint32_t>(n), lines.data(),
+        const int32_t c = e.cob(cipher.data(), static_cast<uint32_t>(n), lines.data(),
                                  static_cast<uint32_t>(lines.size()));
         if (c != static_cast<int32_t>(printable.size()) ||
             !std::equal(printable.begin(), printable.end(), lines.begin())) {
@@ -65,18 +67,18 @@ std::string runKnownAnswer(const Engine &e, const vector_file::KnownAnswer &v) {
         }
         Bytes text = printable;
         Bytes decoded(text.size());
-        e.oi_(key.data(), 0, 0);
-        const int32_t d = e.dcob_(text.data(), static_cast<uint32_t>(text.size()), decoded.data(),
+        e.oi(key.data(), 0, 0);
+        const int32_t d = e.dcob(text.data(), static_cast<uint32_t>(text.size()), decoded.data(),
                                   static_cast<uint32_t>(decoded.size()));
         if (d != n || !std::equal(v.ciphertext.begin(), v.ciphertext.end(), decoded.begin())) {
             return "dcob did not give the ciphertext back";
         }
-        if (e.cci_(static_cast<int32_t>(printable[0])) < 0) return "cci does not know the first symbol";
+        if (e.cci(static_cast<int32_t>(printable[0])) < 0) return "cci does not know the first symbol";
     }
     Bytes stored = v.ciphertext;
     Bytes plain(v.plaintext.size() + 1);
-    e.oi_(key.data(), 1, n);
-    const int32_t p = e.db_(stored.data(), static_cast<uint32_t>(stored.size()), plain.data(),
+    e.oi(key.data(), 1, n);
+    const int32_t p = e.db(stored.data(), static_cast<uint32_t>(stored.size()), plain.data(),
                             static_cast<uint32_t>(plain.size()));
     if (p != static_cast<int32_t>(v.plaintext.size()) ||
         !std::equal(v.plaintext.begin(), v.plaintext.end(), plain.begin())) {
@@ -91,16 +93,16 @@ std::string runFailure(const Engine &e, const vector_file::Failure &v) {
     Bytes key = v.key;
     Bytes text = v.printable;
     Bytes decoded(text.size());
-    e.oi_(key.data(), 0, 0);
-    const int32_t d = e.dcob_(text.data(), static_cast<uint32_t>(text.size()), decoded.data(),
+    e.oi(key.data(), 0, 0);
+    const int32_t d = e.dcob(text.data(), static_cast<uint32_t>(text.size()), decoded.data(),
                               static_cast<uint32_t>(decoded.size()));
     if (d != v.dcobResult) {
         return "dcob gave " + std::to_string(d) + ", not " + std::to_string(v.dcobResult);
     }
     const uint32_t n = d > 0 ? static_cast<uint32_t>(d) : 0;
     Bytes plain(n * vector_file::kDbDestinationPerByte + 1);
-    e.oi_(key.data(), 1, static_cast<int32_t>(n));
-    const int32_t p = e.db_(decoded.data(), n, plain.data(), static_cast<uint32_t>(n * vector_file::kDbDestinationPerByte));
+    e.oi(key.data(), 1, static_cast<int32_t>(n));
+    const int32_t p = e.db(decoded.data(), n, plain.data(), static_cast<uint32_t>(n * vector_file::kDbDestinationPerByte));
     if (p != v.dbResult) return "db gave " + std::to_string(p) + ", not " + std::to_string(v.dbResult);
     return "";
 }
@@ -125,22 +127,26 @@ int main(int argc, char **argv) {
         return 1;
     }
     Engine e;
-    bool bound = bind(library, "_alb@0", e.alb_);
-    bound &= bind(library, "_dalb@0", e.dalb_);
-    bound &= bind(library, "_oi@12", e.oi_);
-    bound &= bind(library, "_eb@16", e.eb_);
-    bound &= bind(library, "_db@16", e.db_);
-    bound &= bind(library, "_cob@16", e.cob_);
-    bound &= bind(library, "_dcob@16", e.dcob_);
-    bound &= bind(library, "_cci@4", e.cci_);
-    bound &= bind(library, "_mt@8", e.mt_);
+    bool bound = bind(library, "_alb@0", e.alb);
+    bound &= bind(library, "_dalb@0", e.dalb);
+    bound &= bind(library, "_oi@12", e.oi);
+    bound &= bind(library, "_eb@16", e.eb);
+    bound &= bind(library, "_db@16", e.db);
+    bound &= bind(library, "_cob@16", e.cob);
+    bound &= bind(library, "_dcob@16", e.dcob);
+    bound &= bind(library, "_cci@4", e.cci);
+    bound &= bind(library, "_mt@8", e.mt);
     if (!bound) return 1;
     std::printf("tsn.dll loaded, nine exports bound\n");
 
-    if (e.alb_() != 1) {
+    if (e.alb() != 1) {
         std::printf("alb failed\n");
         return 1;
     }
+    // First, while no oi has been made.
+    const std::vector<std::string> ruleFailures = calling_rules::Check(e);
+    for (const std::string &failure : ruleFailures) std::printf("FAIL %s\n", failure.c_str());
+    std::printf("%s calls without a key or with NULL buffers\n", ruleFailures.empty() ? "ok  " : "FAIL");
     int passed = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string problem = runVector(e, argv[i]);
@@ -150,11 +156,11 @@ int main(int argc, char **argv) {
     }
     // mt is the one export that writes a NUL-terminated text.
     char sentences[1024];
-    const int32_t length = e.mt_(1, sentences);
+    const int32_t length = e.mt(1, sentences);
     const bool sentencesOk = length >= 112 && length <= 410 && sentences[length] == '\0';
     std::printf("%s mt: %d characters\n", sentencesOk ? "ok  " : "FAIL", static_cast<int>(length));
-    e.dalb_();
+    e.dalb();
     FreeLibrary(library);
     std::printf("%d of %d vectors passed\n", passed, argc - 1);
-    return argc > 1 && passed == argc - 1 && sentencesOk ? 0 : 1;
+    return argc > 1 && passed == argc - 1 && sentencesOk && ruleFailures.empty() ? 0 : 1;
 }
