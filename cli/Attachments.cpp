@@ -75,7 +75,12 @@ bool AttachmentSaver::Save(std::span<const AttachedFile> files) {
 bool AttachmentSaver::saveFile(const AttachedFile &file, std::size_t index) {
     std::u16string base = SafeBaseName(file.name);
     if (base.empty()) base = NumberedFileName(index + 1);
-    const std::u16string path = UnusedPath(m_dir, base);
+    const UnusedPathOutcome unused = UnusedPath(m_dir, base);
+    if (!unused.found) {
+        reportCannotWrite(unused.path, unused.reason);
+        return false;
+    }
+    const std::u16string &path = unused.path;
     // Never replace a file that appeared since the name was chosen.
     errno = 0;
     std::FILE *out = CreateNewFile(PathOf(path));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/platform/FilePath.h"
 #include "core/text/Entries.h"
 #include "core/text/Placeholders.h"
 #include "core/text/ProgramText.h"
@@ -14,7 +15,11 @@ namespace tessaline {
 
 namespace {
 
-constexpr std::size_t kMaxNameLength = 200;  // well inside every file system's limit
+// The free-name search adds at most "-" and the digits of kMaxNumberedNames,
+// which a safe name leaves room for.
+constexpr std::size_t kNumberRoom = 5;
+static_assert(kMaxNumberedNames <= 9999, "a number takes at most four digits");
+constexpr std::size_t kMaxSafeNameLength = kMaxFileNameLength - kNumberRoom;
 
 constexpr char16_t kDot = u'.';
 constexpr char16_t kSpace = u' ';
@@ -47,16 +52,56 @@ bool isReservedOnWindows(std::u16string_view name) {
     return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
 }
 
-std::filesystem::path FilePath(std::u16string_view path) {
-    const std::string utf8 = ToUtf8(path);
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+// The longest start of text that takes at most room units, cut between
+// characters.
+std::u16string_view fittingStart(std::u16string_view text, std::size_t room) {
+    std::size_t end = 0;
+    std::size_t used = 0;
+    while (end < text.size()) {
+        std::size_t units = 0;
+        CodePointAt(text, end, &units);
+        const std::size_t length = FileNameLength(text.substr(end, units));
+        if (used + length > room) break;
+        used += length;
+        end += units;
+    }
+    return text.substr(0, end);
 }
 
-bool isTaken(std::u16string_view path) {
-    // A dangling link counts: a write that must not replace anything would
-    // fail on it.
+// name cut to room units, without the dots and spaces that the cut leaves at
+// its end: the extension stays whole when a part of the stem stays beside
+// it, so that the file still opens with its program.
+std::u16string cutToFit(std::u16string_view name, std::size_t room) {
+    std::u16string out(name);
+    if (FileNameLength(name) > room) {
+        const std::size_t dot = name.rfind(kDot);
+        const std::size_t extensionLength = dot == 0 || dot == std::u16string_view::npos
+                                                ? room
+                                                : FileNameLength(name.substr(dot));
+        const std::u16string_view stem =
+            extensionLength < room ? fittingStart(name.substr(0, dot), room - extensionLength) : std::u16string_view();
+        out = stem.empty() ? std::u16string(fittingStart(name, room))
+                           : std::u16string(stem) + std::u16string(name.substr(dot));
+    }
+    while (!out.empty() && (out.back() == kDot || out.back() == kSpace)) out.pop_back();
+    return out;
+}
+
+enum class Lookup { Free, Taken, Failed };
+
+Lookup lookUp(std::u16string_view path, std::u16string *reason) {
+    // Only what exists takes a name, a dangling link too: a write that must
+    // not replace anything would fail on it. Any other answer (a name too
+    // long for the file system, a folder that may not be searched) would be
+    // the same for every number.
     std::error_code ec;
-    return std::filesystem::symlink_status(FilePath(path), ec).type() != std::filesystem::file_type::not_found;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(FilePath(path), ec);
+    if (status.type() == std::filesystem::file_type::not_found) return Lookup::Free;
+    if (ec) {
+        *reason = FromUtf8(ec.message());
+        return Lookup::Failed;
+    }
+    return Lookup::Taken;
 }
 
 }  // namespace
@@ -70,14 +115,10 @@ std::u16string SafeBaseName(std::u16string_view name) {
     for (const char16_t c : base)
         if (!isUnsafe(c)) out += c;
     out = trimmed(std::u16string_view(out).substr(std::min(out.find_first_not_of(kDot), out.size())));
-    if (out.size() > kMaxNameLength) {
-        // Half a surrogate pair is no character any file system can store.
-        const bool splitsPair = IsHighSurrogate(out[kMaxNameLength - 1]) && IsLowSurrogate(out[kMaxNameLength]);
-        out.resize(splitsPair ? kMaxNameLength - 1 : kMaxNameLength);
-    }
-    while (!out.empty() && (out.back() == kDot || out.back() == kSpace)) out.pop_back();
-    if (isReservedOnWindows(out)) out.insert(out.begin(), kMark);
-    return out;
+    std::u16string safe = cutToFit(out, kMaxSafeNameLength);
+    // The mark needs room of its own.
+    if (isReservedOnWindows(safe)) safe = kMark + cutToFit(out, kMaxSafeNameLength - 1);
+    return safe;
 }
 
 std::u16string NumberedFileName(std::size_t number) {
@@ -86,20 +127,35 @@ std::u16string NumberedFileName(std::size_t number) {
                             {std::u16string(digits.begin(), digits.end())});
 }
 
-std::u16string UnusedPath(std::u16string_view dir, std::u16string_view baseName) {
+UnusedPathOutcome UnusedPath(std::u16string_view dir, std::u16string_view baseName) {
     // As the toolkit joined them: an empty folder is the current one.
     std::u16string folder = dir.empty() ? std::u16string(u".") : std::u16string(dir);
     if (folder.back() != kSeparator) folder += kSeparator;
-    std::u16string candidate = folder + std::u16string(baseName);
-    if (!isTaken(candidate)) return candidate;
     const std::size_t dot = baseName.rfind(kDot);
     const bool hasExtension = dot != std::u16string_view::npos && dot > 0;
     const std::u16string_view stem = hasExtension ? baseName.substr(0, dot) : baseName;
     const std::u16string_view extension = hasExtension ? baseName.substr(dot) : std::u16string_view();
-    for (unsigned long long i = 1;; ++i) {
-        candidate = folder + std::u16string(stem) + u'-' + FromAscii(std::to_string(i)) + std::u16string(extension);
-        if (!isTaken(candidate)) return candidate;
+    UnusedPathOutcome outcome;
+    for (int i = 0; i <= kMaxNumberedNames; ++i) {
+        const std::u16string name = i == 0 ? std::u16string(baseName)
+                                           : std::u16string(stem) + u'-' + FromAscii(std::to_string(i)) +
+                                                 std::u16string(extension);
+        const std::u16string candidate = folder + name;
+        switch (lookUp(candidate, &outcome.reason)) {
+        case Lookup::Free:
+            outcome.found = true;
+            outcome.path = candidate;
+            return outcome;
+        case Lookup::Failed:
+            outcome.path = candidate;
+            return outcome;
+        case Lookup::Taken:
+            break;
+        }
     }
+    outcome.path = folder + std::u16string(baseName);
+    outcome.reason = FromUtf8(std::make_error_code(std::errc::file_exists).message());
+    return outcome;
 }
 
 }  // namespace tessaline

@@ -207,6 +207,30 @@ TEST_F(CliInterop, AttachedFilesAreListedAndSavedUnderSafeNames) {
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("escape.txt"))));
 }
 
+// Names longer than the file system takes are cut to fit, with room for the
+// number that a second file of the same name gets; the search for a free name
+// ends. Windows-1252 in the record: E9 "é", 80 "€", E4 "ä".
+TEST_F(CliInterop, AttachedFilesWithLongNamesAreSavedUnderCutNames) {
+    write(QStringLiteral("key.txt"), kKey + '\n');
+    write(QStringLiteral("three.txt"), messageWithFiles(kKey, {{QByteArray(128, '\xe9'), "e"},
+                                                              {QByteArray(200, '\x80'), "euro"},
+                                                              {QByteArray(250, '\xe4'), "a"}}));
+    write(QStringLiteral("one.txt"), messageWithFiles(kKey, {{QByteArray(127, '\xe9'), "e127"}}));
+    const QStringList save{QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt"),
+                           QStringLiteral("--save-attachments"), QStringLiteral("out")};
+    const CliRun three = cli(save + QStringList{QStringLiteral("three.txt")});
+    ASSERT_EQ(three.status, 0) << three.err.toStdString();
+    const CliRun one = cli(save + QStringList{QStringLiteral("one.txt")});
+    ASSERT_EQ(one.status, 0) << one.err.toStdString();
+
+    const QString e(125, QChar(0xE9));
+    const QStringList expected{QString(125, QChar(0xE4)), e, e + QStringLiteral("-1"), QString(83, QChar(0x20AC))};
+    EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name), expected);
+    QFile last(path(QStringLiteral("out/") + e + QStringLiteral("-1")));
+    ASSERT_TRUE(last.open(QIODevice::ReadOnly));
+    EXPECT_EQ(last.readAll(), "e127");
+}
+
 // --help and the man page document the same options, in both directions, so
 // that neither falls behind when an option is added.
 TEST_F(CliInterop, HelpAndManPageNameTheSameOptions) {

@@ -1,5 +1,6 @@
 #include "core/platform/FileWriter.h"
 
+#include "core/platform/FilePath.h"
 #include "core/platform/SystemError.h"
 #include "core/text/Unicode.h"
 
@@ -83,11 +84,22 @@ private:
     int m_fd;
 };
 
+// The target's path with its name cut so that a "." and the suffix still
+// fit into one name, between characters of its UTF-8.
+std::string temporaryPrefix(const std::string &target) {
+    constexpr std::size_t kRoom = kMaxFileNameLength - 1 - static_cast<std::size_t>(kTemporarySuffixLength);
+    const std::size_t nameStart = target.rfind('/') + 1;  // 0 without a folder
+    if (target.size() - nameStart <= kRoom) return target + '.';
+    std::size_t end = nameStart + kRoom;
+    while (end > nameStart && (static_cast<unsigned char>(target[end]) & 0xC0) == 0x80) --end;
+    return target.substr(0, end) + '.';
+}
+
 // A file beside the target that becomes the target when complete, and is
 // removed otherwise.
 class Replacement {
 public:
-    explicit Replacement(std::string target) : m_target(std::move(target)) {}
+    explicit Replacement(std::string target) : m_target(std::move(target)), m_prefix(temporaryPrefix(m_target)) {}
     ~Replacement() {
         if (!m_path.empty()) ::unlink(m_path.c_str());
     }
@@ -100,7 +112,7 @@ public:
         thread_local std::mt19937 random{std::random_device{}()};
         std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
         for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-            std::string path = m_target + '.';
+            std::string path = m_prefix;
             for (int i = 0; i < kTemporarySuffixLength; ++i) path += kLetters[letter(random)];
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
             if (fd >= 0) {
@@ -125,6 +137,7 @@ public:
 
 private:
     std::string m_target;
+    std::string m_prefix;
     std::string m_path;
     Descriptor m_fd;
 };

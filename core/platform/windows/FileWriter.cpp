@@ -1,5 +1,6 @@
 #include "core/platform/FileWriter.h"
 
+#include "core/platform/FilePath.h"
 #include "core/platform/SystemError.h"
 #include "core/platform/windows/Wide.h"
 #include "core/text/Unicode.h"
@@ -104,9 +105,27 @@ bool writeInPlace(const std::wstring &path, std::string_view bytes, FileWriteErr
 // A temporary file beside the target that replaces it when complete and is
 // removed otherwise. Written through to the disk, so that the replacement
 // never points at data still in a cache.
+// The target's path with its name cut so that a "." and the suffix still
+// fit into one name, never between the halves of a surrogate pair. Wine keeps
+// the names on a POSIX file system, as UTF-8 of up to three bytes a unit, so
+// the cut leaves room for that too: any name the target has there, the
+// temporary file can have.
+std::wstring temporaryPrefix(const std::wstring &target) {
+    constexpr std::size_t kUtf8BytesPerUnit = 3;
+    constexpr std::size_t kRoom =
+        (kMaxFileNameLength - 1 - static_cast<std::size_t>(kTemporarySuffixLength)) / kUtf8BytesPerUnit;
+    const std::size_t separator = target.find_last_of(L"\\/");
+    const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
+    if (target.size() - nameStart <= kRoom) return target + L'.';
+    std::size_t end = nameStart + kRoom;
+    if (IsLowSurrogate(static_cast<char16_t>(target[end])) && IsHighSurrogate(static_cast<char16_t>(target[end - 1])))
+        --end;
+    return target.substr(0, end) + L'.';
+}
+
 class Replacement {
 public:
-    explicit Replacement(std::wstring target) : m_target(std::move(target)) {}
+    explicit Replacement(std::wstring target) : m_target(std::move(target)), m_prefix(temporaryPrefix(m_target)) {}
     ~Replacement() {
         if (m_file.valid()) m_file.close();
         if (!m_path.empty()) ::DeleteFileW(m_path.c_str());
@@ -119,7 +138,7 @@ public:
         thread_local std::mt19937 random{std::random_device{}()};
         std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters / sizeof kLetters[0] - 2);
         for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-            std::wstring path = m_target + L'.';
+            std::wstring path = m_prefix;
             for (int i = 0; i < kTemporarySuffixLength; ++i) path += kLetters[letter(random)];
             const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
@@ -152,6 +171,7 @@ public:
 
 private:
     std::wstring m_target;
+    std::wstring m_prefix;
     std::wstring m_path;
     Handle m_file;
 };

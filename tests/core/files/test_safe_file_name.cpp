@@ -1,6 +1,7 @@
 // A sender picks the names of attached files; none of them may lead a write
 // out of the folder the receiver chose, or onto a hidden or special name.
 #include "core/files/SafeFileName.h"
+#include "core/platform/FilePath.h"
 #include "core/text/Unicode.h"
 #include "tests/core/platform/TemporaryFolder.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 using namespace tessaline;
 
@@ -52,45 +54,104 @@ TEST(SafeFileName, ReducesHostileNamesToAPlainBaseName) {
     for (const auto &c : cases) EXPECT_EQ(SafeBaseName(c.name), c.expected) << ToUtf8(c.name);
 }
 
-TEST(SafeFileName, LongNamesAreCutWithoutSplittingACharacter) {
-    EXPECT_EQ(SafeBaseName(std::u16string(300, u'x')), std::u16string(200, u'x'));
-    // A character beyond the 16-bit range straddling the cut goes whole.
-    const std::u16string straddling = std::u16string(199, u'x') + u"\U0001F600" + u"tail";
-    EXPECT_EQ(SafeBaseName(straddling), std::u16string(199, u'x'));
-    const std::u16string inside = std::u16string(198, u'x') + u"\U0001F600" + u"tail";
-    EXPECT_EQ(SafeBaseName(inside), inside.substr(0, 200));
+// A name is cut to what the system takes in one name (bytes of its UTF-8 on
+// POSIX, UTF-16 units on Windows), less the room for "-9999", between
+// characters and keeping the extension. The received names that once made
+// the free-name search run for ever are here.
+TEST(SafeFileName, LongNamesAreCutToWhatTheSystemTakes) {
+    const auto times = [](int n, std::u16string_view unit) {
+        std::u16string out;
+        for (int i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+#ifdef _WIN32
+    constexpr bool kBytes = false;
+#else
+    constexpr bool kBytes = true;
+#endif
+    const struct {
+        std::u16string name;
+        std::u16string expected;
+    } cases[] = {
+        {times(128, u"é"), kBytes ? times(125, u"é") : times(128, u"é")},
+        {times(127, u"é"), kBytes ? times(125, u"é") : times(127, u"é")},
+        {times(200, u"€"), kBytes ? times(83, u"€") : times(200, u"€")},
+        {times(250, u"ä"), kBytes ? times(125, u"ä") : times(250, u"ä")},
+        {times(300, u"x"), times(250, u"x")},
+        {times(300, u"x") + u".txt", times(246, u"x") + u".txt"},
+        {times(200, u"é") + u".pdf", kBytes ? times(123, u"é") + u".pdf" : times(200, u"é") + u".pdf"},
+        // An extension that leaves no room for the stem is no extension.
+        {u"a." + times(300, u"x"), u"a." + times(248, u"x")},
+        // A character beyond the 16-bit range goes whole or not at all.
+        {times(249, u"x") + u"\U0001F600", times(249, u"x")},
+        {times(246, u"x") + u"\U0001F600" + u"tail", times(246, u"x") + (kBytes ? u"\U0001F600" : u"\U0001F600ta")},
+        // Cut and trimmed to a device name, which gets its mark after all.
+        {u"CON" + times(300, u" ") + u"x", u"_CON"},
+        {u"nul." + times(300, u"x"), u"_nul." + times(245, u"x")},
+        {u"con" + times(245, u" ") + u".x", u"_con" + times(244, u" ") + u".x"},
+    };
+    for (const auto &c : cases) {
+        const std::u16string safe = SafeBaseName(c.name);
+        EXPECT_EQ(safe, c.expected) << ToUtf8(c.name);
+        EXPECT_LE(FileNameLength(safe) + 5, kMaxFileNameLength) << ToUtf8(c.name);
+    }
 }
 
 TEST(SafeFileName, UnusedPathNeverNamesAnExistingFile) {
     const TemporaryFolder folder;
-    const std::u8string u8 = folder.path().u8string();
-    const std::u16string dir = FromUtf8(std::string(u8.begin(), u8.end()));
+    const std::u16string dir = FromFilePath(folder.path());
     const auto make = [&](const char *name) { std::ofstream(folder / name) << "x"; };
+    const auto unused = [](std::u16string_view in, std::u16string_view name) {
+        const UnusedPathOutcome outcome = UnusedPath(in, name);
+        EXPECT_TRUE(outcome.found) << ToUtf8(outcome.reason);
+        return outcome.path;
+    };
 
-    EXPECT_EQ(UnusedPath(dir, u"a.txt"), dir + u"/a.txt");
-    EXPECT_EQ(UnusedPath(dir + u"/", u"a.txt"), dir + u"/a.txt");
+    EXPECT_EQ(unused(dir, u"a.txt"), dir + u"/a.txt");
+    EXPECT_EQ(unused(dir + u"/", u"a.txt"), dir + u"/a.txt");
     make("a.txt");
     make("a-1.txt");
-    EXPECT_EQ(UnusedPath(dir, u"a.txt"), dir + u"/a-2.txt");
+    EXPECT_EQ(unused(dir, u"a.txt"), dir + u"/a-2.txt");
     // No extension, or only a leading dot: the number goes at the end.
     make("README");
-    EXPECT_EQ(UnusedPath(dir, u"README"), dir + u"/README-1");
+    EXPECT_EQ(unused(dir, u"README"), dir + u"/README-1");
     make(".hidden");
-    EXPECT_EQ(UnusedPath(dir, u".hidden"), dir + u"/.hidden-1");
+    EXPECT_EQ(unused(dir, u".hidden"), dir + u"/.hidden-1");
     // A folder of that name is taken too.
     std::filesystem::create_directory(folder / "b.txt");
-    EXPECT_EQ(UnusedPath(dir, u"b.txt"), dir + u"/b-1.txt");
-    EXPECT_EQ(UnusedPath(u"", u"x.txt").substr(0, 2), u"./");
+    EXPECT_EQ(unused(dir, u"b.txt"), dir + u"/b-1.txt");
+    EXPECT_EQ(unused(u"", u"x.txt").substr(0, 2), u"./");
 }
 
 #ifndef _WIN32
+// The search ends: after the last number it gives up with the system's word
+// for a name that exists, and a name that cannot be looked up is no reason
+// to try the next number. (Wine reads the whole folder for every look-up,
+// which makes ten thousand names take minutes; the code is the same there.)
+TEST(SafeFileName, UnusedPathGivesUpWithTheSystemsReason) {
+    const TemporaryFolder folder;
+    const std::u16string dir = FromFilePath(folder.path());
+    std::ofstream(folder / "n.txt") << "x";
+    for (int i = 1; i <= kMaxNumberedNames; ++i) std::ofstream(folder / ("n-" + std::to_string(i) + ".txt")) << "x";
+    UnusedPathOutcome outcome = UnusedPath(dir, u"n.txt");
+    EXPECT_FALSE(outcome.found);
+    EXPECT_EQ(outcome.path, dir + u"/n.txt");
+    EXPECT_EQ(outcome.reason, FromUtf8(std::make_error_code(std::errc::file_exists).message()));
+
+    const std::u16string tooLong(kMaxFileNameLength + 1, u'x');
+    outcome = UnusedPath(dir, tooLong);
+    EXPECT_FALSE(outcome.found);
+    EXPECT_EQ(outcome.path, dir + u"/" + tooLong);
+    EXPECT_EQ(outcome.reason, FromUtf8(std::make_error_code(std::errc::filename_too_long).message()));
+}
+
 // A link to nothing is no file, but a write that may not replace anything
 // fails on it: the name is taken.
 TEST(SafeFileName, UnusedPathPassesADanglingLink) {
     const TemporaryFolder folder;
     std::filesystem::create_symlink(folder / "nowhere", folder / "c.txt");
-    const std::u8string u8 = folder.path().u8string();
-    const std::u16string dir = FromUtf8(std::string(u8.begin(), u8.end()));
-    EXPECT_EQ(UnusedPath(dir, u"c.txt"), dir + u"/c-1.txt");
+    const UnusedPathOutcome outcome = UnusedPath(FromFilePath(folder.path()), u"c.txt");
+    EXPECT_TRUE(outcome.found);
+    EXPECT_EQ(outcome.path, FromFilePath(folder.path()) + u"/c-1.txt");
 }
 #endif

@@ -5,6 +5,8 @@
 
 #include "core/main/AttachFilesModel.h"
 #include "core/main/ReceivedFilesModel.h"
+#include "core/files/SafeFileName.h"
+#include "core/platform/FilePath.h"
 #include "core/text/Caption.h"
 
 #include <algorithm>
@@ -117,6 +119,42 @@ TEST_F(FilePanels, AReceivedFileIsSavedUnderASafeNameWhereThePersonChooses) {
     EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
     EXPECT_EQ(host.last().icon, DialogIcon::Exclamation);
     EXPECT_FALSE(panel.view().rows[1].saved);
+}
+
+// Names longer than the system takes are offered cut, and saved under the
+// name offered. Wine keeps Windows names on a Linux file system, which takes
+// 255 bytes of UTF-8 in a name; there a longer one may only fail, and say so.
+TEST_F(FilePanels, AReceivedFileWithALongNameIsSavedUnderItsCutName) {
+    ReceivedFilesModel panel(host);
+    const auto times = [](int n, std::u16string_view unit) {
+        std::u16string out;
+        for (int i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    for (const std::u16string &name :
+         {times(128, u"é"), times(127, u"é"), times(200, u"€") + u".txt", times(250, u"ä"), times(300, u"x") + u".txt"}) {
+        SCOPED_TRACE(ToUtf8(name));
+        const AttachedFile files[] = {received(name, "long")};
+        panel.receive(files);
+        const std::u16string offered = SafeBaseName(name);
+        EXPECT_LE(FileNameLength(offered), kMaxFileNameLength);
+        EXPECT_EQ(offered.ends_with(u".txt"), name.ends_with(u".txt"));
+        host.fileNames = {pathOf(offered)};
+        host.boxes.clear();
+        panel.cmdAppendSaveFile_Click(0);
+        EXPECT_EQ(host.fileDialogs.back().suggestedName, offered);
+        const bool saved = panel.view().rows[0].saved;
+#ifdef _WIN32
+        if (ToUtf8(offered).size() > kMaxFileNameLength && !saved) {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
+            continue;
+        }
+#endif
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(host.boxes.empty()) << ToUtf8(host.boxes.empty() ? u"" : host.last().text);
+        EXPECT_EQ(contentsOf(pathOf(offered)), "long");
+    }
 }
 
 TEST_F(FilePanels, FilesToSendAreAttachedRefusedAndRemoved) {

@@ -4,6 +4,7 @@
 // every failure names the system's reason.
 #include <gtest/gtest.h>
 
+#include "core/platform/FilePath.h"
 #include "core/platform/FileWriter.h"
 #include "core/platform/SystemError.h"
 #include "core/text/Unicode.h"
@@ -98,6 +99,17 @@ TEST_F(FileWriter, RegularFilesAreReplacedWholeAndFailuresSayWhy) {
     EXPECT_FALSE(error.leftIncomplete);
     EXPECT_FALSE(WriteWholeFile(u"", "x", &error));
     EXPECT_EQ(entries(m_folder.path()), (std::set<std::string>{"new.txt", "old.txt"}));
+}
+
+// The temporary file beside a name as long as the system takes has a name
+// that the system takes too.
+TEST_F(FileWriter, TheLongestNameIsWrittenAndReplaced) {
+    const std::string name(kMaxFileNameLength, 'n');
+    FileWriteError error;
+    ASSERT_TRUE(write(path(name), "first", &error)) << ToUtf8(error.reason);
+    ASSERT_TRUE(write(path(name), "second", &error)) << ToUtf8(error.reason);
+    EXPECT_EQ(contents(path(name)), "second");
+    EXPECT_EQ(entries(m_folder.path()), (std::set<std::string>{name}));
 }
 
 // A file with a second name is rewritten in place, so the other name sees
