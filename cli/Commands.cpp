@@ -102,10 +102,13 @@ void listFiles(std::span<const AttachedFile> files) {
 }
 
 // The text of INPUT or standard input; the reason is printed when it cannot
-// be read.
-std::optional<std::u16string> readInputText(std::u16string_view input) {
+// be read. Reading ends early, before a key is asked for, at a zero byte,
+// beyond the most a command reads, and with maxCharacters once the text can
+// no longer fit them.
+std::optional<std::u16string> readInputText(std::u16string_view input, std::int64_t maxCharacters = 0) {
     std::u16string reason;
-    auto bytes = ReadInput(input, &reason);
+    InputGauge gauge(kMaxMailSize, maxCharacters);
+    auto bytes = ReadInput(input, gauge, &reason);
     if (!bytes) {
         PrintError(Text(entries::kCannotRead, {DisplayName(input, false), reason}));
         return std::nullopt;
@@ -113,9 +116,20 @@ std::optional<std::u16string> readInputText(std::u16string_view input) {
     // Binary data would be turned into different characters without a word;
     // refusing it says what went wrong.
     std::u16string text;
-    const bool plain = IsPlainText(*bytes, &text);
+    const bool plain = gauge.stop() == InputStop::None && IsPlainText(*bytes, &text);
     // Inputs run to many megabytes: the bytes go before the work starts.
     bytes.reset();
+    switch (gauge.stop()) {
+    case InputStop::TooLarge:
+        PrintError(InputTooLargeText(DisplayName(input, false), LocaleNumbers()));
+        return std::nullopt;
+    case InputStop::CannotFit:
+        PrintError(Text(entries::kTextOverLimit, {FormatInteger(maxCharacters, LocaleNumbers())}));
+        return std::nullopt;
+    case InputStop::NotPlainText:
+    case InputStop::None:
+        break;
+    }
     if (!plain) {
         PrintError(Text(entries::kNotPlainText, {DisplayName(input, false)}));
         return std::nullopt;
@@ -155,7 +169,7 @@ std::optional<std::uint32_t> parseSeed(std::u16string_view text) {
 }  // namespace
 
 int RunEncrypt(const Options &options) {
-    auto input = readInputText(options.input);
+    auto input = readInputText(options.input, kMaxMessageSize);
     if (!input) return kExitFailure;
     std::u16string &text = *input;
     // The record holds CR LF for every line break, as the desktop application's
@@ -255,9 +269,10 @@ int RunDecrypt(const Options &options) {
         text = std::move(*input);
     }
 
-    if (const MessageNotice refusal = DecryptTextRefusal(text); !refusal.isEmpty()) {
+    OutcomeReason refused = OutcomeReason::Succeeded;
+    if (const MessageNotice refusal = DecryptTextRefusal(text, &refused); !refusal.isEmpty()) {
         DecryptOutcome early;
-        early.reason = text.empty() ? OutcomeReason::ClipboardEmpty : OutcomeReason::ClipboardTooShort;
+        early.reason = refused;
         early.notice = refusal;
         reportDecryptFailure(early, options);
         return kExitFailure;

@@ -1,5 +1,6 @@
 #include "cli/Console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -29,16 +30,24 @@ std::u16string errnoText(int error) {
     return FromUtf8(std::generic_category().message(error != 0 ? error : EIO));
 }
 
-// Reads stream to its end; false with errno's text when a read fails.
-bool readAll(std::FILE *stream, std::string *bytes, std::u16string *error) {
+// Reads stream to its end, or until the gauge stops it; false with errno's
+// text when a read fails.
+bool readAll(std::FILE *stream, InputGauge &gauge, std::string *bytes, std::u16string *error) {
     constexpr std::size_t kChunk = 1 << 16;
+    // One byte beyond the bound tells that there are more.
+    const auto most = static_cast<std::size_t>(gauge.maxBytes()) + 1;
     for (;;) {
         const std::size_t old = bytes->size();
-        bytes->resize(old + kChunk);
+        const std::size_t want = std::min(kChunk, most - old);
+        bytes->resize(old + want);
         errno = 0;
-        const std::size_t got = std::fread(bytes->data() + old, 1, kChunk, stream);
+        const std::size_t got = std::fread(bytes->data() + old, 1, want, stream);
         bytes->resize(old + got);
-        if (got == kChunk) continue;
+        // Once the end is reached, all is there to be judged as a whole.
+        if (got == want) {
+            if (!gauge.examine(*bytes)) return true;
+            continue;
+        }
         if (std::ferror(stream)) {
             *error = errnoText(errno);
             return false;
@@ -70,10 +79,10 @@ const NumberFormat &LocaleNumbers() {
 
 bool IsStandardStream(std::u16string_view path) { return path.empty() || path == u"-"; }
 
-std::optional<std::string> ReadInput(std::u16string_view path, std::u16string *error) {
+std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge, std::u16string *error) {
     std::string bytes;
     if (IsStandardStream(path)) {
-        if (!readAll(stdin, &bytes, error)) return std::nullopt;
+        if (!readAll(stdin, gauge, &bytes, error)) return std::nullopt;
         return bytes;
     }
     errno = 0;
@@ -82,7 +91,19 @@ std::optional<std::string> ReadInput(std::u16string_view path, std::u16string *e
         *error = errnoText(errno);
         return std::nullopt;
     }
-    const bool read = readAll(file, &bytes, error);
+    // A file's size is known before it is read: one over the bound is
+    // refused at once, and any other gets its room in one piece.
+    std::error_code ec;
+    const std::filesystem::path name = PathOf(path);
+    if (std::filesystem::is_regular_file(name, ec)) {
+        const std::uintmax_t size = std::filesystem::file_size(name, ec);
+        if (!ec && !gauge.expect(size)) {
+            std::fclose(file);
+            return bytes;
+        }
+        if (!ec) bytes.reserve(static_cast<std::size_t>(size) + 1);
+    }
+    const bool read = readAll(file, gauge, &bytes, error);
     std::fclose(file);
     if (!read) return std::nullopt;
     return bytes;

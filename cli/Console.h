@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/InputText.h"
 #include "core/platform/FileWriter.h"
 #include "core/text/SizeText.h"
 
@@ -35,9 +36,11 @@ std::u16string Decimal(std::int64_t n);
 // How the person's locale writes numbers, read once.
 const NumberFormat &LocaleNumbers();
 
-// The whole of a file, or of standard input for an empty name or "-". A
-// named pipe is read until its writer closes it.
-std::optional<std::string> ReadInput(std::u16string_view path, std::u16string *error);
+// The whole of a file, or of standard input for an empty name or "-", read
+// until its end or until gauge stops the reading: then the bytes hold what
+// was read, and gauge.stop() says why. A named pipe is read until its writer
+// closes it.
+std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge, std::u16string *error);
 
 // Writes bytes to standard output (empty name or "-") or to path: a regular
 // file is replaced only once everything is written; a device, pipe or

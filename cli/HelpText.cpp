@@ -5,6 +5,7 @@
 #include "cli/CliTexts.h"
 #include "cli/Console.h"
 #include "core/message/OutgoingFiles.h"
+#include "core/message/StatusText.h"
 
 namespace tessaline::cli {
 
@@ -44,9 +45,9 @@ std::u16string ShortUsage() { return GetText(entries::kHelpUsage) + u'\n' + inde
 
 std::u16string HelpText() {
     std::u16string out = ShortUsage();
-    for (int entry : {entries::kHelpEncrypt, entries::kHelpDecrypt, entries::kHelpOtherCommands}) {
-        out += u'\n' + GetText(entry) + u'\n';
-    }
+    out += u'\n' + GetText(entries::kHelpEncrypt) + u'\n';
+    out += u'\n' + Text(entries::kHelpDecrypt, {MailSizeLimitText(LocaleNumbers())}) + u'\n';
+    out += u'\n' + GetText(entries::kHelpOtherCommands) + u'\n';
     out += u'\n' + GetText(entries::kHelpOptions) + u'\n';
     for (int entry : kOptionEntries) {
         // The limits come from the code that enforces them.

@@ -82,6 +82,67 @@ std::u16string DecodeText(std::string_view bytes) {
     return decode(bytes, &clean, &encoding);
 }
 
+void InputGauge::count(char32_t c) {
+    if (!m_inText && c == U' ') return;
+    m_inText = true;
+    ++m_characters;
+    m_trailing = c == U' ' || c == U'\r' || c == U'\n' ? m_trailing + 1 : 0;
+}
+
+bool InputGauge::expect(std::uintmax_t size) {
+    if (size <= static_cast<std::uintmax_t>(m_maxBytes)) return true;
+    m_stop = InputStop::TooLarge;
+    return false;
+}
+
+bool InputGauge::examine(std::string_view input) {
+    if (m_stop != InputStop::None) return false;
+    if (static_cast<std::int64_t>(input.size()) > m_maxBytes) {
+        m_stop = InputStop::TooLarge;
+        return false;
+    }
+    if (!m_started) {
+        // The first read brings many bytes unless the input has fewer.
+        if (input.size() < 3) return true;
+        m_started = true;
+        m_utf16 = input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF");
+        m_bigEndian = input.starts_with("\xFE\xFF");
+        // A byte-order mark is no character; nor are spaces behind it.
+        if (m_utf16) m_seen = 2;
+        else if (input.starts_with("\xEF\xBB\xBF")) m_seen = 3;
+    }
+    if (m_utf16) {
+        for (; m_seen + 1 < input.size(); m_seen += 2) {
+            const auto first = static_cast<unsigned char>(input[m_seen]);
+            const auto second = static_cast<unsigned char>(input[m_seen + 1]);
+            const auto unit = static_cast<char16_t>(m_bigEndian ? (first << 8) | second : (second << 8) | first);
+            if (unit == 0) {
+                m_stop = InputStop::NotPlainText;
+                return false;
+            }
+            // A surrogate pair is one character.
+            if (!IsLowSurrogate(unit)) count(unit);
+        }
+    } else {
+        for (; m_seen < input.size(); ++m_seen) {
+            const auto byte = static_cast<unsigned char>(input[m_seen]);
+            if (byte == 0) {
+                m_stop = InputStop::NotPlainText;
+                return false;
+            }
+            // A character of UTF-8 begins at any byte but a continuation
+            // byte, and as Windows-1252 every byte is a character: the
+            // fewer is counted.
+            if (byte < 0x80 || byte >= 0xC0) count(byte);
+        }
+    }
+    if (m_maxCharacters > 0 && m_characters - m_trailing > m_maxCharacters) {
+        m_stop = InputStop::CannotFit;
+        return false;
+    }
+    return true;
+}
+
 bool IsPlainText(std::string_view bytes, std::u16string *text) {
     // Checked on the bytes first, before a text of many megabytes is made.
     const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");

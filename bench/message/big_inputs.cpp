@@ -16,6 +16,8 @@
 //                   character references, backslashes, unclosed "<" and "&",
 //                   numbered and stamped lines, string escapes
 // DIR/base64.txt    a mail thread as one bare base64 body, no header
+// DIR/empty-lines.txt  nothing but empty lines (CR LF)
+// DIR/separators.txt   nothing but line separators (U+2028, UTF-8)
 //
 // Each is MEGABYTES * 2^20 bytes long. The texts are the same on every run.
 #include <cstdint>
@@ -176,6 +178,16 @@ std::string bareBase64(std::size_t size) {
     return text;
 }
 
+// An empty line is the cheapest line there is: whatever the search keeps per
+// line, this text has the most of.
+std::string repeated(std::size_t size, std::string_view unit) {
+    std::string text;
+    text.reserve(size + unit.size());
+    while (text.size() < size) text += unit;
+    text.resize(size - size % unit.size());
+    return text;
+}
+
 void write(const std::string &path, const std::string &text) {
     std::ofstream out(path, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -202,6 +214,8 @@ int main(int argc, char **argv) {
     write(dir + "/runs.txt", copiedRun(size));
     write(dir + "/markup.txt", markup(size));
     write(dir + "/base64.txt", bareBase64(size));
+    write(dir + "/empty-lines.txt", repeated(size, "\r\n"));
+    write(dir + "/separators.txt", repeated(size, "\xE2\x80\xA8"));
     if (argc == 4) {
         std::ifstream in(argv[3], std::ios::binary);
         const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

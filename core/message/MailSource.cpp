@@ -2,6 +2,7 @@
 
 #include "core/text/Unicode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_set>
 #include <utility>
@@ -123,8 +124,12 @@ std::u16string partText(std::string_view bytes, std::u16string_view charset) {
 // the worst case: an archive holds tens of megabytes of such bodies.
 std::string decodeQuotedPrintable(std::u16string_view body) {
     const std::size_t n = body.size();
-    // A character outside ASCII takes at most three bytes of UTF-8.
-    std::string out(3 * n, '\0');
+    // A character outside ASCII takes at most three bytes of UTF-8; counted
+    // first, since room for three bytes a character would cost three times
+    // the body's size where nearly every character is ASCII.
+    const auto beyondAscii =
+        static_cast<std::size_t>(std::count_if(body.begin(), body.end(), [](char16_t c) { return c >= 0x80; }));
+    std::string out(n + 2 * beyondAscii, '\0');
     char *const begin = out.data();
     char *o = begin;
     for (std::size_t i = 0; i < n; ++i) {
@@ -201,7 +206,10 @@ bool showsQuotedPrintable(std::u16string_view text) {
 // at a line that breaks this, so that a word of prose above a body stays
 // prose.
 std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
+    // Decoding shortens a stretch: room for the text from the start spares
+    // copies of a text that runs to megabytes.
     std::u16string out;
+    out.reserve(text.size() + 2);
     std::size_t copied = 0;
     bool changed = false;
     std::size_t pos = 0;
@@ -227,10 +235,15 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
         }
         pos = end;
         if (lines < 2) continue;
-        const std::optional<std::string> bytes = DecodeBase64(encoded);
+        // A stretch may be most of the text: each form of it goes as soon as
+        // the next is made.
+        std::optional<std::string> bytes = DecodeBase64(encoded);
+        std::string().swap(encoded);
         if (!bytes || !isTextBytes(*bytes)) continue;
         out.append(text.substr(copied, first.begin - copied));
-        out += partText(*bytes, {});
+        const std::u16string part = partText(*bytes, {});
+        bytes.reset();
+        out += part;
         if (out.back() != kLF && out.back() != kCR) out += u"\r\n";
         copied = end;
         changed = true;
@@ -271,8 +284,12 @@ std::optional<std::string> DecodeBase64(std::string_view encoded) {
 std::optional<std::u16string> DecodeBareBodies(std::u16string_view text) {
     std::optional<std::u16string> decoded = decodeBase64Stretches(text);
     const std::u16string_view base64Decoded = decoded ? std::u16string_view(*decoded) : text;
-    if (showsQuotedPrintable(base64Decoded)) decoded = partText(decodeQuotedPrintable(base64Decoded), {});
-    return decoded;
+    if (!showsQuotedPrintable(base64Decoded)) return decoded;
+    // The bytes hold all that is still needed; the text they came from goes
+    // before they become text again.
+    const std::string bytes = decodeQuotedPrintable(base64Decoded);
+    decoded.reset();
+    return partText(bytes, {});
 }
 
 std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
@@ -300,7 +317,10 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
         return word.ends_with(u"--") && boundaries.count(word.substr(0, word.size() - 2)) != 0;
     };
 
+    // Decoding shortens a part as a rule: room for the text from the start
+    // spares copies of an archive of many megabytes.
     std::u16string out;
+    out.reserve(text.size() + 2);
     bool changed = false;
     std::size_t copied = 0;  // text before this is in `out` already
 
@@ -367,7 +387,9 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
             bytes = decodeQuotedPrintable(body);
         }
         out.append(text.substr(copied, bodyBegin - copied));
-        out += partText(bytes, bodyCharset);
+        const std::u16string part = partText(bytes, bodyCharset);
+        std::string().swap(bytes);
+        out += part;
         copied = bodyEnd;
         changed = true;
         pos = bodyEnd;

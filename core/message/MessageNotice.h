@@ -17,6 +17,11 @@ namespace tessaline {
 inline constexpr int kMaxMessageSize = 40960;
 // The fewest characters of clipboard text that decryption looks at.
 inline constexpr int kMinClipboardSize = 300;
+// The most it searches: a mail with its attachments, or an archive of many
+// mails, in characters of clipboard text or bytes of the command line's
+// input. The search holds a few copies of the text, so this bounds the
+// memory a decryption takes.
+inline constexpr std::int64_t kMaxMailSize = std::int64_t{128} << 20;
 
 // Why an encryption or decryption ended as it did.
 enum class OutcomeReason {
@@ -27,6 +32,7 @@ enum class OutcomeReason {
     RecordTooShort,     // the record could not hold the text
     ClipboardEmpty,
     ClipboardTooShort,  // fewer than kMinClipboardSize characters
+    ClipboardTooLong,   // more than kMaxMailSize characters
     NoKey,
     NoBlock,            // no message block in the text
     WrongKeyOrDamage,   // the block did not decode or decipher with this key

@@ -191,11 +191,21 @@ MessageNotice EncryptTextRefusal(std::u16string_view text, LineEnds ends) {
     return {};
 }
 
-MessageNotice DecryptTextRefusal(std::u16string_view clipboardText) {
-    if (clipboardText.empty()) return Notice(entries::kClipboardEmpty, entries::kMessageTitle);
-    if (clipboardText.size() < static_cast<std::size_t>(kMinClipboardSize))
-        return Notice(entries::kClipboardTooShort, entries::kMessageTitle);
-    return {};
+MessageNotice DecryptTextRefusal(std::u16string_view clipboardText, OutcomeReason *reason) {
+    OutcomeReason refused = OutcomeReason::Succeeded;
+    MessageNotice notice;
+    if (clipboardText.empty()) {
+        refused = OutcomeReason::ClipboardEmpty;
+        notice = Notice(entries::kClipboardEmpty, entries::kMessageTitle);
+    } else if (clipboardText.size() < static_cast<std::size_t>(kMinClipboardSize)) {
+        refused = OutcomeReason::ClipboardTooShort;
+        notice = Notice(entries::kClipboardTooShort, entries::kMessageTitle);
+    } else if (static_cast<std::int64_t>(clipboardText.size()) > kMaxMailSize) {
+        refused = OutcomeReason::ClipboardTooLong;
+        notice = TooLargeNotice(entries::kClipboardTooLong, kMaxMailSize);
+    }
+    if (reason) *reason = refused;
+    return notice;
 }
 
 MessageRoutines::MessageRoutines(std::u16string engineFileName) : m_engine(std::move(engineFileName)) {}
@@ -333,11 +343,9 @@ EncryptOutcome MessageRoutines::encryptRecord(EncryptOutcome outcome, const std:
 
 DecryptOutcome MessageRoutines::DecryptMessage(std::u16string_view clipboardText, std::u16string_view strQuickKey) {
     DecryptOutcome outcome;
-    if (const MessageNotice refusal = DecryptTextRefusal(clipboardText); !refusal.isEmpty()) {
-        return Failed(outcome,
-                      clipboardText.empty() ? OutcomeReason::ClipboardEmpty : OutcomeReason::ClipboardTooShort,
-                      refusal);
-    }
+    OutcomeReason refused = OutcomeReason::Succeeded;
+    if (const MessageNotice refusal = DecryptTextRefusal(clipboardText, &refused); !refusal.isEmpty())
+        return Failed(outcome, refused, refusal);
     const EngineKeyCopy key(strQuickKey);
     if (!key.isSet()) return Failed(outcome, OutcomeReason::NoKey, NoKeyNotice(false));
     const EngineExports &engine = m_engine.exports();

@@ -36,12 +36,13 @@ std::size_t CountUnmappable(std::u16string_view text);
 std::u16string_view TrimSpaces(std::u16string_view text);
 
 // The refusals of the Encrypt and Decrypt buttons that need no key (an empty
-// or over-long text; an empty or too short clipboard text), so that a caller
-// can tell them before it asks for a key. Empty when the text passes.
-// EncryptMessage and DecryptMessage make the same checks. The length that
-// counts is the record's (RecordLength), with ends as the routines'.
+// or over-long text; an empty, too short or too long clipboard text), so that
+// a caller can tell them before it asks for a key. Empty when the text
+// passes. EncryptMessage and DecryptMessage make the same checks. The length
+// that counts is the record's (RecordLength), with ends as the routines'.
+// reason, when given, receives the refusal's reason.
 MessageNotice EncryptTextRefusal(std::u16string_view text, LineEnds ends = LineEnds::CrLf);
-MessageNotice DecryptTextRefusal(std::u16string_view clipboardText);
+MessageNotice DecryptTextRefusal(std::u16string_view clipboardText, OutcomeReason *reason = nullptr);
 
 class MessageRoutines {
 public:

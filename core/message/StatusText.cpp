@@ -98,6 +98,14 @@ TextLimitCut CutToLimit(std::u16string_view text, std::ptrdiff_t caret, std::ptr
     return {true, keep, size - keep};
 }
 
+std::u16string MailSizeLimitText(const NumberFormat &format) {
+    return FormatInteger(kMaxMailSize >> 20, format) + u" MB";
+}
+
+std::u16string InputTooLargeText(std::u16string_view input, const NumberFormat &format) {
+    return FillPlaceholders(GetProgramText(entries::kInputTooLarge), {input, MailSizeLimitText(format)});
+}
+
 std::vector<TerminalLine> EncryptFailureLines(OutcomeReason reason, const MessageNotice &notice,
                                               std::int64_t textLength, const NumberFormat &format) {
     switch (reason) {
@@ -119,6 +127,8 @@ std::vector<TerminalLine> DecryptFailureLines(const DecryptFailure &failure, boo
         return {{false, fromClipboard ? windowsWords() : GetProgramText(entries::kNothingToDecrypt)}};
     case OutcomeReason::ClipboardTooShort:
         return {{false, fromClipboard ? windowsWords() : GetProgramText(entries::kInputTooShort)}};
+    case OutcomeReason::ClipboardTooLong:
+        return {{false, fromClipboard ? windowsWords() : InputTooLargeText(input, format)}};
     case OutcomeReason::NoBlock: {
         std::vector<TerminalLine> lines{
             {false, fromClipboard ? windowsWords() : FillPlaceholders(GetProgramText(entries::kNoMessageFound), {input})}};

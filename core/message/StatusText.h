@@ -67,6 +67,12 @@ struct TerminalLine {
 std::vector<TerminalLine> EncryptFailureLines(OutcomeReason reason, const MessageNotice &notice,
                                               std::int64_t textLength, const NumberFormat &format);
 
+// The most that decryption searches (kMaxMailSize), as "128 MB".
+std::u16string MailSizeLimitText(const NumberFormat &format);
+
+// The command line's input (a file, or standard input) is larger than that.
+std::u16string InputTooLargeText(std::u16string_view input, const NumberFormat &format);
+
 // What the command line knows of a failed decryption.
 struct DecryptFailure {
     OutcomeReason reason = OutcomeReason::Succeeded;

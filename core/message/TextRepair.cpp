@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ constexpr std::size_t kMaxLineNumberDigits = 9;
 // Only a line of at least this many symbols counts as doubled: empty lines
 // and short prose repeat by themselves.
 constexpr std::size_t kMinDoubledSymbols = 8;
+// A log has a few kinds of line prefix; a text with far more is none.
+constexpr std::size_t kMaxPrefixShapes = std::size_t{1} << 16;
 
 bool isSymbol(char16_t c) { return c < 0x80 && IsMessageSymbol(c); }
 bool isLineEnd(char16_t c) { return c == kCR || c == kLF || IsOtherLineSeparator(c); }
@@ -128,12 +131,17 @@ private:
     bool m_scanned = false;
 };
 
-// Escapes, references, tags and line ends, character by character; every
-// line ends with LF. `changed` is set when more than line ends changed.
-std::u16string unescape(std::u16string_view text, bool &changed) {
+// Escapes, references, tags and line ends, character by character, in the
+// text's own storage: no step writes more characters than it reads, so the
+// write position never passes the read position and what lies ahead is still
+// the original. Every line ends with LF, the last one too. `changed` is set
+// when more than line ends changed.
+void unescape(std::u16string &text, bool &changed) {
     const std::size_t n = text.size();
-    std::u16string out;
-    out.reserve(n + 1);
+    std::size_t o = 0;
+    // The original character in front of the one being read; the one in the
+    // text may have been overwritten already.
+    char16_t previous = 0;
     NextPosition nextGreater(text, [](char16_t c) { return c == u'>'; });
     NextPosition nextLineEnd(text, isLineEnd);
     auto backslashesAt = [&](std::size_t at) {
@@ -142,17 +150,18 @@ std::u16string unescape(std::u16string_view text, bool &changed) {
         return end - at;
     };
     for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t first = i;
         const char16_t c = text[i];
         if (c == kCR) {
             if (i + 1 < n && text[i + 1] == kLF) ++i;
             else if (i + 2 < n && text[i + 1] == kCR && text[i + 2] == kLF) i += 2;
-            out += kLF;
+            text[o++] = kLF;
         } else if (isLineEnd(c)) {
             // A separator beside a CR or LF (a form feed starting a page)
             // adds no line end of its own.
-            const bool besideLineEnd = (i > 0 && (text[i - 1] == kCR || text[i - 1] == kLF)) ||
-                                       (i + 1 < n && (text[i + 1] == kCR || text[i + 1] == kLF));
-            if (c == kLF || !besideLineEnd) out += kLF;
+            const bool besideLineEnd =
+                previous == kCR || previous == kLF || (i + 1 < n && (text[i + 1] == kCR || text[i + 1] == kLF));
+            if (c == kLF || !besideLineEnd) text[o++] = kLF;
         } else if (c == u'\\') {
             const std::size_t count = backslashesAt(i);
             const std::size_t after = i + count;
@@ -164,39 +173,44 @@ std::u16string unescape(std::u16string_view text, bool &changed) {
                     const std::size_t more = backslashesAt(after + 1);
                     if (more > 0 && after + 1 + more < n && text[after + 1 + more] == u'n') end = after + 1 + more;
                 }
-                out += kLF;
+                text[o++] = kLF;
                 i = end;
                 changed = true;
             } else if (next == u'!' || next == u'.' || isLineEnd(next) || isBlankOrInvisible(next)) {
                 i = after - 1;
                 changed = true;
             } else {
-                out.append(count, u'\\');
+                // Backslashes over backslashes: the characters stay what they were.
+                for (std::size_t k = 0; k < count; ++k) text[o++] = u'\\';
                 i = after - 1;
             }
         } else if (c == u'&') {
             const Reference reference = referenceAt(text, i);
             if (reference.length == 0) {
-                out += c;
+                text[o++] = c;
             } else {
-                out += reference.character == u'\r' ? kLF : reference.character;
                 i += reference.length - 1;
+                text[o++] = reference.character == u'\r' ? kLF : reference.character;
                 changed = true;
             }
         } else if (c == u'<' && i + 1 < n && (isAsciiLetter(text[i + 1]) || text[i + 1] == u'/' || text[i + 1] == u'!')) {
             const std::size_t close = nextGreater.from(i + 1);
             if (close < nextLineEnd.from(i + 1) && close - i <= kMaxTagLength) {
-                out += u' ';
                 i = close;
+                text[o++] = u' ';
                 changed = true;
             } else {
-                out += c;
+                text[o++] = c;
             }
         } else {
-            out += c;
+            text[o++] = c;
         }
+        // Of several characters read, the last is behind everything written;
+        // of one, the text may now hold what it became.
+        previous = i == first ? c : text[i];
     }
-    return out;
+    text.resize(o);
+    if (text.empty() || text.back() != kLF) text += kLF;
 }
 
 // The kind of a line prefix: its punctuation, with each run of letters,
@@ -223,9 +237,12 @@ struct Line {
     std::size_t tail;  // the symbols that end the line start here
     std::size_t end;   // behind the line's last symbol or other character, markers gone
     std::uint64_t shape;  // of the head before `tail`; 0 when it is no prefix
+    std::size_t next;  // behind the line's LF
 };
 
-Line measure(std::u16string_view text, std::size_t begin, std::size_t lineEnd) {
+// The line that starts at begin, in a text whose every line ends with LF.
+Line measure(std::u16string_view text, std::size_t begin) {
+    const std::size_t lineEnd = std::min(text.find(kLF, begin), text.size());
     std::size_t end = lineEnd;
     auto trimBlanks = [&] {
         while (end > begin && isBlankOrInvisible(text[end - 1])) --end;
@@ -242,7 +259,7 @@ Line measure(std::u16string_view text, std::size_t begin, std::size_t lineEnd) {
     const std::u16string_view head = text.substr(begin, tail - begin);
     const bool blankHead = std::all_of(head.begin(), head.end(), isBlankOrInvisible);
     const std::uint64_t shape = !blankHead && head.size() <= kMaxPrefixLength ? prefixShape(head) : 0;
-    return {begin, marked, tail, end, shape};
+    return {begin, marked, tail, end, shape, std::min(lineEnd + 1, text.size())};
 }
 
 bool headIsBlank(std::u16string_view text, const Line &line) {
@@ -272,82 +289,144 @@ std::uint64_t valueOf(std::u16string_view digits) {
     return value;
 }
 
+// Whether the line, when there is one, starts with the number value straight
+// before its symbols.
+bool numberedBy(std::u16string_view text, const std::optional<Line> &line, std::uint64_t value) {
+    return line && headIsBlank(text, *line) && leadingDigits(text, *line).starts_with(decimal(value));
+}
+
 // How many leading digits of each line are a line number written straight
-// before it: numbers that count up over kNumberedLinesToStart lines, and
-// go on counting line after line.
-std::vector<std::size_t> glueNumberLengths(std::u16string_view text, const std::vector<Line> &lines) {
-    std::vector<std::size_t> lengths(lines.size(), 0);
-    auto numberedBy = [&](std::size_t index, std::uint64_t value) {
-        if (index >= lines.size() || !headIsBlank(text, lines[index])) return false;
-        const std::u16string number = decimal(value);
-        return leadingDigits(text, lines[index]).starts_with(number);
-    };
-    std::optional<std::uint64_t> previous;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::uint64_t> before = std::exchange(previous, std::nullopt);
-        if (!headIsBlank(text, lines[i])) continue;
-        const std::u16string_view digits = leadingDigits(text, lines[i]);
-        if (digits.empty()) continue;
-        if (before && numberedBy(i, *before + 1)) {
-            previous = *before + 1;
-            lengths[i] = decimal(*previous).size();
-            continue;
+// before it: numbers that count up over kNumberedLinesToStart lines, and go
+// on counting line after line. Asked for the lines in order, with the lines
+// that follow each.
+class LineNumbers {
+public:
+    using Ahead = std::array<std::optional<Line>, kNumberedLinesToStart - 1>;
+
+    std::size_t length(std::u16string_view text, const Line &line, const Ahead &ahead) {
+        const std::optional<std::uint64_t> before = std::exchange(m_previous, std::nullopt);
+        if (!headIsBlank(text, line)) return 0;
+        const std::u16string_view digits = leadingDigits(text, line);
+        if (digits.empty()) return 0;
+        if (before && numberedBy(text, line, *before + 1)) {
+            m_previous = *before + 1;
+            return decimal(*m_previous).size();
         }
         for (std::size_t length = 1; length <= digits.size(); ++length) {
             const std::uint64_t value = valueOf(digits.substr(0, length));
             bool counts = true;
-            for (int k = 1; k < kNumberedLinesToStart && counts; ++k)
-                counts = numberedBy(i + static_cast<std::size_t>(k), value + static_cast<std::uint64_t>(k));
+            for (std::size_t k = 0; k < ahead.size() && counts; ++k)
+                counts = numberedBy(text, ahead[k], value + k + 1);
             if (counts) {
-                previous = value;
-                lengths[i] = length;
-                break;
+                m_previous = value;
+                return length;
             }
         }
+        return 0;
     }
-    return lengths;
+
+private:
+    std::optional<std::uint64_t> m_previous;
+};
+
+// How often each kind of line prefix occurs, told apart only as far as
+// "once" and "more than once"; a text with more kinds than kMaxPrefixShapes is
+// no log, and the kinds met after that many count as occurring once, so that
+// the count needs bounded memory.
+class PrefixShapes {
+public:
+    void add(std::uint64_t shape) {
+        if (shape == 0) return;
+        const auto found = m_seen.find(shape);
+        if (found != m_seen.end())
+            found->second = true;
+        else if (m_seen.size() < kMaxPrefixShapes)
+            m_seen.emplace(shape, false);
+    }
+    bool repeated(std::uint64_t shape) const {
+        const auto found = m_seen.find(shape);
+        return found != m_seen.end() && found->second;
+    }
+
+private:
+    std::unordered_map<std::uint64_t, bool> m_seen;
+};
+
+// The line prefixes, line numbers, markers and doubled lines of an unescaped
+// text removed in the text's own storage, which holds nothing else: a text
+// of empty lines has more lines than any other, and a table with a row per
+// line cost many times the text. Two passes: the first counts the prefixes
+// and finds the doubled lines while every line is as read; the second
+// writes each line's kept part behind the ones before it, never ahead of
+// the line it reads, so that the lines still to come are as read.
+bool repairLines(std::u16string &text) {
+    const std::u16string_view view(text);
+    PrefixShapes shapes;
+    std::vector<bool> doubled;
+    std::u16string_view above;
+    for (std::size_t begin = 0; begin < view.size();) {
+        const Line line = measure(view, begin);
+        const std::u16string_view whole = view.substr(line.begin, line.end - line.begin);
+        doubled.push_back(whole == above && line.end - line.tail >= kMinDoubledSymbols);
+        above = whole;
+        shapes.add(line.shape);
+        begin = line.next;
+    }
+
+    bool changed = false;
+    LineNumbers numbers;
+    LineNumbers::Ahead ahead;
+    auto lineAt = [&](std::size_t begin) {
+        return begin < view.size() ? std::optional<Line>(measure(view, begin)) : std::nullopt;
+    };
+    std::optional<Line> line = lineAt(0);
+    std::size_t from = line ? line->next : view.size();
+    for (std::optional<Line> &next : ahead) {
+        next = lineAt(from);
+        from = next ? next->next : view.size();
+    }
+    std::size_t written = 0;
+    for (std::size_t index = 0; line; ++index) {
+        const std::size_t number = numbers.length(view, *line, ahead);
+        changed = changed || doubled[index] || line->marked;
+        if (!doubled[index]) {
+            std::size_t begin = line->begin;
+            if (line->shape != 0 && shapes.repeated(line->shape)) begin = line->tail;
+            if (number > 0) begin = line->tail + number;
+            changed = changed || begin != line->begin;
+            const std::size_t length = line->end - begin;
+            std::char_traits<char16_t>::move(text.data() + written, text.data() + begin, length);
+            written += length;
+            text[written++] = kLF;
+        }
+        line = ahead.front();
+        std::move(ahead.begin() + 1, ahead.end(), ahead.begin());
+        const std::optional<Line> &last = ahead.size() > 1 ? ahead[ahead.size() - 2] : line;
+        ahead.back() = last ? lineAt(last->next) : std::nullopt;
+    }
+    text.resize(written);
+    return changed;
 }
 
 }  // namespace
 
 std::optional<std::u16string> RepairText(std::u16string_view original) {
     bool changed = false;
-    const std::u16string text = unescape(original, changed);
-    std::vector<Line> lines;
-    std::unordered_map<std::uint64_t, std::uint32_t> shapes;
-    for (std::size_t begin = 0; begin < text.size();) {
-        const std::size_t lineEnd = text.find(kLF, begin);
-        const std::size_t end = lineEnd == std::u16string::npos ? text.size() : lineEnd;
-        lines.push_back(measure(text, begin, end));
-        if (lines.back().shape != 0) ++shapes[lines.back().shape];
-        begin = end + 1;
-    }
-    const std::vector<std::size_t> numbers = glueNumberLengths(text, lines);
-
-    std::u16string out;
-    out.reserve(text.size() + 1);
-    const std::u16string_view view(text);
-    std::u16string_view above;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line &line = lines[i];
-        const std::u16string_view whole = view.substr(line.begin, line.end - line.begin);
-        const bool doubled = whole == above && line.end - line.tail >= kMinDoubledSymbols;
-        above = whole;
-        changed = changed || doubled || line.marked;
-        if (doubled) continue;
-        std::size_t begin = line.begin;
-        if (line.shape != 0 && shapes[line.shape] >= 2) begin = line.tail;
-        if (numbers[i] > 0) begin = line.tail + numbers[i];
-        changed = changed || begin != line.begin;
-        out.append(view.substr(begin, line.end - begin));
-        out += kLF;
-    }
+    // The one copy the repair makes, with room for the line end it may add.
+    std::u16string text;
+    text.reserve(original.size() + 1);
+    text.assign(original);
+    unescape(text, changed);
+    changed = repairLines(text) || changed;
     if (!changed) return std::nullopt;
-    return out;
+    return text;
 }
 
 std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
+    // No line gives more than it holds, and the last one its line end: room
+    // for that from the start, as a text runs to megabytes.
     std::u16string out;
+    out.reserve(text.size() + 1);
     bool changed = false;
     std::size_t bestBegin = 0, bestLength = 0, bestSymbols = 0;
     std::size_t runBegin = 0, runLength = 0, symbols = 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -94,7 +95,11 @@ struct Run {
 
 // The symbols of a text as maximal runs, with what separates them.
 struct Layout {
-    std::string symbols;
+    // Room for every character of the text, of which only the symbols are
+    // written: left uninitialised, the room a text of prose never fills
+    // costs no memory.
+    std::unique_ptr<char[]> storage;
+    std::string_view symbols;
     std::vector<Run> runs;
     bool anyDotStuffed = false;
 };
@@ -120,8 +125,8 @@ Layout layOut(std::u16string_view text) {
     const auto n = static_cast<std::ptrdiff_t>(text.size());
     if (n > kMaxLaidOutText) return layout;
     // Written through a pointer: a clipboard text runs to megabytes.
-    layout.symbols.resize(static_cast<std::size_t>(n));
-    char *const symbols = layout.symbols.data();
+    layout.storage.reset(new char[static_cast<std::size_t>(n)]);
+    char *const symbols = layout.storage.get();
     std::vector<Run> &runs = layout.runs;
     std::uint32_t count = 0;
     int lineEnds = 0;
@@ -226,7 +231,7 @@ Layout layOut(std::u16string_view text) {
     }
     endRun();
     endStretch();
-    layout.symbols.resize(count);
+    layout.symbols = std::string_view(symbols, count);
     return layout;
 }
 
@@ -309,7 +314,7 @@ public:
     }
 
     // Offers the pieces of `symbols` as one candidate, one line each.
-    void offer(const std::string &symbols, const std::vector<Piece> &pieces) {
+    void offer(std::string_view symbols, const std::vector<Piece> &pieces) {
         std::ptrdiff_t total = 0;
         for (const Piece &p : pieces) total += p.length;
         if (!fits(total)) return;
@@ -319,7 +324,7 @@ public:
     }
 
     // The same for one piece whose hash the caller has made.
-    void offerHashed(const std::string &symbols, const std::vector<Piece> &pieces, std::ptrdiff_t total,
+    void offerHashed(std::string_view symbols, const std::vector<Piece> &pieces, std::ptrdiff_t total,
                      const SymbolHash &hash) {
         if (!m_seen.insert(hash.value()).second) return;
         std::string block;
@@ -559,33 +564,47 @@ std::ptrdiff_t TolerantSymbolBudget(std::ptrdiff_t textLength) {
 
 bool TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alreadyTried) const {
     Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(static_cast<std::ptrdiff_t>(m_text.size())));
+    // A clipboard runs to tens of megabytes, and the caller holds it whole:
+    // each copy below goes as soon as another holds all that is still read,
+    // so that no more than two are held beside it. `source` is what the
+    // repair reads.
+    std::u16string decoded;
+    std::u16string_view source = m_text;
     // A mail source is read with its parts decoded first; the text as it
     // stands comes after, in case the decoding took prose for a part.
-    const std::optional<std::u16string> decoded = DecodeMailSource(m_text);
-    if (decoded && *decoded != m_text) {
-        offerAll(layOut(*decoded), offerer);
+    if (std::optional<std::u16string> parts = DecodeMailSource(m_text); parts && *parts != m_text) {
+        decoded = std::move(*parts);
+        source = decoded;
+        offerAll(layOut(source), offerer);
         if (offerer.done()) return offerer.accepted();
     }
     offerAll(layOut(m_text), offerer);
     if (offerer.done()) return offerer.accepted();
     // Then with what markup, HTML source, line tools and a body without its
     // header did to the text undone, and last with each line cut down to its
-    // longest run, for a message in one column of a wider text.
-    // Each copy of the text goes as soon as the next is made: a clipboard
-    // runs to tens of megabytes. A view that reads as the one before it is
-    // not read again.
-    const std::u16string_view source = decoded ? std::u16string_view(*decoded) : m_text;
-    std::optional<std::u16string> repaired = [&] {
-        std::optional<std::u16string> bare = DecodeBareBodies(source);
-        std::optional<std::u16string> fixed = RepairText(bare ? std::u16string_view(*bare) : source);
-        return fixed ? std::move(fixed) : std::move(bare);
-    }();
-    if (repaired) {
-        offerAll(layOut(*repaired), offerer);
+    // longest run, for a message in one column of a wider text. A view that
+    // reads as the one before it is not read again.
+    std::u16string repaired;
+    bool anyRepair = false;
+    if (std::optional<std::u16string> bare = DecodeBareBodies(source)) {
+        repaired = std::move(*bare);
+        anyRepair = true;
+        std::u16string().swap(decoded);
+        source = repaired;
+    }
+    if (std::optional<std::u16string> fixed = RepairText(source)) {
+        repaired = std::move(*fixed);
+        anyRepair = true;
+    }
+    if (anyRepair) {
+        std::u16string().swap(decoded);
+        source = repaired;
+        offerAll(layOut(source), offerer);
         if (offerer.done()) return offerer.accepted();
     }
     const std::optional<std::u16string> columns =
-        repaired ? LongestRunPerLine(std::exchange(*repaired, {})) : LongestRunPerLine(source);
+        anyRepair ? LongestRunPerLine(std::exchange(repaired, {})) : LongestRunPerLine(source);
+    std::u16string().swap(decoded);
     if (columns) offerAll(layOut(*columns), offerer);
     return offerer.accepted();
 }

@@ -190,6 +190,8 @@ namespace tessaline::entries {
     X(kHelpExamples, 726)                                                             \
     X(kHelpExampleLines, 727)                                                         \
     X(kHelpNoTolerant, 728)                                                           \
+    X(kInputTooLarge, 740)          /* %1 input, %2 the most read */                 \
+    X(kTextOverLimit, 741)          /* %1 limit (characters) */                       \
     /* The help window's paragraphs, in order. */                                    \
     X(kHelpParagraph1, 801)                                                           \
     X(kHelpParagraph2, 802)                                                           \

@@ -35,6 +35,9 @@
 //   write FILE TEXT    FILE holds TEXT (UTF-8)
 //   repeat FILE N TEXT FILE holds TEXT N times
 //   join FILE PART...  FILE holds the PART files one after another
+//   endless FIFO TEXT  FIFO is a named pipe that, during the next run, gives
+//                      TEXT over and over until its reader closes it
+//   sized FILE N       FILE holds N zero bytes, without taking the room on disk
 //   encode FILE ENC    re-encodes FILE (written as UTF-8) in ENC: utf-16le or
 //                      utf-16be (with a byte-order mark), or windows-1252
 //   skip-on SYSTEM REASON

@@ -8,6 +8,8 @@
 
 #include "cli/InputText.h"
 
+using tessaline::cli::InputGauge;
+using tessaline::cli::InputStop;
 using tessaline::cli::IsPlainText;
 
 namespace {
@@ -47,6 +49,55 @@ TEST(InputText, RefusesOnlyWhatMarksABinaryFile) {
         EXPECT_EQ(IsPlainText(c.bytes, &text), c.plain);
         EXPECT_EQ(text, c.plain ? c.text : u"untouched");
     }
+}
+
+struct GaugeCase {
+    const char *name;
+    std::string bytes;
+    InputStop stop;
+};
+
+std::string times(std::string_view piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
+// A text that fits ten characters once trimmed must never be stopped, in any
+// encoding the bytes may turn out to be; one that cannot fit is, and so are a
+// zero byte and the eleventh byte when ten are the most read.
+const GaugeCase kGaugeCases[] = {
+    {"ten letters", times("x", 10), InputStop::None},
+    {"eleven letters", times("x", 11), InputStop::CannotFit},
+    {"spaces and the last line end are trimmed", "   " + times("x", 10) + "   \r\n", InputStop::None},
+    {"line ends inside count", times("x", 5) + "\r\n\r\n" + times("x", 5), InputStop::CannotFit},
+    {"utf-8 letters of two bytes", times("\xC3\xA9", 10), InputStop::None},
+    {"eleven of them", times("\xC3\xA9", 11), InputStop::CannotFit},
+    {"a utf-8 byte-order mark and spaces", "\xEF\xBB\xBF  " + times("x", 10), InputStop::None},
+    {"utf-16", "\xFF\xFE" + times(std::string_view("x\0", 2), 10), InputStop::None},
+    {"utf-16, eleven", "\xFE\xFF" + times(std::string_view("\0x", 2), 11), InputStop::CannotFit},
+    {"utf-16 surrogate pairs", "\xFF\xFE" + times("\x3D\xD8\x00\xDE", 10), InputStop::None},
+    {"utf-16 spaces first", "\xFF\xFE" + times(std::string_view(" \0", 2), 5) + times(std::string_view("x\0", 2), 10),
+     InputStop::None},
+    {"a zero byte", std::string("ab\0c", 4), InputStop::NotPlainText},
+    {"a zero character of utf-16", std::string("\xFF\xFEh\0\0\0", 6), InputStop::NotPlainText},
+    {"more bytes than are read", times(" ", 33), InputStop::TooLarge},
+};
+
+TEST(InputText, GaugeStopsOnlyWhatCannotFit) {
+    for (const GaugeCase &c : kGaugeCases) {
+        SCOPED_TRACE(c.name);
+        // The input arrives a byte at a time, so that every split of a
+        // character and of a byte-order mark between two reads is met.
+        InputGauge gauge(32, 10);
+        for (std::size_t n = 1; n <= c.bytes.size(); ++n)
+            if (!gauge.examine(std::string_view(c.bytes).substr(0, n))) break;
+        EXPECT_EQ(gauge.stop(), c.stop);
+    }
+    InputGauge sized(32);
+    EXPECT_TRUE(sized.expect(32));
+    EXPECT_FALSE(sized.expect(33));
+    EXPECT_EQ(sized.stop(), InputStop::TooLarge);
 }
 
 }  // namespace

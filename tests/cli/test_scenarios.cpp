@@ -1,13 +1,18 @@
 // Runs every scenario under scenarios/ against the built tessaline-cli.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +167,58 @@ RunResult runOnTerminal(const QString &dir, const QStringList &args, const QByte
     return r;
 }
 
+// A named pipe that gives text over and over to whoever opens it for
+// reading, until that reader closes it; or, when nobody opened it, until it
+// is stopped.
+class EndlessPipe {
+public:
+    EndlessPipe(const QString &path, const QByteArray &text) : m_path(QFile::encodeName(path)), m_text(text) {}
+    ~EndlessPipe() {
+        finish();
+        ::unlink(m_path.constData());
+    }
+    EndlessPipe(const EndlessPipe &) = delete;
+    EndlessPipe &operator=(const EndlessPipe &) = delete;
+
+    bool make() const { return ::mkfifo(m_path.constData(), 0600) == 0; }
+
+    void start() {
+        m_writer = std::thread([this] {
+            // The reader's close must end the writes with EPIPE, not the
+            // test with a signal; blocked in this thread alone, so that the
+            // programs under test start with the signal as usual.
+            sigset_t pipeSignal;
+            sigemptyset(&pipeSignal);
+            sigaddset(&pipeSignal, SIGPIPE);
+            ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+            int fd = -1;
+            // Opened without blocking, so that a run that never opens the
+            // pipe does not keep the writer waiting for ever.
+            while (fd < 0 && !m_stop) {
+                fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) ::usleep(1000);
+            }
+            if (fd < 0) return;
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            const QByteArray chunk = m_text.repeated(qMax<qsizetype>(1, 65536 / qMax<qsizetype>(1, m_text.size())));
+            while (::write(fd, chunk.constData(), static_cast<size_t>(chunk.size())) > 0) {
+            }
+            ::close(fd);
+        });
+    }
+
+    void finish() {
+        m_stop = true;
+        if (m_writer.joinable()) m_writer.join();
+    }
+
+private:
+    QByteArray m_path;
+    QByteArray m_text;
+    std::atomic<bool> m_stop = false;
+    std::thread m_writer;
+};
+
 std::string show(const QByteArray &b) {
     QString s = QString::fromUtf8(b);
     s.replace(u'\r', QStringLiteral("\\r"));
@@ -205,6 +262,7 @@ TEST_P(ScenarioTest, Runs) {
     RunResult last;
     QByteArray typed;
     bool onTerminal = false;
+    std::vector<std::unique_ptr<EndlessPipe>> pipes;
     for (const ScenarioStep &step : scenario.steps) {
         const std::string where = GetParam().toStdString() + ":" + std::to_string(step.line);
         const QString arg = step.args.value(0);
@@ -218,8 +276,10 @@ TEST_P(ScenarioTest, Runs) {
                 else if (a.startsWith(u'>')) saveTo = a.mid(1);
                 else args << a;
             }
+            for (const auto &pipe : pipes) pipe->start();
             last = onTerminal ? runOnTerminal(dir, args, typed, env) : runPlain(dir, args, input, env);
             onTerminal = false;
+            pipes.clear();
             if (!saveTo.isEmpty()) {
                 QFile f(dir + u'/' + saveTo);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
@@ -286,6 +346,12 @@ TEST_P(ScenarioTest, Runs) {
             QFile f(dir + u'/' + arg);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
             f.write(step.args.value(2).toUtf8().repeated(step.args.value(1).toInt()));
+        } else if (step.command == u"endless") {
+            pipes.push_back(std::make_unique<EndlessPipe>(dir + u'/' + arg, step.args.value(1).toUtf8()));
+            ASSERT_TRUE(pipes.back()->make()) << where << ": " << std::strerror(errno);
+        } else if (step.command == u"sized") {
+            QFile f(dir + u'/' + arg);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(step.args.value(1).toLongLong())) << where;
         } else if (step.command == u"encode") {
             const QString text = QString::fromUtf8(readFile(dir + u'/' + arg));
             const QString encoding = step.args.value(1);

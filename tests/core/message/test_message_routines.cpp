@@ -17,11 +17,51 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
+
 using namespace tessaline;
 
 namespace {
 
 const std::u16string kKey = u"Correct Horse Battery Staple";
+
+// A text of n zero characters in pages of the system's that hold no memory
+// until they are read: room for a text at the search's bound, which a test
+// that never reads it need not fill.
+class UntouchedText {
+public:
+    explicit UntouchedText(std::size_t n) : m_bytes(n * sizeof(char16_t)) {
+#ifdef _WIN32
+        m_pages = ::VirtualAlloc(nullptr, m_bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY);
+#else
+        m_pages = ::mmap(nullptr, m_bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (m_pages == MAP_FAILED) m_pages = nullptr;
+#endif
+    }
+    ~UntouchedText() {
+        if (!m_pages) return;
+#ifdef _WIN32
+        ::VirtualFree(m_pages, 0, MEM_RELEASE);
+#else
+        ::munmap(m_pages, m_bytes);
+#endif
+    }
+    UntouchedText(const UntouchedText &) = delete;
+    UntouchedText &operator=(const UntouchedText &) = delete;
+
+    bool mapped() const { return m_pages != nullptr; }
+    std::u16string_view text() const {
+        return {static_cast<const char16_t *>(m_pages), m_bytes / sizeof(char16_t)};
+    }
+
+private:
+    std::size_t m_bytes;
+    void *m_pages = nullptr;
+};
 
 // Prose of exactly n characters, not ending in a space.
 std::u16string Prose(std::size_t n) {
@@ -154,6 +194,17 @@ TEST_F(MessageRoutinesTest, DecryptRefusesWhatHoldsNoMessage) {
         EXPECT_EQ(outcome.engineCode, 0);
         EXPECT_EQ(outcome.notice.textEntry, c.entry);
         EXPECT_EQ(outcome.notice.titleEntry, c.title);
+    }
+    // The most a decryption searches: beyond it, the clipboard is refused
+    // before any of it is read.
+    {
+        const UntouchedText huge(static_cast<std::size_t>(kMaxMailSize) + 1);
+        ASSERT_TRUE(huge.mapped());
+        const DecryptOutcome outcome = routines().DecryptMessage(huge.text(), kKey);
+        EXPECT_EQ(outcome.reason, OutcomeReason::ClipboardTooLong);
+        EXPECT_EQ(outcome.notice.textEntry, entries::kClipboardTooLong);
+        EXPECT_EQ(outcome.notice.number, kMaxMailSize);
+        EXPECT_TRUE(DecryptTextRefusal(huge.text().substr(1)).isEmpty());
     }
     routines().setTolerantSearch(true);
     // With the tolerant search, the quoted and indented messages are read.

@@ -50,7 +50,8 @@ protected:
                                                  "706\tNothing to decrypt.\tNichts.\n"
                                                  "707\tInput too short.\tZu kurz.\n"
                                                  "708\tNo message in %1.\tKeine Nachricht in %1.\n"
-                                                 "709\tNot decrypted (code %1).\tNicht entschlüsselt (%1).\n";
+                                                 "709\tNot decrypted (code %1).\tNicht entschlüsselt (%1).\n"
+                                                 "740\t%1 is over %2.\t%1 ist über %2.\n";
         ASSERT_TRUE(LoadProgramTextFile(FromUtf8(file.string())).loaded());
     }
     void TearDown() override { SetCurrentLanguage(kLanguageEnglish); }
@@ -146,6 +147,10 @@ TEST_F(StatusText, TerminalLinesOfFailures) {
         {"empty clipboard", {OutcomeReason::ClipboardEmpty, {213, 51}, false, 0, false}, true, false, {{false, u"Empty."}}},
         {"short input", {OutcomeReason::ClipboardTooShort, {88, 51}, false, 0, false}, false, false, {{false, u"Input too short."}}},
         {"short clipboard", {OutcomeReason::ClipboardTooShort, {88, 51}, false, 0, false}, true, false, {{false, u"Clipboard too short."}}},
+        {"input over the bound", {OutcomeReason::ClipboardTooLong, {409, 58}, false, 0, false}, false, false,
+         {{false, u"mail.txt is over 128 MB."}}},
+        {"clipboard over the bound", {OutcomeReason::ClipboardTooLong, {409, 58}, false, 0, false}, true, false,
+         {{false, u"Too long"}}},
         {"no block", {OutcomeReason::NoBlock, noBlock, false, 0, false}, false, false, {{false, u"No message in mail.txt."}}},
         {"no block on the clipboard", {OutcomeReason::NoBlock, noBlock, false, 0, false}, true, false,
          {{false, u"No message on the clipboard."}}},
