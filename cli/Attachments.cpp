@@ -9,6 +9,7 @@
 #include "cli/Paths.h"
 #include "cli/System.h"
 #include "core/files/SafeFileName.h"
+#include "core/text/ControlEscapes.h"
 
 namespace tessaline::cli {
 
@@ -18,8 +19,12 @@ namespace {
 
 std::u16string errnoText() { return FromUtf8(std::generic_category().message(errno != 0 ? errno : EIO)); }
 
+// The files' names came with the message, and what the sender chose must
+// not act on the terminal.
+std::u16string shownPath(std::u16string_view path) { return EscapeControls(NativeSeparators(std::u16string(path))); }
+
 void reportCannotWrite(std::u16string_view path, std::u16string_view reason) {
-    PrintError(Text(entries::kCannotWrite, {NativeSeparators(std::u16string(path)), reason}));
+    PrintError(Text(entries::kCannotWrite, {shownPath(path), reason}));
 }
 
 // The folder as an absolute path without "." and ".." steps or a separator at
@@ -105,8 +110,8 @@ bool AttachmentSaver::saveFile(const AttachedFile &file, std::size_t index) {
 
 void AttachmentSaver::Keep() {
     m_kept = true;
-    if (!m_createdFolders.empty()) PrintNote(Text(entries::kFolderCreated, {NativeSeparators(m_dir)}));
-    for (const std::u16string &path : m_savedFiles) PrintNote(Text(entries::kSavedAs, {NativeSeparators(path)}));
+    if (!m_createdFolders.empty()) PrintNote(Text(entries::kFolderCreated, {shownPath(m_dir)}));
+    for (const std::u16string &path : m_savedFiles) PrintNote(Text(entries::kSavedAs, {shownPath(path)}));
 }
 
 void AttachmentSaver::removeAll() {

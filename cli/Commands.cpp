@@ -15,6 +15,7 @@
 #include "core/message/NoticeText.h"
 #include "core/message/OutgoingFiles.h"
 #include "core/message/StatusText.h"
+#include "core/text/ControlEscapes.h"
 #include "core/text/LineEnds.h"
 #include "core/text/ProgramText.h"
 #include "core/text/SizeText.h"
@@ -95,9 +96,11 @@ void reportDecryptFailure(const DecryptOutcome &outcome, const Options &options)
 }
 
 void listFiles(std::span<const AttachedFile> files) {
-    // German nouns keep their capital.
+    // German nouns keep their capital. A received name is the sender's
+    // choice, and must not act on the terminal.
     for (const AttachedFile &file : files) {
-        PrintNote(Text(entries::kAttachedFile, {file.name, FormatByteCount(file.size, GermanTexts(), LocaleNumbers())}));
+        PrintNote(Text(entries::kAttachedFile,
+                       {EscapeControls(file.name), FormatByteCount(file.size, GermanTexts(), LocaleNumbers())}));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/message/StatusText.h"
 #include "core/platform/FileWriter.h"
 #include "core/text/Caption.h"
+#include "core/text/ControlEscapes.h"
 #include "core/text/Entries.h"
 #include "core/text/ProgramText.h"
 
@@ -36,7 +37,9 @@ void ReceivedFilesModel::receive(std::span<const AttachedFile> files) {
         m_files[k] = files[k];
         ReceivedFileRow &row = m_view.rows[k];
         row.filled = true;
-        row.name = files[k].name;
+        // The sender chose the name: its control characters are shown as
+        // escapes, so that they neither break nor reorder the row.
+        row.name = EscapeControls(files[k].name);
         row.sizeText = FormatKilobytes(files[k].size, m_format);
         row.saved = false;
         row.savedText.clear();

@@ -9,6 +9,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include <QDir>
@@ -205,6 +206,30 @@ TEST_F(CliInterop, AttachedFilesAreListedAndSavedUnderSafeNames) {
     ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
     EXPECT_EQ(binary.readAll(), QByteArray("\x00\x01\x02", 3));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("escape.txt"))));
+}
+
+// A received name is the sender's choice: its control characters reach the
+// terminal as escapes, in the list and where the saved file is named, so that
+// a name can neither set the terminal's title nor forge a line of its own;
+// the file itself is saved under the safe name as ever.
+TEST_F(CliInterop, ReceivedNamesCannotDriveTheTerminal) {
+    write(QStringLiteral("key.txt"), kKey + '\n');
+    write(QStringLiteral("mail.txt"),
+          messageWithFiles(kKey, {{"\x1b]0;owned\x07title.txt", "t"},
+                                  {QByteArray("a\rtessaline-cli: error: forged\nb") + '\0' + "\x9d.txt", "f"}}));
+    const CliRun run = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt"),
+                            QStringLiteral("--save-attachments"), QStringLiteral("out"), QStringLiteral("mail.txt")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Attached file: \\x1b]0;owned\\x07title.txt (1 byte")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Attached file: a\\x0dtessaline-cli: error: forged\\x0ab\\x00\\x9d.txt (1 byte"))
+        << run.err.toStdString();
+    for (const QByteArray &line : run.err.split('\n')) {
+        if (line.isEmpty()) continue;
+        EXPECT_TRUE(line.startsWith("tessaline-cli: ")) << line.toStdString();
+        EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            << line.toStdString();
+    }
+    EXPECT_EQ(QDir(path(QStringLiteral("out"))).count(), 2u + 2u);  // with "." and ".."
 }
 
 // Names longer than the file system takes are cut to fit, with room for the

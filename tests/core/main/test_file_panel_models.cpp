@@ -49,12 +49,16 @@ TEST_F(FilePanels, ReceivedFilesFillTheirRowsAndLeaveTheOthers) {
     EXPECT_TRUE(panel.view().visible);
     EXPECT_TRUE(panel.view().rows[2].shown);
     // Two files, the first of 2048 bytes; a third whose contents never came.
-    const AttachedFile second[] = {received(u"note.txt", std::string(2048, 'q')), received(u"x.bin", std::string(2049, 'x')),
-                                   received(u"cut.txt", "", false)};
+    // The sender's control characters show as escapes, and the file keeps
+    // its name as received.
+    const AttachedFile second[] = {received(u"note.txt", std::string(2048, 'q')),
+                                   received(u"x\r\x1b[2J.bin", std::string(2049, 'x')), received(u"cut.txt", "", false)};
     panel.receive(second);
     const auto &rows = panel.view().rows;
     EXPECT_EQ(rows[0].name, u"note.txt");
     EXPECT_EQ(rows[0].sizeText, u"2 KB");
+    EXPECT_EQ(rows[1].name, u"x\\x0d\\x1b[2J.bin");
+    EXPECT_EQ(panel.file(1).name, u"x\r\x1b[2J.bin");
     EXPECT_EQ(rows[1].sizeText, u"3 KB");
     EXPECT_EQ(rows[2].name, u"c");
     EXPECT_EQ(panel.file(2).contents, "ccc");

@@ -2,6 +2,7 @@
 // and clipboards bring.
 #include <gtest/gtest.h>
 
+#include "core/text/ControlEscapes.h"
 #include "core/text/Unicode.h"
 
 using namespace tessaline;
@@ -93,6 +94,32 @@ TEST(Unicode, CodePointsAndSpaces) {
         EXPECT_TRUE(IsSpace(c)) << std::hex << static_cast<unsigned>(c);
     for (char32_t c : {U'a', U'#', U'\b', U'\u001C', U'\u00AD', U'\u180E', U'\u200B', U'\uFEFF', U'\U0001F600'})
         EXPECT_FALSE(IsSpace(c)) << std::hex << static_cast<unsigned>(c);
+}
+
+// What a sender chose is shown with its control characters as escapes;
+// every other character, within or beyond the BMP, stays.
+TEST(Unicode, ControlCharactersShowAsEscapes) {
+    const std::u16string lone(1, char16_t{0xD83D});
+    struct Case {
+        const char *what;
+        std::u16string text;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"plain", u"Grüße €\U0001F600.txt", u"Grüße €\U0001F600.txt"},
+        {"terminal title", u"\x1b]0;owned\x07", u"\\x1b]0;owned\\x07"},
+        {"a forged line", u"a\rtessaline-cli: error: x\nb", u"a\\x0dtessaline-cli: error: x\\x0ab"},
+        {"NUL, TAB and DEL", std::u16string(u"n\0t\tz\x7f", 6), u"n\\x00t\\x09z\\x7f"},
+        {"C1 from Windows-1252", u"\u0081\u009d", u"\\x81\\x9d"},
+        {"bidirectional override", u"evil\u202Etxt.exe", u"evil\\u202etxt.exe"},
+        {"line separator and isolate", u"a\u2028b\u2066c", u"a\\u2028b\\u2066c"},
+        {"a lone surrogate", u"x" + lone, u"x\\ud83d"},
+        {"a backslash stays", u"a\\x1b", u"a\\x1b"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(EscapeControls(c.text), c.shown);
+    }
 }
 
 }  // namespace
