@@ -1,6 +1,8 @@
 // Throughput of one encryption (oi, eb, cob) and one decryption (oi, dcob,
 // oi, db) as the application runs them, and of eb and db alone, on English
-// text of the largest message size and on 1 MB of random bytes.
+// text and on random bytes, at record sizes from 1 KB through the largest
+// text (40,960 bytes) to 2 MB, the size of a record that carries files.
+// Arguments: the kind (0 English, 1 random), then the size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,8 +18,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr std::size_t kTextSize = 40960;
-constexpr std::size_t kRandomSize = 1 << 20;
+constexpr std::size_t kLargestSize = 2 << 20;
 constexpr std::size_t kCodecSlack = 5;
 
 const unsigned char kKey[] = "Benchmarks want a key too, and this one has sixty-four bytes....";
@@ -26,25 +27,27 @@ static_assert(sizeof kKey == 64 + 1);
 Bytes englishText() {
     Bytes text;
     char sentences[1024];
-    for (int seed = 1; text.size() < kTextSize; ++seed) {
+    for (int seed = 1; text.size() < kLargestSize; ++seed) {
         const int32_t n = mt(seed, sentences);
         text.insert(text.end(), sentences, sentences + n);
     }
-    text.resize(kTextSize);
+    text.resize(kLargestSize);
     return text;
 }
 
 Bytes randomBytes() {
     std::mt19937 rng(42);
-    Bytes b(kRandomSize);
+    Bytes b(kLargestSize);
     for (auto &x : b) x = static_cast<uint8_t>(rng());
     return b;
 }
 
-const Bytes &input(int kind) {
+// The first state.range(1) bytes of the kind state.range(0) asks for.
+Bytes input(const benchmark::State &state) {
     static const Bytes text = englishText();
     static const Bytes random = randomBytes();
-    return kind == 0 ? text : random;
+    const Bytes &all = state.range(0) == 0 ? text : random;
+    return Bytes(all.begin(), all.begin() + state.range(1));
 }
 
 void ensureStorage(benchmark::State &state) {
@@ -75,7 +78,7 @@ Message encrypt(const Bytes &plain, benchmark::State &state) {
 
 void BM_Encrypt(benchmark::State &state) {
     ensureStorage(state);
-    Bytes source = input(static_cast<int>(state.range(0)));
+    Bytes source = input(state);
     Bytes cipher(std::max<std::size_t>(source.size() * 3 / 2, 9000) + kCodecSlack);
     Bytes printable(cipher.size() * 3 / 2 + 64);
     for (auto _ : state) {
@@ -91,7 +94,7 @@ void BM_Encrypt(benchmark::State &state) {
 
 void BM_Decrypt(benchmark::State &state) {
     ensureStorage(state);
-    const Bytes &plain = input(static_cast<int>(state.range(0)));
+    const Bytes plain = input(state);
     const Message m = encrypt(plain, state);
     Bytes lines(m.printable.size());
     Bytes cipher(m.printable.size());
@@ -112,7 +115,7 @@ void BM_Decrypt(benchmark::State &state) {
 
 void BM_EbAlone(benchmark::State &state) {
     ensureStorage(state);
-    Bytes source = input(static_cast<int>(state.range(0)));
+    Bytes source = input(state);
     Bytes cipher(source.size() * 3 / 2 + 9000);
     for (auto _ : state) {
         oi(kKey, 1, static_cast<int32_t>(source.size()));
@@ -124,7 +127,7 @@ void BM_EbAlone(benchmark::State &state) {
 
 void BM_DbAlone(benchmark::State &state) {
     ensureStorage(state);
-    const Bytes &plain = input(static_cast<int>(state.range(0)));
+    const Bytes plain = input(state);
     const Message m = encrypt(plain, state);
     Bytes cipher(m.cipher.begin(), m.cipher.begin() + m.cipherLength);
     Bytes out(plain.size() + 1);
@@ -137,10 +140,16 @@ void BM_DbAlone(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * plain.size()));
 }
 
-// Argument 0: 40,960 bytes of English text; 1: 1 MB of random bytes.
-BENCHMARK(BM_Encrypt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Decrypt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EbAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DbAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void RecordSizes(benchmark::internal::Benchmark *b) {
+    for (int kind : {0, 1}) {
+        for (int64_t size : {int64_t{1024}, int64_t{8192}, int64_t{40960}, int64_t{kLargestSize}}) b->Args({kind, size});
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Encrypt)->Apply(RecordSizes);
+BENCHMARK(BM_Decrypt)->Apply(RecordSizes);
+BENCHMARK(BM_EbAlone)->Apply(RecordSizes);
+BENCHMARK(BM_DbAlone)->Apply(RecordSizes);
 
 }  // namespace
