@@ -1,6 +1,7 @@
 #include "cipher.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,9 @@ public:
         wipe(c.previous_segment, sizeof c.previous_segment);
         wipe(c.mix, sizeof c.mix);
         wipe(c.renewal_digests, sizeof c.renewal_digests);
+        wipe(c.partners, sizeof c.partners);
+        wipe(c.l_draws, sizeof c.l_draws);
+        wipe(c.p_draws, sizeof c.p_draws);
     }
 };
 
@@ -138,6 +142,14 @@ void set_up_segment_key() {
     }
 }
 
+// A byte drawn for a renewed key byte, reduced modulo the 80 digest bytes:
+// looked up, as the reduction of a byte costs several instructions.
+constexpr auto kRenewalIndex = [] {
+    std::array<uint8_t, 256> index{};
+    for (uint32_t b = 0; b < index.size(); ++b) index[b] = static_cast<uint8_t>(b % kRenewalBytes);
+    return index;
+}();
+
 // Runs after the segment counter has been increased; feeds on the last full
 // segment as it was before its XOR and on the key being replaced.
 void renew_segment_key() {
@@ -170,38 +182,54 @@ void renew_segment_key() {
     }
 
     c.segment_length = draw_segment_length();
-    for (uint32_t i = 0; i < c.segment_length; ++i) {
-        c.segment_key[i] = c.renewal_digests[lcg_byte() % kRenewalBytes];
+    lcg_bytes(c.l_draws, c.segment_length);
+    for (uint32_t i = 0; i < c.segment_length; ++i) c.segment_key[i] = c.renewal_digests[kRenewalIndex[c.l_draws[i]]];
+}
+
+// The amounts added to the n bytes of a block when enciphering (subtracted
+// when deciphering), into mask_buf[0..n): +y, or -y when x is a multiple of
+// 3, for the L draw x and the P draw y of each byte. The P draws wait in the
+// buffer's upper half. The sign is chosen without a branch, since it is as
+// unpredictable as the key stream.
+constexpr uint32_t kMaskPDraws = kWorkBufferSize / 2;
+static_assert(kMaxAcceptedBody <= kMaskPDraws);
+
+void draw_masks(uint32_t n) {
+    uint8_t *x = g_engine.mask_buf;
+    const uint8_t *y = g_engine.mask_buf + kMaskPDraws;
+    lcg_bytes(x, n);
+    pm_bytes(g_engine.mask_buf + kMaskPDraws, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t negate = static_cast<uint32_t>(x[i] % kMaskSubtractEvery == 0);
+        x[i] = static_cast<uint8_t>((y[i] ^ (0u - negate)) + negate);
     }
 }
 
-// The amount added to a byte when enciphering (subtracted when deciphering):
-// +y, or -y when x is a multiple of 3. Chosen without a branch, since the
-// choice is as unpredictable as the key stream.
-uint8_t draw_mask() {
-    const uint32_t x = lcg_byte();
-    const uint32_t y = pm_byte();
-    const uint32_t negate = static_cast<uint32_t>(x % kMaskSubtractEvery == 0);
-    return static_cast<uint8_t>((y ^ (0u - negate)) + negate);
-}
-
-uint32_t draw_swap_partner(uint32_t k) {
-    const uint32_t x = pm_byte();
-    const uint32_t y = lcg_byte();
-    return ((x << 8) + y) % (k + 1);
+// The swap partners of a shuffle of s bytes (s >= 2), for k = s - 1 down to
+// 1 as they are drawn: ((x << 8) + y) mod (k + 1) for the P draw x and the L
+// draw y.
+const uint16_t *draw_partners(uint32_t s) {
+    CipherState &c = g_cipher;
+    const uint32_t count = s - 1;
+    pm_bytes(c.p_draws, count);
+    lcg_bytes(c.l_draws, count);
+    for (uint32_t t = 0; t < count; ++t) {
+        const uint32_t k = count - t;
+        c.partners[k] = static_cast<uint16_t>(((uint32_t{c.p_draws[t]} << 8) + c.l_draws[t]) % (k + 1));
+    }
+    return c.partners;
 }
 
 void shuffle(uint8_t *p, uint32_t s) {
     if (s < 2) return;
-    for (uint32_t k = s - 1; k >= 1; --k) std::swap(p[k], p[draw_swap_partner(k)]);
+    const uint16_t *partner = draw_partners(s);
+    for (uint32_t k = s - 1; k >= 1; --k) std::swap(p[k], p[partner[k]]);
 }
 
-// The partners are drawn in the shuffle's order, then the swaps are undone
-// in reverse.
+// The same partners, the swaps undone in reverse.
 void unshuffle(uint8_t *p, uint32_t s) {
     if (s < 2) return;
-    uint16_t *partner = g_cipher.unshuffle_index;
-    for (uint32_t k = s - 1; k >= 1; --k) partner[k] = static_cast<uint16_t>(draw_swap_partner(k));
+    const uint16_t *partner = draw_partners(s);
     for (uint32_t k = 1; k < s; ++k) std::swap(p[k], p[partner[k]]);
 }
 
@@ -233,7 +261,9 @@ void transform_block(uint32_t n) {
     c.compressed = compressed;
     c.block_length = body;
 
-    for (uint32_t i = 0; i < body; ++i) block[i] = static_cast<uint8_t>(block[i] + draw_mask());
+    draw_masks(body);
+    const uint8_t *mask = g_engine.mask_buf;
+    for (uint32_t i = 0; i < body; ++i) block[i] = static_cast<uint8_t>(block[i] + mask[i]);
 
     for (uint32_t off = 0;;) {
         const uint32_t s = std::min(c.segment_length, body - off);
@@ -257,7 +287,7 @@ bool inverse_transform(uint32_t n) {
     uint8_t *mask = g_engine.mask_buf;
 
     // The masks are drawn before the segment draws, as when enciphering.
-    for (uint32_t i = 0; i < n; ++i) mask[i] = static_cast<uint8_t>(-draw_mask());
+    draw_masks(n);
 
     for (uint32_t off = 0;;) {
         const uint32_t s = std::min(c.segment_length, n - off);
@@ -270,7 +300,7 @@ bool inverse_transform(uint32_t n) {
         renew_segment_key();
     }
 
-    for (uint32_t i = 0; i < n; ++i) block[i] = static_cast<uint8_t>(block[i] + mask[i]);
+    for (uint32_t i = 0; i < n; ++i) block[i] = static_cast<uint8_t>(block[i] - mask[i]);
 
     uint32_t length = n;
     if (c.compressed != 0) {

@@ -52,7 +52,9 @@ struct CipherState {
     uint8_t previous_segment[kMaxSegmentLength] = {};
     uint8_t mix[2 * kMaxSegmentLength] = {};
     uint8_t renewal_digests[kRenewalDigests * kDigestSize] = {};
-    uint16_t unshuffle_index[kMaxSegmentLength] = {};
+    uint16_t partners[kMaxSegmentLength] = {};  // of the segment being shuffled
+    uint8_t l_draws[kMaxSegmentLength] = {};    // one segment's draws, in a batch
+    uint8_t p_draws[kMaxSegmentLength] = {};
     uint32_t block_size = 0;     // the drawn size of the current block (eb)
     uint32_t header_length = 0;  // w of the current block
     uint32_t rotation = 0;

@@ -25,6 +25,9 @@ constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 
                             4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
                             6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
+constexpr std::size_t kBlockBytes = 64;
+constexpr std::size_t kLengthOffset = kBlockBytes - 8;
+
 constexpr uint32_t rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
 
 // Message word i of a block, read in place: no copy of the (possibly secret)
@@ -108,13 +111,19 @@ void md5_update(Md5Context &ctx, const uint8_t *data, std::size_t length) {
 }
 
 void md5_final(Md5Context &ctx, uint8_t digest[16]) {
-    uint8_t length_bytes[8];
-    for (int i = 0; i < 8; ++i) length_bytes[i] = static_cast<uint8_t>(ctx.bit_count >> (8 * i));
-    const std::size_t used = static_cast<std::size_t>((ctx.bit_count >> 3) & 63);
-    const std::size_t pad = used < 56 ? 56 - used : 120 - used;
-    static const uint8_t kPadding[64] = {0x80};
-    md5_update(ctx, kPadding, pad);
-    md5_update(ctx, length_bytes, 8);
+    // The padding goes straight into the buffer: a 1 bit, zeros, and the
+    // length in bits in the last 8 bytes, in a second block when the first
+    // has no room for it.
+    std::size_t used = static_cast<std::size_t>((ctx.bit_count >> 3) & 63);
+    ctx.buffer[used++] = 0x80;
+    if (used > kLengthOffset) {
+        std::memset(ctx.buffer + used, 0, kBlockBytes - used);
+        transform(ctx.state, ctx.buffer);
+        used = 0;
+    }
+    std::memset(ctx.buffer + used, 0, kLengthOffset - used);
+    for (int i = 0; i < 8; ++i) ctx.buffer[kLengthOffset + i] = static_cast<uint8_t>(ctx.bit_count >> (8 * i));
+    transform(ctx.state, ctx.buffer);
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<uint8_t>(ctx.state[i] >> (8 * j));
     }

@@ -1,5 +1,6 @@
 #include "state.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -86,6 +87,52 @@ void release_storage() {
     wipe(&t_crand_state, sizeof t_crand_state);
     t_crand_state = 1;
 }
+
+namespace {
+
+// Stores the four bytes of v, least significant first.
+void store_le32(uint8_t *out, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &v, sizeof v);
+    } else {
+        for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(v >> (8 * k));
+    }
+}
+
+template <uint32_t (*Next)(uint32_t), int First>
+void draw_bytes(ByteGenerator &g, uint8_t *out, uint32_t n) {
+    constexpr int kEnd = First + kBytesPerState;
+    uint32_t s = g.state;
+    int position = g.position;
+    // The rest of the current state, then whole states, then the start of
+    // one more. A whole state is stored as one word whose fourth byte the
+    // next state overwrites, as long as another byte follows.
+    for (; n > 0 && position != kEnd; --n) *out++ = static_cast<uint8_t>(s >> (8 * position++));
+    for (; n > kBytesPerState; n -= kBytesPerState) {
+        s = Next(s);
+        store_le32(out, s >> (8 * First));
+        out += kBytesPerState;
+    }
+    if (n == kBytesPerState) {
+        s = Next(s);
+        for (int k = 0; k < kBytesPerState; ++k) out[k] = static_cast<uint8_t>(s >> (8 * (First + k)));
+        out += kBytesPerState;
+        n = 0;
+    }
+    if (n > 0) {
+        s = Next(s);
+        position = First;
+        for (; n > 0; --n) *out++ = static_cast<uint8_t>(s >> (8 * position++));
+    }
+    g.state = s;
+    g.position = position;
+}
+
+}  // namespace
+
+void lcg_bytes(uint8_t *out, uint32_t n) { draw_bytes<lcg_next, kLFirstByte>(g_engine.l_gen, out, n); }
+
+void pm_bytes(uint8_t *out, uint32_t n) { draw_bytes<pm_next, kPFirstByte>(g_engine.p_gen, out, n); }
 
 int crand() {
     t_crand_state = t_crand_state * 214013u + 2531011u;

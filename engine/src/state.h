@@ -51,33 +51,49 @@ void release_storage();
 // Overwrites n bytes in a way the optimiser may not drop.
 void wipe(void *p, std::size_t n);
 
-// The L generator: bytes 1, 2 and 3 of each state. Inline, as both
-// generators are drawn once or twice for every byte a message holds.
+// The L generator yields bytes 1, 2 and 3 of each state, the P generator
+// bytes 0, 1 and 2.
+inline constexpr int kLFirstByte = 1;
+inline constexpr int kPFirstByte = 0;
+inline constexpr int kBytesPerState = 3;
+
+inline uint32_t lcg_next(uint32_t s) { return s * 247945u + 4893200u; }
+
+inline uint32_t pm_next(uint32_t s) {
+    // A negative difference is deliberately kept as its unsigned pattern:
+    // the format depends on it.
+    const uint32_t hi = s / 127773u;
+    const uint32_t lo = s % 127773u;
+    const uint32_t next = 16807u * lo - 2836u * hi;
+    return next == 0 ? 2147483647u : next;
+}
+
+// Inline, as both generators are drawn once or twice for every byte a
+// message holds.
 inline uint8_t lcg_byte() {
     ByteGenerator &g = g_engine.l_gen;
-    if (g.position == 4) {
-        g.state = g.state * 247945u + 4893200u;
-        g.position = 1;
+    if (g.position == kLFirstByte + kBytesPerState) {
+        g.state = lcg_next(g.state);
+        g.position = kLFirstByte;
     }
     return static_cast<uint8_t>(g.state >> (8 * g.position++));
 }
 
-// The P generator: bytes 0, 1 and 2 of each state.
 inline uint8_t pm_byte() {
     ByteGenerator &g = g_engine.p_gen;
-    if (g.position == 3) {
-        // A negative difference is deliberately kept as its unsigned pattern:
-        // the format depends on it.
-        const uint32_t s = g.state;
-        const uint32_t hi = s / 127773u;
-        const uint32_t lo = s % 127773u;
-        uint32_t next = 16807u * lo - 2836u * hi;
-        if (next == 0) next = 2147483647u;
-        g.state = next;
-        g.position = 0;
+    if (g.position == kPFirstByte + kBytesPerState) {
+        g.state = pm_next(g.state);
+        g.position = kPFirstByte;
     }
     return static_cast<uint8_t>(g.state >> (8 * g.position++));
 }
+
+// n bytes of each generator into out, exactly as n calls of lcg_byte or
+// pm_byte would draw them. The two generators are independent, so a run of
+// draws that alternates between them may take each one's bytes in a batch:
+// a state then yields its three bytes in one go.
+void lcg_bytes(uint8_t *out, uint32_t n);
+void pm_bytes(uint8_t *out, uint32_t n);
 
 // The small filler generator, per thread, starting at 1: 0..32767.
 int crand();
