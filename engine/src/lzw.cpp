@@ -43,46 +43,26 @@ Width width_of(int b) {
     return {b, codes - 1, codes - 2};
 }
 
-// Collects codes in a 64-bit word and stores all eight of its bytes after
-// every code, whole bytes or not: the bytes not yet complete are stored again
-// with the next code. put_if takes a flag instead of being called
-// conditionally, so that the encoder's loop needs no branch for it.
-class BitWriter {
-public:
-    BitWriter(uint8_t *out, int width) : m_out(out), m_width(static_cast<uint32_t>(width)) {}
-
-    void put_if(bool take, uint32_t code) {
-        const uint64_t mask = 0 - static_cast<uint64_t>(take);
-        m_bits |= (code & mask) << (kWordBits - m_width - m_count);
-        m_count += m_width & static_cast<uint32_t>(mask);
-        uint8_t *at = m_out + m_length;
-        for (uint32_t k = 0; k < kWordBytes; ++k) {
-            at[k] = static_cast<uint8_t>(m_bits >> (kWordBits - kByteBits * (k + 1)));
+// The stream: codes of the block's width, most significant bit first; bits
+// short of a whole byte at the end are not written. Returns the bytes
+// written.
+uint32_t pack_codes(const uint16_t *codes, uint32_t count, int width, uint8_t *out) {
+    uint32_t bits = 0;  // the pending bits, in the low ones
+    int pending = 0;
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        bits = (bits << width) | codes[i];
+        pending += width;
+        while (pending >= kByteBits) {
+            pending -= kByteBits;
+            out[length++] = static_cast<uint8_t>(bits >> pending);
         }
-        const uint32_t whole = m_count / kByteBits;
-        m_length += whole;
-        m_bits <<= whole * kByteBits;
-        m_count -= whole * kByteBits;
     }
+    return length;
+}
 
-    void put(uint32_t code) { put_if(true, code); }
-
-    // Bits short of a whole byte are never counted.
-    uint32_t length() const { return m_length; }
-
-    // Bytes beyond length() that put may overwrite.
-    static constexpr uint32_t kOverrun = 8;
-
-private:
-    static constexpr uint32_t kWordBits = 64;
-    static constexpr uint32_t kWordBytes = kWordBits / kByteBits;
-
-    uint8_t *m_out;
-    uint32_t m_width;
-    uint64_t m_bits = 0;  // pending bits, first at the top
-    uint32_t m_count = 0;
-    uint32_t m_length = 0;
-};
+// Whole bytes that count codes fill.
+uint32_t packed_length(uint32_t count, const Width &w) { return count * static_cast<uint32_t>(w.bits) / kByteBits; }
 
 // Reads each code with one four-byte load at its bit position: a code of
 // 12 bits starting anywhere in a byte spans at most three bytes.
@@ -135,13 +115,10 @@ static_assert(kEncodeSlotCount == 1 << kEncodeSlotBits);
 static_assert(2 * ((1 << kMaxCodeWidth) - kFirstCode) <= kEncodeSlotCount);
 constexpr uint32_t kSlotMask = kEncodeSlotCount - 1;
 constexpr uint32_t kByteId = kEncodeSlotCount;  // the name of byte b is kByteId + b
-constexpr uint32_t kSpareName = kByteId + kFirstCode;  // takes the stores that add nothing
-constexpr uint32_t kNameCount = kSpareName + 1;
+constexpr uint32_t kNameCount = kByteId + kFirstCode;
+// No string (prefix name and byte) is ever mistaken for an empty slot.
 constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
-// A power of two above every prefix name + byte, so that two strings XORed
-// stay below it too.
-constexpr uint32_t kStringLimit = 1u << 22;
-static_assert(kNameCount << kByteBits <= kStringLimit && kStringLimit <= (kEmptySlot >> 1));
+static_assert(kNameCount << kByteBits < kEmptySlot);
 // Multiplying the name by 5 (odd, so distinct names stay distinct) keeps the
 // step from slot to slot at one address computation; the byte's share is
 // mixed by a multiplicative hash that does not wait for the load.
@@ -154,7 +131,7 @@ uint32_t byte_hash(uint8_t byte) { return (byte * kHashMultiplier) >> (32 - kEnc
 // the longest stream the encoder writes and the bytes its writer may touch
 // beyond it.
 constexpr std::size_t kCodeTableOffset = kWorkBufferSize - kNameCount * sizeof(uint16_t);
-static_assert(kMaxBlockBody + BitWriter::kOverrun <= kCodeTableOffset);
+static_assert(kMaxBlockBody <= kCodeTableOffset);
 
 // A quick count that settles most incompressible blocks before any
 // dictionary is built. Every dictionary string was met earlier in the block,
@@ -168,9 +145,12 @@ constexpr uint32_t kPairSetBytes = (1u << 16) / kByteBits;
 static_assert(kMaxBlockBody + 2 + kPairSetBytes <= kWorkBufferSize);
 
 // The count gives up as soon as even a new pair at every remaining position
-// could not settle the block: text, which compresses, is usually let go
-// within its first half.
+// could not settle the block, and after its first chunk when that repeated a
+// pair at an eighth of its positions or more (random bytes repeat one pair
+// or none there): text, which compresses, is let go there, and a wrong guess
+// costs only the encoder's time.
 constexpr uint32_t kPairChunk = 256;
+constexpr uint32_t kTextRepeats = kPairChunk / 8;
 
 bool surely_incompressible(uint32_t len, const Width &w) {
     // All codes but the last are written inside the loop.
@@ -191,6 +171,7 @@ bool surely_incompressible(uint32_t len, const Width &w) {
             cell = static_cast<uint8_t>(cell | bit);
         }
         if (!too_many(codes + (len - 1 - pos))) return false;
+        if (pos == kPairChunk && pos + 1 - codes >= kTextRepeats) return false;
     }
     return too_many(codes);
 }
@@ -198,64 +179,55 @@ bool surely_incompressible(uint32_t len, const Width &w) {
 // Encodes block_buf[0..len) into scratch_buf. False when the stream would not
 // be shorter than the block by the final reserve; the output is then unused.
 //
-// Whether the next byte extends the current string is as good as random in
-// text, so the loop does not branch on it: the dictionary entry and the code
-// are stored either way (into a spare slot when nothing is added) and the
-// writer is told whether to take the code.
+// The codes are collected in a list, in mask_buf (free until the block is
+// masked), and packed into bits once the block is done: a string that goes
+// on, the commoner case in text, then costs one look-up and nothing else.
 bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     EngineState &e = g_engine;
     uint32_t *__restrict slots = slot_words();
     std::fill_n(slots, kEncodeSlotCount, kEmptySlot);
-    // scratch_buf provides the storage for the code table (C++ lets an array
-    // of bytes hold objects of another type).
+    // scratch_buf provides the storage for the code table, and mask_buf for
+    // the list of codes (C++ lets an array of bytes hold objects of another
+    // type).
     auto *__restrict codes = reinterpret_cast<uint16_t *>(e.scratch_buf + kCodeTableOffset);
     for (uint32_t b = 0; b < kFirstCode; ++b) codes[kByteId + b] = static_cast<uint16_t>(b);
+    auto *__restrict written = reinterpret_cast<uint16_t *>(e.mask_buf);
+    uint32_t count = 0;
     uint32_t next_code = kFirstCode;
-    BitWriter out(e.scratch_buf, w.bits);
     const uint8_t *in = e.block_buf;
+    // As many codes as make a stream of len bytes.
+    const uint32_t too_many = (len * kByteBits + static_cast<uint32_t>(w.bits) - 1) / static_cast<uint32_t>(w.bits);
 
     uint32_t s = kByteId + in[0];
     for (uint32_t pos = 1; pos != len; ++pos) {
-        // An early way out only: the stream can only grow, and the final
-        // check below would refuse it anyway.
-        if (out.length() >= len) return false;
         const uint8_t y = in[pos];
         const uint32_t string = (s << kByteBits) | y;
         uint32_t i = (s * kNameStep + byte_hash(y)) & kSlotMask;
-        // A slot that holds another string is passed over. One comparison
-        // tells that apart from both outcomes (every string is below
-        // kStringLimit, an empty slot far above), so that the probing has a
-        // single exit and whether the string was found needs no branch. The
-        // second slot is read along with the first: when the first is taken,
-        // the word needed next is already on its way.
-        const auto taken_by_other = [string](uint32_t word) { return (word ^ string) - 1 < kStringLimit - 1; };
-        const uint32_t second = (i + 1) & kSlotMask;
-        const uint32_t first_word = slots[i];
-        const uint32_t second_word = slots[second];
-        const bool pass = taken_by_other(first_word);
-        i = pass ? second : i;
-        uint32_t word = pass ? second_word : first_word;
-        while (taken_by_other(word)) {
+        uint32_t word = slots[i];
+        while (word != string && word != kEmptySlot) {
             i = (i + 1) & kSlotMask;
             word = slots[i];
         }
-        const bool found = word == string;
+        if (word == string) {
+            s = i;
+            continue;
+        }
         // Once the dictionary is full it stays as it is for the rest of the block.
-        const bool room = next_code <= w.last_code;
-        const bool add = !found && room;
-        slots[i] = room ? string : word;
-        // Computed rather than selected: compilers turn the selection into
-        // a branch.
-        codes[i + ((kSpareName - i) & (0u - static_cast<uint32_t>(!add)))] = static_cast<uint16_t>(next_code);
-        next_code += add ? 1 : 0;
-        out.put_if(!found, codes[s]);
-        s = found ? i : kByteId + y;
+        if (next_code <= w.last_code) {
+            slots[i] = string;
+            codes[i] = static_cast<uint16_t>(next_code++);
+        }
+        written[count++] = codes[s];
+        // An early way out only: the stream can only grow, and the final
+        // check below would refuse it anyway.
+        if (count >= too_many) return false;
+        s = kByteId + y;
     }
-    if (out.length() + kFinalReserve > len) return false;
-    out.put(codes[s]);
-    out.put(w.end_code);
-    out.put(0);  // only pushes the end code's bits out
-    stream_length = out.length();
+    if (packed_length(count, w) + kFinalReserve > len) return false;
+    written[count++] = codes[s];
+    written[count++] = static_cast<uint16_t>(w.end_code);
+    written[count++] = 0;  // only pushes the end code's bits out
+    stream_length = pack_codes(written, count, w.bits, e.scratch_buf);
     return true;
 }
 
