@@ -55,13 +55,17 @@ public:
     ~CallGuard() {
         forget_key();
         EngineState &e = g_engine;
-        if (e.allocated == 0) return;
-        std::memset(e.block_buf, 0, kWorkBufferSize);
-        std::memset(e.scratch_buf, 0, kWorkBufferSize);
-        std::memset(e.mask_buf, 0, kWorkBufferSize);
-        std::memset(e.slot_code, 0, kEncodeSlotCount * sizeof(*e.slot_code));
-        std::memset(e.slot_prefix, 0, kSlotCount * sizeof(*e.slot_prefix));
-        std::memset(e.slot_suffix, 0, kSlotCount * sizeof(*e.slot_suffix));
+        if (e.allocated != 0) {
+            // Only what the call wrote: the rest is still zero from alb or
+            // from the guard of an earlier call.
+            std::memset(e.block_buf, 0, e.used.block);
+            std::memset(e.scratch_buf, 0, e.used.scratch);
+            std::memset(e.mask_buf, 0, e.used.mask);
+            std::memset(e.slot_code, 0, e.used.slot_code);
+            std::memset(e.slot_prefix, 0, e.used.slot_prefix);
+            std::memset(e.slot_suffix, 0, e.used.slot_suffix);
+        }
+        e.used = WorkExtents{};
         wipe(e.decode_stack, kDecodeStackSize);
         CipherState &c = g_cipher;
         wipe(c.segment_key, sizeof c.segment_key);
@@ -188,17 +192,17 @@ void renew_segment_key() {
 
 // The amounts added to the n bytes of a block when enciphering (subtracted
 // when deciphering), into mask_buf[0..n): +y, or -y when x is a multiple of
-// 3, for the L draw x and the P draw y of each byte. The P draws wait in the
-// buffer's upper half. The sign is chosen without a branch, since it is as
-// unpredictable as the key stream.
-constexpr uint32_t kMaskPDraws = kWorkBufferSize / 2;
-static_assert(kMaxAcceptedBody <= kMaskPDraws);
-
+// 3, for the L draw x and the P draw y of each byte. The P draws wait in
+// scratch_buf, which holds nothing while masks are drawn. The sign is chosen
+// without a branch, since it is as unpredictable as the key stream.
 void draw_masks(uint32_t n) {
-    uint8_t *x = g_engine.mask_buf;
-    const uint8_t *y = g_engine.mask_buf + kMaskPDraws;
+    EngineState &e = g_engine;
+    note_use(e.used.mask, n);
+    note_use(e.used.scratch, n);
+    uint8_t *x = e.mask_buf;
+    uint8_t *y = e.scratch_buf;
     lcg_bytes(x, n);
-    pm_bytes(g_engine.mask_buf + kMaskPDraws, n);
+    pm_bytes(y, n);
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t negate = static_cast<uint32_t>(x[i] % kMaskSubtractEvery == 0);
         x[i] = static_cast<uint8_t>((y[i] ^ (0u - negate)) + negate);
@@ -242,6 +246,8 @@ void xor_segment(uint8_t *p, uint32_t s) {
 // through scratch_buf, which holds nothing while a block is rotated; a
 // rotation in place moves the bytes one at a time.
 void rotate_block(uint32_t n, uint32_t k) {
+    note_use(g_engine.used.block, n);
+    note_use(g_engine.used.scratch, k);
     uint8_t *block = g_engine.block_buf;
     uint8_t *spare = g_engine.scratch_buf;
     std::memcpy(spare, block, k);
@@ -359,6 +365,7 @@ int32_t encipher(const uint8_t *source, uint32_t length, uint8_t *destination,
         c.block_size = size;
 
         const uint32_t n = std::min(size, length - done);
+        note_use(e.used.block, n);
         std::memcpy(e.block_buf, source + done, n);
         done += n;
 
@@ -381,6 +388,7 @@ int32_t encipher(const uint8_t *source, uint32_t length, uint8_t *destination,
         const uint32_t w = kHeaderBase + (g & kHeaderSpreadMask);
         c.header_length = w;
         uint8_t *header = e.scratch_buf;
+        note_use(e.used.scratch, w);
         for (uint32_t i = 0; i < w; ++i) header[i] = static_cast<uint8_t>(crand() >> kFillerShift);
         header[m & kHeaderSpreadMask] = static_cast<uint8_t>((body & kLengthLowMask) ^ h ^ o);
         header[kHighByteOffset + (r & kHeaderSpreadMask)] = static_cast<uint8_t>(
@@ -423,6 +431,7 @@ int32_t decipher(const uint8_t *source, uint32_t length, uint8_t *destination,
         const uint32_t w = kHeaderBase + (pm_byte() & kHeaderSpreadMask);
         c.header_length = w;
         uint8_t *header = e.scratch_buf;
+        note_use(e.used.scratch, w);
         if (!in.take(header, w)) return kDbInputShort;
 
         const uint32_t h = lcg_byte();
@@ -439,6 +448,7 @@ int32_t decipher(const uint8_t *source, uint32_t length, uint8_t *destination,
         // No block is empty, and a longer body than any encoder writes can
         // only come from a wrong key or damage.
         if (body == 0 || body > kMaxAcceptedBody) return kDbBadLength;
+        note_use(e.used.block, body);
         if (!in.take(e.block_buf, body)) return kDbInputShort;
         c.block_length = body;
 

@@ -127,11 +127,9 @@ constexpr uint32_t kHashMultiplier = 0x9E3779B1u;  // 2^32 divided by the golden
 
 uint32_t byte_hash(uint8_t byte) { return (byte * kHashMultiplier) >> (32 - kEncodeSlotBits); }
 
-// The codes of the strings by name, 16 bits each, kept in scratch_buf behind
-// the longest stream the encoder writes and the bytes its writer may touch
-// beyond it.
-constexpr std::size_t kCodeTableOffset = kWorkBufferSize - kNameCount * sizeof(uint16_t);
-static_assert(kMaxBlockBody <= kCodeTableOffset);
+// The codes of the strings by name, 16 bits each, kept in slot_prefix, which
+// only the decoder otherwise uses.
+static_assert(kNameCount * sizeof(uint16_t) <= kSlotCount * sizeof(uint32_t));
 
 // A quick count that settles most incompressible blocks before any
 // dictionary is built. Every dictionary string was met earlier in the block,
@@ -140,9 +138,9 @@ static_assert(kMaxBlockBody <= kCodeTableOffset);
 // room for the final reserve, the encoder would give up anyway, so skipping
 // it changes nothing but the time.
 constexpr uint32_t kPairSetBytes = (1u << 16) / kByteBits;
-// The set lives in scratch_buf behind the longest stream the encoder writes,
-// where the encoder's code table goes once the count is done.
-static_assert(kMaxBlockBody + 2 + kPairSetBytes <= kWorkBufferSize);
+// The set lives in mask_buf, where the encoder's list of codes goes once the
+// count is done.
+static_assert(kPairSetBytes <= kWorkBufferSize);
 
 // The count gives up as soon as even a new pair at every remaining position
 // could not settle the block, and after its first chunk when that repeated a
@@ -158,7 +156,8 @@ bool surely_incompressible(uint32_t len, const Width &w) {
         return (codes - 1) * static_cast<uint32_t>(w.bits) / kByteBits + kFinalReserve > len;
     };
     const uint8_t *in = g_engine.block_buf;
-    uint8_t *seen = g_engine.scratch_buf + (kWorkBufferSize - kPairSetBytes);
+    note_use(g_engine.used.mask, kPairSetBytes);
+    uint8_t *seen = g_engine.mask_buf;
     std::memset(seen, 0, kPairSetBytes);
     uint32_t codes = 1;
     for (uint32_t pos = 0; pos + 1 < len;) {
@@ -184,12 +183,19 @@ bool surely_incompressible(uint32_t len, const Width &w) {
 // on, the commoner case in text, then costs one look-up and nothing else.
 bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     EngineState &e = g_engine;
+    // Every code but the last three ends a string of at least one byte.
+    const uint32_t most_codes = len + 3;
+    note_use(e.used.slot_code, kEncodeSlotCount * sizeof(uint32_t));
+    note_use(e.used.slot_prefix, kNameCount * sizeof(uint16_t));
+    note_use(e.used.mask, most_codes * sizeof(uint16_t));
+    note_use(e.used.scratch, len);
     uint32_t *__restrict slots = slot_words();
     std::fill_n(slots, kEncodeSlotCount, kEmptySlot);
-    // scratch_buf provides the storage for the code table, and mask_buf for
-    // the list of codes (C++ lets an array of bytes hold objects of another
-    // type).
-    auto *__restrict codes = reinterpret_cast<uint16_t *>(e.scratch_buf + kCodeTableOffset);
+    // slot_prefix provides the storage for the code table, and mask_buf for
+    // the list of codes (C++ lets an array of bytes or words hold objects of
+    // another type).
+    static_assert(kMaxBlockBody + 3 <= kWorkBufferSize / sizeof(uint16_t));
+    auto *__restrict codes = reinterpret_cast<uint16_t *>(e.slot_prefix);
     for (uint32_t b = 0; b < kFirstCode; ++b) codes[kByteId + b] = static_cast<uint16_t>(b);
     auto *__restrict written = reinterpret_cast<uint16_t *>(e.mask_buf);
     uint32_t count = 0;
@@ -422,10 +428,21 @@ DecompressResult decompress(uint32_t len, int b) {
     // Undoes the rotation through scratch_buf, which the decoder fills only
     // afterwards: three plain copies instead of a rotation byte by byte.
     const uint32_t k = len / kRotationDivisor;
+    WorkExtents &used = g_engine.used;
+    // The decoder defines codes below 2^b in the tables, and its copies may
+    // run a chunk past its output.
+    const std::size_t codes = std::size_t{1} << b;
+    note_use(used.slot_code, codes * sizeof(uint32_t));
+    note_use(used.slot_prefix, codes * sizeof(uint32_t));
+    note_use(used.slot_suffix, codes);
+    note_use(used.block, len);
+    note_use(used.scratch, k);
     std::memcpy(g_engine.scratch_buf, block + (len - k), k);
     std::memmove(block + k, block, len - k);
     std::memcpy(block, g_engine.scratch_buf, k);
     const DecompressResult r = Decode(len, width_of(b));
+    note_use(used.scratch, std::min<std::size_t>(std::size_t{r.length} + kCopyChunk, kWorkBufferSize));
+    note_use(used.block, r.length);
     std::memcpy(block, g_engine.scratch_buf, r.length);
     return r;
 }
@@ -441,6 +458,7 @@ uint32_t compress_block(uint32_t len, int b, int &compressed) {
         return len;
     }
     const uint32_t k = n / kRotationDivisor;
+    note_use(g_engine.used.block, n);
     uint8_t *block = g_engine.block_buf;
     const uint8_t *stream = g_engine.scratch_buf;
     std::memcpy(block, stream + k, n - k);

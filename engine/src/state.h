@@ -22,6 +22,22 @@ struct ByteGenerator {
     int position = 0;
 };
 
+// How much of each work area, counted in bytes from its start, the current
+// eb or db has written: what its guard erases when it returns. Every work
+// area is used from its start.
+struct WorkExtents {
+    std::size_t block = 0;
+    std::size_t scratch = 0;
+    std::size_t mask = 0;
+    std::size_t slot_code = 0;
+    std::size_t slot_prefix = 0;
+    std::size_t slot_suffix = 0;
+};
+
+inline void note_use(std::size_t &extent, std::size_t bytes) {
+    if (bytes > extent) extent = bytes;
+}
+
 struct EngineState {
     int32_t allocated = 0;
     uint8_t *block_buf = nullptr;
@@ -37,6 +53,7 @@ struct EngineState {
     ByteGenerator l_gen;
     ByteGenerator p_gen;
     uint8_t alphabet[kAlphabetSize] = {};
+    WorkExtents used;
 };
 
 extern EngineState g_engine;

@@ -491,6 +491,66 @@ TEST_F(Cipher, NoWorkStorageIsAnErrorNotACrash) {
     EXPECT_EQ(out, Bytes(9000, kUntouched));
 }
 
+// What a call wrote into the work storage is erased when it returns, however
+// it ends: the storage is all zeros again, as alb left it.
+TEST_F(Cipher, EveryCallLeavesTheWorkStorageAsAlbMadeIt) {
+    const auto firstWrittenArea = []() -> std::string {
+        const tsn::EngineState &e = tsn::g_engine;
+        const struct {
+            const char *name;
+            const void *area;
+            std::size_t size;
+        } areas[] = {
+            {"block_buf", e.block_buf, tsn::kWorkBufferSize},
+            {"scratch_buf", e.scratch_buf, tsn::kWorkBufferSize},
+            {"mask_buf", e.mask_buf, tsn::kWorkBufferSize},
+            {"slot_code", e.slot_code, tsn::kEncodeSlotCount * sizeof(int32_t)},
+            {"slot_prefix", e.slot_prefix, tsn::kSlotCount * sizeof(uint32_t)},
+            {"slot_suffix", e.slot_suffix, tsn::kSlotCount},
+            {"decode_stack", e.decode_stack, tsn::kDecodeStackSize},
+        };
+        for (const auto &a : areas) {
+            const auto *bytes = static_cast<const uint8_t *>(a.area);
+            if (std::any_of(bytes, bytes + a.size, [](uint8_t b) { return b != 0; })) return a.name;
+        }
+        return "";
+    };
+    const Bytes text = prose(30000);
+    const Bytes noise = randomBytes(30000);
+    const Bytes textCipher = encrypt(kKeyA, text);
+    EXPECT_EQ(firstWrittenArea(), "") << "eb of text";
+    const Bytes noiseCipher = encrypt(kKeyB, noise);
+    EXPECT_EQ(firstWrittenArea(), "") << "eb of random bytes";
+
+    oi(kKeyA.data(), 1, static_cast<int32_t>(text.size()));
+    Bytes in = text;
+    Bytes tooSmall(500);
+    EXPECT_EQ(eb(in.data(), static_cast<uint32_t>(in.size()), tooSmall.data(), static_cast<uint32_t>(tooSmall.size())),
+              tsn::kEbBodyShort);
+    EXPECT_EQ(firstWrittenArea(), "") << "eb into a short destination";
+
+    Bytes out;
+    EXPECT_EQ(decrypt(kKeyA, textCipher, out), static_cast<int32_t>(text.size()));
+    EXPECT_EQ(firstWrittenArea(), "") << "db of text";
+    EXPECT_EQ(decrypt(kKeyB, noiseCipher, out), static_cast<int32_t>(noise.size()));
+    EXPECT_EQ(firstWrittenArea(), "") << "db of random bytes";
+    EXPECT_LT(decrypt(kKeyC, textCipher, out), 0);
+    EXPECT_EQ(firstWrittenArea(), "") << "db with another key";
+
+    // Damage inside the compressed body of the first block: the decompressor
+    // runs on garbage, and may fill its whole output before it fails.
+    int badBlocks = 0;
+    for (std::size_t pos = 400; pos < 6000; pos += 397) {
+        Bytes damaged = textCipher;
+        damaged[pos] ^= 0x10;
+        const int32_t r = decrypt(kKeyA, damaged, out);
+        EXPECT_LT(r, 0);
+        badBlocks += r <= tsn::kDbBadBlockBase - 1 ? 1 : 0;
+        EXPECT_EQ(firstWrittenArea(), "") << "db with byte " << pos << " damaged, result " << r;
+    }
+    EXPECT_GT(badBlocks, 0);
+}
+
 // The engine keeps its state between calls: encryptions and decryptions
 // interleaved in any order, and a second round, give the same results.
 TEST_F(Cipher, InterleavedCallsDoNotDisturbEachOther) {
