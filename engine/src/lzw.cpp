@@ -102,20 +102,21 @@ private:
 
 uint32_t *slot_words() { return reinterpret_cast<uint32_t *>(g_engine.slot_code); }
 
-// The encoder's dictionary is a hash table of 8192 slots in slot_code, less
-// than half full (3839 strings), probed linearly. A string is named by the
-// slot that holds it, a single byte by an id past the table; a slot holds the
-// name of the string's prefix and the byte that extends it. Following a
-// string one byte further then waits for no code to be looked up: the slot to
-// look at comes from the current slot and the byte alone. Where a string is
-// kept never shows in the stream, only the codes do; they sit in a table of
-// their own, read when a code is written.
+// The encoder's dictionary is a hash table of up to 8192 slots in slot_code,
+// never more than half full (3839 strings at most), probed linearly; a short
+// block or a narrow width, which add fewer strings, get a smaller table, down
+// to 512 slots, so that less is filled and erased. A string is named by the slot that holds
+// it, a single byte by an id past the table; a slot holds the name of the
+// string's prefix and the byte that extends it. Following a string one byte
+// further then waits for no code to be looked up: the slot to look at comes
+// from the current slot and the byte alone. Where a string is kept never
+// shows in the stream, only the codes do; they sit in a table of their own,
+// read when a code is written.
 constexpr int kEncodeSlotBits = 13;
+constexpr int kSmallestTableBits = 9;
 static_assert(kEncodeSlotCount == 1 << kEncodeSlotBits);
 static_assert(2 * ((1 << kMaxCodeWidth) - kFirstCode) <= kEncodeSlotCount);
-constexpr uint32_t kSlotMask = kEncodeSlotCount - 1;
-constexpr uint32_t kByteId = kEncodeSlotCount;  // the name of byte b is kByteId + b
-constexpr uint32_t kNameCount = kByteId + kFirstCode;
+constexpr uint32_t kNameCount = kEncodeSlotCount + kFirstCode;  // in the largest table
 // No string (prefix name and byte) is ever mistaken for an empty slot.
 constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
 static_assert(kNameCount << kByteBits < kEmptySlot);
@@ -125,7 +126,18 @@ static_assert(kNameCount << kByteBits < kEmptySlot);
 constexpr uint32_t kNameStep = 5;
 constexpr uint32_t kHashMultiplier = 0x9E3779B1u;  // 2^32 divided by the golden ratio, made odd
 
-uint32_t byte_hash(uint8_t byte) { return (byte * kHashMultiplier) >> (32 - kEncodeSlotBits); }
+// The bits of a table with room for four times the strings a block of len
+// bytes can add (one per byte but the first, and no more than the codes of
+// width w), or of the largest table: a table filled to a quarter at most
+// keeps probing short.
+int table_bits(uint32_t len, const Width &w) {
+    const uint32_t strings = std::min(len - 1, w.last_code + 1 - kFirstCode);
+    int bits = kSmallestTableBits;
+    while (bits < kEncodeSlotBits && (1u << bits) < 4 * strings) ++bits;
+    return bits;
+}
+
+uint32_t byte_hash(uint8_t byte, int bits) { return (byte * kHashMultiplier) >> (32 - bits); }
 
 // The codes of the strings by name, 16 bits each, kept in slot_prefix, which
 // only the decoder otherwise uses.
@@ -183,20 +195,24 @@ bool surely_incompressible(uint32_t len, const Width &w) {
 // on, the commoner case in text, then costs one look-up and nothing else.
 bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     EngineState &e = g_engine;
+    const int bits = table_bits(len, w);
+    const uint32_t slot_count = 1u << bits;
+    const uint32_t slot_mask = slot_count - 1;
+    const uint32_t byte_id = slot_count;  // the name of byte b is byte_id + b
     // Every code but the last three ends a string of at least one byte.
     const uint32_t most_codes = len + 3;
-    note_use(e.used.slot_code, kEncodeSlotCount * sizeof(uint32_t));
-    note_use(e.used.slot_prefix, kNameCount * sizeof(uint16_t));
+    note_use(e.used.slot_code, slot_count * sizeof(uint32_t));
+    note_use(e.used.slot_prefix, (byte_id + kFirstCode) * sizeof(uint16_t));
     note_use(e.used.mask, most_codes * sizeof(uint16_t));
     note_use(e.used.scratch, len);
     uint32_t *__restrict slots = slot_words();
-    std::fill_n(slots, kEncodeSlotCount, kEmptySlot);
+    std::fill_n(slots, slot_count, kEmptySlot);
     // slot_prefix provides the storage for the code table, and mask_buf for
     // the list of codes (C++ lets an array of bytes or words hold objects of
     // another type).
     static_assert(kMaxBlockBody + 3 <= kWorkBufferSize / sizeof(uint16_t));
     auto *__restrict codes = reinterpret_cast<uint16_t *>(e.slot_prefix);
-    for (uint32_t b = 0; b < kFirstCode; ++b) codes[kByteId + b] = static_cast<uint16_t>(b);
+    for (uint32_t b = 0; b < kFirstCode; ++b) codes[byte_id + b] = static_cast<uint16_t>(b);
     auto *__restrict written = reinterpret_cast<uint16_t *>(e.mask_buf);
     uint32_t count = 0;
     uint32_t next_code = kFirstCode;
@@ -204,14 +220,14 @@ bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     // As many codes as make a stream of len bytes.
     const uint32_t too_many = (len * kByteBits + static_cast<uint32_t>(w.bits) - 1) / static_cast<uint32_t>(w.bits);
 
-    uint32_t s = kByteId + in[0];
+    uint32_t s = byte_id + in[0];
     for (uint32_t pos = 1; pos != len; ++pos) {
         const uint8_t y = in[pos];
         const uint32_t string = (s << kByteBits) | y;
-        uint32_t i = (s * kNameStep + byte_hash(y)) & kSlotMask;
+        uint32_t i = (s * kNameStep + byte_hash(y, bits)) & slot_mask;
         uint32_t word = slots[i];
         while (word != string && word != kEmptySlot) {
-            i = (i + 1) & kSlotMask;
+            i = (i + 1) & slot_mask;
             word = slots[i];
         }
         if (word == string) {
@@ -227,7 +243,7 @@ bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
         // An early way out only: the stream can only grow, and the final
         // check below would refuse it anyway.
         if (count >= too_many) return false;
-        s = kByteId + y;
+        s = byte_id + y;
     }
     if (packed_length(count, w) + kFinalReserve > len) return false;
     written[count++] = codes[s];
