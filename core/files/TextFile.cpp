@@ -209,13 +209,18 @@ std::u16string ReadTextFile(const std::filesystem::path &path, std::u16string *e
     return TextFromFileBytes(bytes);
 }
 
-std::string TextFileBytes(std::u16string_view text) {
+std::string TextFileBytes(std::u16string_view text, TextFileEncoding encoding) {
     const std::u16string content = RecordLineEnds(text) + u"\r\n";
-#ifdef _WIN32
-    return ToWindows1252(content);
-#else
-    return ToUtf8(content);
-#endif
+    std::string utf8 = ToUtf8(content);
+    if (encoding == TextFileEncoding::Utf8) return utf8;
+    utf8.insert(0, "\xEF\xBB\xBF");
+    std::size_t unmappable = 0;
+    std::string singleByte = ToWindows1252(content, &unmappable);
+    // Fitting the code page is not enough: loading must also take the bytes
+    // as Windows-1252. "Ã©" is written as the UTF-8 of "é", and a text that
+    // starts with "ÿþ" as a UTF-16 mark; such texts keep UTF-8.
+    if (unmappable == 0 && TextFromFileBytes(singleByte) == TextFromFileBytes(utf8)) return singleByte;
+    return utf8;
 }
 
 bool WriteTextFile(std::u16string_view text, std::u16string_view path, FileWriteError *error) {

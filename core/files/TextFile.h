@@ -5,7 +5,7 @@
 // Windows-1252 otherwise, so that files written on Western European systems
 // load with their accented letters. Lines end at CR LF, at a lone CR or at a
 // lone LF, so that a file has the same text whichever system wrote it. Files
-// are written as UTF-8 (Windows-1252 on Windows) with CR LF line ends.
+// are written with CR LF line ends in the encoding of TextFileEncoding.
 #pragma once
 
 #include "core/platform/FileWriter.h"
@@ -54,10 +54,27 @@ std::u16string TextFromFileBytes(std::string_view bytes);
 // *error to the system's description; *error is emptied otherwise.
 std::u16string ReadTextFile(const std::filesystem::path &path, std::u16string *error);
 
+// How a saved file's characters become bytes. Neither loses a character:
+// loading the file gives the text back.
+enum class TextFileEncoding {
+    // UTF-8 without a byte-order mark, as the other programs on Linux write.
+    Utf8,
+    // Windows-1252, which earlier versions of the program read, when every
+    // character fits it; otherwise UTF-8 behind a byte-order mark, by which
+    // loading tells it from Windows-1252.
+    Windows1252OrUtf8,
+};
+
+#ifdef _WIN32
+inline constexpr TextFileEncoding kSavedTextEncoding = TextFileEncoding::Windows1252OrUtf8;
+#else
+inline constexpr TextFileEncoding kSavedTextEncoding = TextFileEncoding::Utf8;
+#endif
+
 // The bytes WriteTextFile writes for text: every line end in text (CR LF,
 // lone CR or lone LF, as a text box reports it) as CR LF, and one behind the
 // last line, so that ReadTextFile gives the text back.
-std::string TextFileBytes(std::u16string_view text);
+std::string TextFileBytes(std::u16string_view text, TextFileEncoding encoding = kSavedTextEncoding);
 
 // Writes TextFileBytes(text) to path as WriteWholeFile writes a file.
 bool WriteTextFile(std::u16string_view text, std::u16string_view path, FileWriteError *error);

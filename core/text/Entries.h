@@ -205,6 +205,7 @@ namespace tessaline::entries {
     X(kHelpParagraph10, 810)                                                          \
     X(kHelpParagraph11, 811)                                                          \
     X(kHelpParagraph12, 812)                                                          \
+    X(kHelpParagraph13, 813)                                                          \
     /* The key's own Clear, and the names of fields without a caption. */            \
     X(kClear, 850)                  /* the word of entry 6, its own access key */     \
     X(kTextBoxName, 851)                                                              \

@@ -69,11 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!wellFormed(text) || !everyCarriageReturnEndsALine(text) || text.starts_with(u'\r')) __builtin_trap();
     if (text.starts_with(char16_t{0xFEFF})) __builtin_trap();
 
-    // Saved and loaded again: the same text, and a second round changes
-    // nothing more.
-    const std::string saved = TextFileBytes(text);
-    const std::u16string again = TextFromFileBytes(saved);
-    if (again != text) __builtin_trap();
-    if (TextFromFileBytes(TextFileBytes(again)) != again) __builtin_trap();
+    // Saved and loaded again, as either platform saves: the same text, and a
+    // second round changes nothing more.
+    for (const TextFileEncoding encoding : {TextFileEncoding::Utf8, TextFileEncoding::Windows1252OrUtf8}) {
+        const std::u16string again = TextFromFileBytes(TextFileBytes(text, encoding));
+        if (again != text) __builtin_trap();
+        if (TextFromFileBytes(TextFileBytes(again, encoding)) != again) __builtin_trap();
+    }
     return 0;
 }

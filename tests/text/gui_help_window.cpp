@@ -112,7 +112,7 @@ private slots:
         m_help->Open();
         const QString english = helpScreen()->toPlainText();
         QVERIFY(english.startsWith(QStringLiteral("This window may be resized or minimized.\n\nThis software is")));
-        QVERIFY(english.endsWith(QStringLiteral("each with its 'Save file' button.\n\n")));
+        QVERIFY(english.endsWith(QStringLiteral("under Linux it always writes UTF-8.\n\n")));
         QCOMPARE(english.count(QStringLiteral("\n\n")), kHelpParagraphCount);
         QCOMPARE(m_help->windowTitle(), QStringLiteral("Help for ") + ToQString(CurrentProgramIdentity().displayName));
 

@@ -102,6 +102,7 @@ TEST_F(TextFile, FixturesClassifyAndLoad) {
         {"utf16-half-character", utf16(u"ab", true) + "c", kTextFileMixedLines, R::Loaded, u"ab\uFFFD"},
         {"utf16-lone-surrogate", utf16(std::u16string(u"a") + char16_t{0xD800} + u"b", true), kTextFileMixedLines,
          R::Loaded, u"a\uFFFDb"},
+        {"utf8", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x82\r\n", kTextFileMixedLines, R::Loaded, u"\u0141\u00F3d\u017A \u0142"},
         {"utf8-mark", "\xEF\xBB\xBF\xC3\x84pfel\r\n", kTextFileMixedLines, R::Loaded, u"\u00C4pfel"},
         {"windows-1252", "Caf\xE9 \x80 5\r\n", kTextFileMixedLines, R::Loaded, u"Caf\u00E9 \u20AC 5"},
         // The two bytes of a mark that is not at the start still go from the
@@ -193,35 +194,55 @@ TEST_F(TextFile, ClassifyCountsAgainstTheThreshold) {
 }
 
 // Whatever line ends the text box reports, the file has CR LF, and loading it
-// gives the text back (less empty lines at its start).
+// gives the text back (less empty lines at its start), in either encoding. A
+// Windows-1252 file is written only where loading reads it as the same text;
+// where it would not be, the file is UTF-8 behind a byte-order mark.
 TEST_F(TextFile, SaveThenLoadGivesTheTextBack) {
+    using E = TextFileEncoding;
+    const std::string mark = "\xEF\xBB\xBF";
     struct Case {
+        E encoding;
         std::u16string text;
         std::string written;
         std::u16string loaded;
     };
     const Case cases[] = {
-        {u"a\r\nb", "a\r\nb\r\n", u"a\r\nb"},
-        {u"a\nb\n", "a\r\nb\r\n\r\n", u"a\r\nb\r\n"},
-        {u"a\rb", "a\r\nb\r\n", u"a\r\nb"},
-        {u"\r\n\r\nlate start", "\r\n\r\nlate start\r\n", u"late start"},
-#ifdef _WIN32
-        {u"Gr\u00FC\u00DFe \u20AC", "Gr\xFC\xDF" "e \x80\r\n", u"Gr\u00FC\u00DFe \u20AC"},
-#else
-        {u"Gr\u00FC\u00DFe \u20AC \U0001F600", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80\r\n",
-         u"Gr\u00FC\u00DFe \u20AC \U0001F600"},
-#endif
+        {E::Utf8, u"a\r\nb", "a\r\nb\r\n", u"a\r\nb"},
+        {E::Utf8, u"a\nb\n", "a\r\nb\r\n\r\n", u"a\r\nb\r\n"},
+        {E::Utf8, u"a\rb", "a\r\nb\r\n", u"a\r\nb"},
+        {E::Utf8, u"\r\n\r\nlate start", "\r\n\r\nlate start\r\n", u"late start"},
+        {E::Utf8, u"Gr\u00FC\u00DFe \u20AC \U0001F600",
+         "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80\r\n", u"Gr\u00FC\u00DFe \u20AC \U0001F600"},
+        {E::Utf8, u"\u0141\u00F3d\u017A \u0142", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x82\r\n", u"\u0141\u00F3d\u017A \u0142"},
+        // Plain ASCII is the same bytes either way, and carries no mark.
+        {E::Windows1252OrUtf8, u"a\nb\n", "a\r\nb\r\n\r\n", u"a\r\nb\r\n"},
+        {E::Windows1252OrUtf8, u"Gr\u00FC\u00DFe \u20AC", "Gr\xFC\xDF" "e \x80\r\n", u"Gr\u00FC\u00DFe \u20AC"},
+        {E::Windows1252OrUtf8, u"\u0141\u00F3d\u017A \u0142", mark + "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x82\r\n",
+         u"\u0141\u00F3d\u017A \u0142"},
+        {E::Windows1252OrUtf8, u"\U0001F600", mark + "\xF0\x9F\x98\x80\r\n", u"\U0001F600"},
+        // These fit the code page, but their bytes would load as UTF-8 ("é")
+        // or as a UTF-16 mark.
+        {E::Windows1252OrUtf8, u"\u00C3\u00A9", mark + "\xC3\x83\xC2\xA9\r\n", u"\u00C3\u00A9"},
+        {E::Windows1252OrUtf8, u"\u00FF\u00FEok", mark + "\xC3\xBF\xC3\xBEok\r\n", u"\u00FF\u00FEok"},
+        {E::Windows1252OrUtf8, u"\r\n\u00FE\u00FFok", mark + "\r\n\xC3\xBE\xC3\xBFok\r\n", u"\u00FE\u00FFok"},
     };
     const fs::path file = path("saved.txt");
     for (const Case &c : cases) {
         SCOPED_TRACE(ToUtf8(c.text));
-        FileWriteError error;
-        EXPECT_TRUE(WriteTextFile(c.text, file.u16string(), &error)) << ToUtf8(error.reason);
-        EXPECT_EQ(contents(file), c.written);
-        const TextFileLoad load = LoadTextFile(file, kLimit);
+        EXPECT_EQ(TextFileBytes(c.text, c.encoding), c.written);
+        const TextFileLoad load = LoadTextFile(put("table.txt", c.written), kLimit);
         EXPECT_EQ(load.result, R::Loaded);
         EXPECT_EQ(load.text, c.loaded);
-        EXPECT_TRUE(WriteTextFile(load.text, file.u16string(), &error));
+
+        // Save as this platform saves: nothing lost, and the bytes of the
+        // rows of its own encoding.
+        FileWriteError error;
+        EXPECT_TRUE(WriteTextFile(c.text, file.u16string(), &error)) << ToUtf8(error.reason);
+        if (c.encoding == kSavedTextEncoding) {
+            EXPECT_EQ(contents(file), c.written);
+        }
+        EXPECT_EQ(LoadTextFile(file, kLimit).text, c.loaded);
+        EXPECT_TRUE(WriteTextFile(c.loaded, file.u16string(), &error));
         EXPECT_EQ(LoadTextFile(file, kLimit).text, c.loaded);
     }
 }
