@@ -272,6 +272,41 @@ private slots:
         QCOMPARE(m_dlg->keyText(), typed);
     }
 
+    // Alt with a letter never types, whether or not a shown control takes
+    // the letter: a stray letter would make the key differ from the one
+    // agreed, unseen while it is concealed. The shown controls' access keys
+    // still work: Alt+O the check box, Alt+Y Yes once it is offered.
+    void altWithALetterNeverTypes_data() {
+        QTest::addColumn<bool>("concealed");
+        QTest::newRow("shown") << false;
+        QTest::newRow("concealed") << true;
+    }
+    void altWithALetterNeverTypes() {
+        QFETCH(bool, concealed);
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+        auto *conceal = control<QCheckBox>("chkConcealChars");
+        if (concealed) QTest::mouseClick(conceal, Qt::LeftButton);
+        test::typeText(field(), QStringLiteral("abc"));
+        for (const Qt::Key key : {Qt::Key_Q, Qt::Key_N, Qt::Key_Y}) QTest::keyClick(field(), key, Qt::AltModifier);
+        QTest::keyClick(field(), Qt::Key_N, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(field()->text(), QStringLiteral("abc"));
+        QCOMPARE(label(), QStringLiteral("3 characters"));
+        QVERIFY(m_dialogs->boxes.isEmpty());
+
+        // An access key presses its button after a short show of pressing.
+        QTest::keyClick(field(), Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(conceal->isChecked(), !concealed);
+        QCOMPARE(field()->text(), QStringLiteral("abc"));
+
+        field()->setFocus(Qt::OtherFocusReason);
+        test::typeText(field(), k16.mid(3));
+        QTest::keyClick(field(), Qt::Key_Y, Qt::AltModifier);
+        QTRY_VERIFY(m_dlg->isHidden());
+        QVERIFY(m_dlg->blnUseThisKey);
+        QCOMPARE(m_dlg->keyText(), k16);
+    }
+
     void modalRunPlacedBelowTheMainWindow() {
         QWidget mainWindow;
         mainWindow.setGeometry(40, 30, 700, 500);

@@ -316,6 +316,49 @@ private slots:
         for (const auto &spy : spies) QCOMPARE(spy->count(), 0);
     }
 
+    // Alt with a letter or digit that no shown control takes types nothing
+    // into any text field that can be typed into, in any window.
+    void altNeverTypesIntoAField_data() {
+        QTest::addColumn<QString>("window");
+        for (const char *window : {"main window", "key dialog", "large text box"})
+            QTest::addRow("%s", window) << QString::fromLatin1(window);
+    }
+    void altNeverTypesIntoAField() {
+        QFETCH(QString, window);
+        const WindowUnderTest w = build(window, kLanguageEnglish);
+        QWidget *top = w.window.get();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        QString taken;
+        for (QAbstractButton *button : OwnControls<QAbstractButton>(top))
+            if (button->isVisible()) taken += QKeySequence::mnemonic(button->text()).toString().right(1).toLower();
+        QList<QWidget *> fields;
+        for (QLineEdit *line : OwnControls<QLineEdit>(top))
+            if (line->isVisible() && !line->isReadOnly()) fields << line;
+        for (QPlainTextEdit *text : OwnControls<QPlainTextEdit>(top))
+            if (text->isVisible() && !text->isReadOnly()) fields << text;
+        QVERIFY(!fields.isEmpty());
+        const auto textOf = [](QWidget *field) {
+            auto *line = qobject_cast<QLineEdit *>(field);
+            return line != nullptr ? line->text() : static_cast<QPlainTextEdit *>(field)->toPlainText();
+        };
+        for (QWidget *field : fields) {
+            field->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(field, QStringLiteral("abc"));
+            const QString before = textOf(field);
+            QVERIFY2(before.contains(QStringLiteral("abc")), qPrintable(field->objectName()));
+            QString pressed;
+            for (char c = 'a'; c <= 'z'; ++c)
+                if (!taken.contains(QLatin1Char(c))) pressed += QLatin1Char(c);
+            pressed += QStringLiteral("0123456789 ");
+            for (const QChar c : pressed) {
+                const Qt::Key key = c == u' ' ? Qt::Key_Space : Qt::Key(c.toUpper().unicode());
+                QTest::keyClick(field, key, Qt::AltModifier);
+            }
+            QVERIFY2(textOf(field) == before,
+                     qPrintable(field->objectName() + QStringLiteral(": ") + textOf(field) + QStringLiteral(" after Alt with ") + pressed));
+        }
+    }
+
     // The key field says it is a password field exactly while it conceals,
     // and then does not give the key away.
     void concealedKeyIsAPasswordField() {

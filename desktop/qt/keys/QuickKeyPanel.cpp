@@ -12,6 +12,7 @@
 #include "desktop/qt/text/CoreStrings.h"
 #include "desktop/qt/main/Dialogs.h"
 #include "desktop/qt/main/ModelDialogs.h"
+#include "desktop/qt/text/AltNeverTypes.h"
 #include "desktop/qt/text/ReturnPressesButton.h"
 #include "desktop/qt/keys/frmKeyboardWithDisplay.h"
 #include "core/keys/KeyRules.h"
@@ -78,6 +79,7 @@ QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, frmKeyboardWithDisplay &keyDialog
     connect(m_cmdHideShowQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::hideShowClicked);
     connect(m_cmdClearQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::clearClicked);
     ReturnPressesFocusedButton(this);
+    AltNeverTypes();
 
     showModel();
 }

@@ -18,6 +18,7 @@
 #include "desktop/qt/text/CoreStrings.h"
 #include "desktop/qt/main/Dialogs.h"
 #include "desktop/qt/main/ModelDialogs.h"
+#include "desktop/qt/text/AltNeverTypes.h"
 #include "desktop/qt/text/ReturnPressesButton.h"
 #include "desktop/qt/main/Twips.h"
 
@@ -125,6 +126,7 @@ frmKeyboardWithDisplay::frmKeyboardWithDisplay(Dialogs &dialogs, QWidget *parent
     connect(m_cmdNo, &QPushButton::clicked, this, &frmKeyboardWithDisplay::reject);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmKeyboardWithDisplay::reject);
     ReturnPressesFocusedButton(this);
+    AltNeverTypes();
 
     SetLanguageDependentText();
 }

@@ -1,6 +1,7 @@
 #include "desktop/qt/main/frmLargeTextbox.h"
 
 #include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/text/AltNeverTypes.h"
 #include "desktop/qt/text/ReturnPressesButton.h"
 #include "desktop/qt/main/TextboxDrop.h"
 #include "desktop/qt/main/Twips.h"
@@ -83,6 +84,7 @@ frmLargeTextbox::frmLargeTextbox(QWidget *parent) : QDialog(parent) {
     connect(cmdCopyToClipboard, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     ReturnPressesFocusedButton(this);
+    AltNeverTypes();
     // Files are loaded in the main window only; here no address is dropped in.
     AcceptFileDrops(txbText);
 

@@ -7,6 +7,7 @@
 #include "desktop/qt/text/OpenWebLink.h"
 #include "desktop/qt/keys/QuickKeyPanel.h"
 #include "desktop/qt/main/ReceivedFilesPanel.h"
+#include "desktop/qt/text/AltNeverTypes.h"
 #include "desktop/qt/text/ReturnPressesButton.h"
 #include "desktop/qt/main/TextboxDrop.h"
 #include "desktop/qt/main/Twips.h"
@@ -202,6 +203,7 @@ void frmMain::buildControls() {
     connect(m_cboLanguage, &QComboBox::activated, this, &frmMain::cboLanguage_Click);
     connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &frmMain::SetTheFocus);
     ReturnPressesFocusedButton(this);
+    AltNeverTypes();
     AcceptFileDrops(m_txbText, [this] { return m_cmdLoadTextbox->isEnabled(); },
                     [this](const QString &fileName) {
                         m_model.fileDropped(CoreView(fileName));
