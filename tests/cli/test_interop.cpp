@@ -26,6 +26,7 @@
 #include "core/text/Unicode.h"
 #include "desktop/qt/text/CoreStrings.h"
 #include "tests/core/message/MessageVectorFile.h"
+#include "tests/core/platform/OrdinaryUser.h"
 
 using namespace tessaline;
 
@@ -53,7 +54,9 @@ protected:
         f.write(bytes);
     }
 
-    CliRun cli(const QStringList &args, const QByteArray &input = {}, const QString &display = {}) {
+    // asPerson: as an ordinary user (nobody, when the tests run as root).
+    CliRun cli(const QStringList &args, const QByteArray &input = {}, const QString &display = {},
+               bool asPerson = false) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
@@ -61,7 +64,13 @@ protected:
         if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_dir.path());
-        p.setChildProcessModifier([] { ::setsid(); });
+        const OrdinaryUser person = TheOrdinaryUser();
+        p.setChildProcessModifier([asPerson, person] {
+            ::setsid();
+            if (asPerson && ::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(person.gid) != 0 || ::setuid(person.uid) != 0))
+                ::_exit(126);
+        });
         p.start(QStringLiteral(TSN_CLI_PATH), QStringList{QStringLiteral("--language"), QStringLiteral("en")} + args);
         p.write(input);
         p.closeWriteChannel();
@@ -254,6 +263,40 @@ TEST_F(CliInterop, AttachedFilesWithLongNamesAreSavedUnderCutNames) {
     QFile last(path(QStringLiteral("out/") + e + QStringLiteral("-1")));
     ASSERT_TRUE(last.open(QIODevice::ReadOnly));
     EXPECT_EQ(last.readAll(), "e127");
+}
+
+// What the person may not write stays as it was, and the system's reason is
+// given: a read-only file named by -o (which the folder would let a new file
+// replace), and a folder for the attached files that may not be searched.
+// Run as an ordinary user (nobody, when the tests run as root).
+TEST_F(CliInterop, WhatThePersonMayNotWriteIsRefusedWithTheSystemsReason) {
+    const OrdinaryUser person = TheOrdinaryUser();
+    write(QStringLiteral("key.txt"), kKey + '\n');
+    write(QStringLiteral("mail.txt"), messageWithFiles(kKey, {{"report.txt", "one"}}));
+    write(QStringLiteral("out.txt"), "kept");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
+    for (const QString &name : {QString(), QStringLiteral("out.txt"), QStringLiteral("locked")}) {
+        ASSERT_EQ(::chown(QFile::encodeName(path(name)).constData(), person.uid, person.gid), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("out.txt"))).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("locked"))).constData(), 0600), 0);
+    const QStringList decrypt{QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt"),
+                              QStringLiteral("mail.txt")};
+
+    const CliRun output = cli(decrypt + QStringList{QStringLiteral("-o"), QStringLiteral("out.txt")}, {}, {}, true);
+    EXPECT_EQ(output.status, 1);
+    EXPECT_TRUE(output.err.contains("error: Cannot write out.txt: Permission denied")) << output.err.toStdString();
+    QFile kept(path(QStringLiteral("out.txt")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
+
+    const CliRun files = cli(decrypt + QStringList{QStringLiteral("--save-attachments"), QStringLiteral("locked")},
+                             {}, {}, true);
+    EXPECT_EQ(files.status, 1);
+    EXPECT_TRUE(files.err.contains("error: Cannot write locked/report.txt: Permission denied"))
+        << files.err.toStdString();
+    EXPECT_TRUE(files.out.isEmpty());
+    EXPECT_EQ(QDir(path(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
 // --help and the man page document the same options, in both directions, so

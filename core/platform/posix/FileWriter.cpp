@@ -142,26 +142,14 @@ private:
     Descriptor m_fd;
 };
 
-// The old file's owner and group where this process may give them away
-// (root may; anyone may choose a group they belong to), then its permission
-// bits. Set-user and set-group bits lend the rights of an owner, so they
-// are kept only with the owner they belonged to. 0, or the error of chmod.
-int takeOverOwnerAndMode(int fd, const struct stat &old) {
+// The old file's owner and group for the replacement, where this process
+// may give them away (root may; anyone may keep their own file's owner and
+// choose a group they belong to). False when it may not.
+bool takeOverOwner(int fd, const struct stat &old) {
     struct stat now {};
-    if (::fstat(fd, &now) != 0) return errno;
-    bool userKept = now.st_uid == old.st_uid;
-    bool groupKept = now.st_gid == old.st_gid;
-    if (!userKept || !groupKept) {
-        if (::fchown(fd, old.st_uid, old.st_gid) == 0) {
-            userKept = groupKept = true;
-        } else if (!groupKept && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) {
-            groupKept = true;
-        }
-    }
-    mode_t mode = old.st_mode & kPermissionBits;
-    if (!userKept) mode &= ~mode_t{S_ISUID};
-    if (!groupKept) mode &= ~mode_t{S_ISGID};
-    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+    if (::fstat(fd, &now) != 0) return false;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
 std::string folderOf(const std::string &path) {
@@ -177,16 +165,15 @@ void syncFolderOf(const std::string &target) {
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-bool replace(const std::string &target, const struct stat *old, std::string_view bytes, FileWriteError *error) {
-    Replacement file(target);
-    if (const int code = file.create(old ? kReplacementMode : kNewFileMode)) return fail(error, code);
+// Writes the created replacement and puts it in the target's place. old: the
+// file it replaces, whose permission bits it takes; null for a new file.
+bool complete(Replacement &file, const std::string &target, const struct stat *old, std::string_view bytes,
+              FileWriteError *error) {
     std::size_t written = 0;
     if (!writeAll(file.fd(), bytes, &written)) return fail(error, errno);
     // After the write: the system takes the set-user and set-group bits off
     // a file that someone without the right to set them writes to.
-    if (old) {
-        if (const int code = takeOverOwnerAndMode(file.fd(), *old)) return fail(error, code);
-    }
+    if (old && ::fchmod(file.fd(), old->st_mode & kPermissionBits) != 0) return fail(error, errno);
     if (::fsync(file.fd()) != 0) return fail(error, errno);
     if (const int code = file.close()) return fail(error, code);
     if (const int code = file.replaceTarget()) return fail(error, code);
@@ -194,15 +181,13 @@ bool replace(const std::string &target, const struct stat *old, std::string_view
     return true;
 }
 
-// A file with several names: a new file put in its place would take this
-// name away from the others, which would go on showing the old content. The
-// content is overwritten instead, after the room for it is reserved, so that
-// a full disk is found while the old content is still whole.
-bool rewriteInPlace(const std::string &target, std::string_view bytes, FileWriteError *error) {
-    Descriptor file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) return fail(error, errno);
-    struct stat old {};
-    if (::fstat(file.get(), &old) != 0) return fail(error, errno);
+// A file whose new content must keep what a replacement cannot: its other
+// names (a new file put in its place would take this name away from them,
+// and they would go on showing the old content), or an owner or group that
+// this process may not give a new file. The content is overwritten through
+// file, after the room for it is reserved, so that a full disk is found while
+// the old content is still whole.
+bool rewriteInPlace(Descriptor &file, const struct stat &old, std::string_view bytes, FileWriteError *error) {
 #ifdef __linux__
     // A file system that cannot reserve room is written without: the write
     // below still reports what goes wrong, only no longer before the change.
@@ -241,14 +226,25 @@ bool writeToSpecialFile(const std::string &path, std::string_view bytes, FileWri
 
 bool writeRegularFile(const std::string &path, std::string_view bytes, FileWriteError *error) {
     if (path.empty()) return fail(error, ENOENT);
-    struct stat old {};
-    if (::stat(path.c_str(), &old) != 0) {
+    // Whether the person may change an existing file is the system's to say,
+    // as for any program that writes it (permission bits, access lists, an
+    // immutable file, a read-only mount): opening it for writing asks, and
+    // changes nothing. A file that may not be written is not replaced either,
+    // though its folder would allow that.
+    Descriptor existing(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (existing.get() < 0) {
         if (errno != ENOENT) return fail(error, errno);
-        return replace(path, nullptr, bytes, error);
+        Replacement file(path);
+        if (const int code = file.create(kNewFileMode)) return fail(error, code);
+        return complete(file, path, nullptr, bytes, error);
     }
-    if (S_ISDIR(old.st_mode)) return fail(error, EISDIR);
-    if (old.st_nlink > 1) return rewriteInPlace(path, bytes, error);
-    return replace(path, &old, bytes, error);
+    struct stat old {};
+    if (::fstat(existing.get(), &old) != 0) return fail(error, errno);
+    if (old.st_nlink > 1) return rewriteInPlace(existing, old, bytes, error);
+    Replacement file(path);
+    if (const int code = file.create(kReplacementMode)) return fail(error, code);
+    if (!takeOverOwner(file.fd(), old)) return rewriteInPlace(existing, old, bytes, error);
+    return complete(file, path, &old, bytes, error);
 }
 
 // The path made absolute and cleaned of ".", ".." and doubled slashes, by its

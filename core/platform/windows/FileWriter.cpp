@@ -252,6 +252,16 @@ bool WriteWholeFile(std::u16string_view path, std::string_view bytes, FileWriteE
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return fail(error, kDirectoryNotSupported);
     const std::wstring file = finalPath(existing.get(), target);
     existing.close();
+    // Whether the person may change the file is the system's to say (the
+    // read-only attribute, the file's security): opening it for writing
+    // asks, and changes nothing. A file that may not be written is not
+    // replaced either, though its folder would allow that. Wine run by root
+    // opens a read-only file for writing all the same; Windows would not.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return fail(error, ERROR_ACCESS_DENIED);
+    Handle writable(::CreateFileW(file.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!writable.valid()) return fail(error, ::GetLastError());
+    writable.close();
     if (info.nNumberOfLinks > 1) return rewriteInPlace(file, bytes, error);
     return replace(file, true, bytes, error);
 }

@@ -4,12 +4,20 @@
 #include "tests/core/main/MainWindowFixture.h"
 
 #include "core/main/FileLoadBox.h"
+#include "core/platform/FilePath.h"
+#include "core/platform/SystemError.h"
+#include "tests/core/platform/OrdinaryUser.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace tessaline;
 
@@ -181,6 +189,42 @@ TEST_F(MainWindowFiles, SaveWritesTheTextWithCrLfAndSaysWhatWentWrong) {
     EXPECT_TRUE(host.last().text.starts_with(lead)) << ToUtf8(host.last().text);
     EXPECT_GT(host.last().text.size(), lead.size());
     EXPECT_GT(view().focusSerial, focus);
+}
+
+// A file the person may not write is neither replaced nor changed, though
+// its folder would allow a new file in its place; the box gives the system's
+// reason. On POSIX the person is an ordinary user (nobody, when the tests run
+// as root).
+TEST_F(MainWindowFiles, SaveLeavesAFileThePersonMayNotWriteAlone) {
+    type(u"Dear Ann,");
+    const std::u16string out = put(u"read-only.txt", "kept");
+    const std::filesystem::path file = FilePath(out);
+    const auto save = [&] {
+        host.fileNames = {out};
+        model().cmdSaveTextbox_Click();
+        return host.boxes.empty() ? std::string() : ToUtf8(host.last().text);
+    };
+#ifdef _WIN32
+    ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::optional<std::string> said = save();
+    ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::u16string reason = SystemErrorText(ERROR_ACCESS_DENIED);
+    std::u16string named = out;
+    std::replace(named.begin(), named.end(), u'/', u'\\');
+#else
+    if (::geteuid() == 0) {
+        const OrdinaryUser person = TheOrdinaryUser();
+        ASSERT_EQ(::chown(file.parent_path().c_str(), person.uid, person.gid), 0);
+        ASSERT_EQ(::chown(file.c_str(), person.uid, person.gid), 0);
+    }
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const std::optional<std::string> said = RunAsOrdinaryUser(save);
+    const std::u16string reason = SystemErrorText(EACCES);
+    const std::u16string &named = out;
+#endif
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(FromUtf8(*said), u"The file " + named + u" could not be saved: " + reason);
+    EXPECT_EQ(contentsOf(out), "kept");
 }
 
 TEST_F(MainWindowFiles, EnlargeOpensOverTextAndHandsEditsBackWithinTheLimit) {

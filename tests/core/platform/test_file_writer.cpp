@@ -9,6 +9,7 @@
 #include "core/platform/SystemError.h"
 #include "core/text/Unicode.h"
 
+#include "tests/core/platform/OrdinaryUser.h"
 #include "tests/core/platform/TemporaryFolder.h"
 
 #include <algorithm>
@@ -133,6 +134,32 @@ TEST_F(FileWriter, SecondNameSeesTheNewContent) {
 
 #ifdef _WIN32
 
+// A read-only file is neither replaced nor changed, with one name or two,
+// and the system says why.
+TEST_F(FileWriter, ReadOnlyFilesAreRefused) {
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "second name" : "one name");
+        const fs::path file = path("letter.txt");
+        put(file, "old");
+        if (secondName) {
+            ASSERT_TRUE(::CreateHardLinkW(path("other-name.txt").c_str(), file.c_str(), nullptr));
+        }
+        ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+        const auto names = entries(m_folder.path());
+        FileWriteError error;
+        EXPECT_FALSE(write(file, "new", &error));
+        EXPECT_EQ(error.code, static_cast<int>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(error.reason, SystemErrorText(ERROR_ACCESS_DENIED));
+        EXPECT_FALSE(error.leftIncomplete);
+        EXPECT_EQ(contents(file), "old");
+        EXPECT_TRUE(::GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY);
+        EXPECT_EQ(entries(m_folder.path()), names);
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove(file);
+        fs::remove(path("other-name.txt"));
+    }
+}
+
 // The null device swallows the text; no file appears.
 TEST_F(FileWriter, DeviceNamesAreWrittenInPlace) {
     FileWriteError error;
@@ -231,38 +258,58 @@ TEST_F(FileWriter, OwnDescriptorIsWrittenInPlace) {
     EXPECT_EQ(contents(log), "earlier lines\nappended\nappended\nappended\n");
 }
 
-// What a replacement keeps of the file it replaces.
-TEST_F(FileWriter, ReplacingKeepsModeOwnerAndOtherNames) {
+// What a write does to an existing file: one the writer may not write is
+// refused with the system's reason and left exactly as it was, though its
+// folder would allow a replacement; one it may write keeps its permission
+// bits, owner, group and other names. "Person" is an ordinary user (nobody,
+// when the tests run as root); the rows with another owner or with root as
+// the writer need root to set up.
+TEST_F(FileWriter, WritingKeepsModeOwnerAndOtherNamesAndRefusesReadOnlyFiles) {
+    enum class Who { Person, Other, Root };
+    enum class Outcome { Replaced, InPlace, Refused };
     struct Case {
         const char *what;
         mode_t mode;
-        bool otherOwner;  // root only: the file belongs to someone else
+        Who owner;
         bool hardLink;
+        Who writer;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"read-only for all", 0444, false, false},
-        {"private, read-only", 0400, false, false},
-        {"group may read", 0640, false, false},
-        {"set-user bit with its owner", 04755, false, false},
-        {"another user's file", 0640, true, false},
-        {"another user's set-user file", 04750, true, false},
-        {"second name", 0600, false, true},
-        {"second name, read-only", 0444, false, true},
-        {"second name, set-user bit", 04755, false, true},
+        {"read-only for all", 0444, Who::Person, false, Who::Person, Outcome::Refused},
+        {"private, read-only", 0400, Who::Person, false, Who::Person, Outcome::Refused},
+        {"second name, read-only", 0444, Who::Person, true, Who::Person, Outcome::Refused},
+        {"group may read", 0640, Who::Person, false, Who::Person, Outcome::Replaced},
+        {"set-user bit with its owner", 04755, Who::Person, false, Who::Person, Outcome::Replaced},
+        {"second name", 0600, Who::Person, true, Who::Person, Outcome::InPlace},
+        {"second name, set-user bit", 04755, Who::Person, true, Who::Person, Outcome::InPlace},
+        // A replacement would belong to the person; written in place, the
+        // file stays its owner's.
+        {"another user's file that all may write", 0666, Who::Other, false, Who::Person, Outcome::InPlace},
+        {"another user's file that others may read", 0644, Who::Other, false, Who::Person, Outcome::Refused},
+        {"read-only for all, root writes", 0444, Who::Person, false, Who::Root, Outcome::Replaced},
+        {"another user's file, root writes", 0640, Who::Other, false, Who::Root, Outcome::Replaced},
+        {"another user's set-user file, root writes", 04750, Who::Other, false, Who::Root, Outcome::Replaced},
     };
+    const bool root = ::geteuid() == 0;
+    const OrdinaryUser person = TheOrdinaryUser();
     constexpr uid_t kOtherUser = 4321;
     constexpr gid_t kOtherGroup = 4322;
+    // The person may make files in the folder: only the file itself refuses.
+    if (root) {
+        ASSERT_EQ(::chown(m_folder.path().c_str(), person.uid, person.gid), 0);
+    }
+    const std::string old = "the old letter, longer than the new one";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.otherOwner && ::geteuid() != 0) continue;  // giving a file away needs root
-        // Writing a read-only file in place needs root as well.
-        if (c.hardLink && (c.mode & S_IWUSR) == 0 && ::geteuid() != 0) continue;
+        if (!root && (c.owner == Who::Other || c.writer == Who::Root)) continue;
         const fs::path file = path("letter.txt");
         fs::remove(file);
         fs::remove(path("other-name.txt"));
-        put(file, "the old letter, longer than the new one");
-        if (c.otherOwner) {
-            ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
+        put(file, old);
+        if (root) {
+            const bool other = c.owner == Who::Other;
+            ASSERT_EQ(::chown(file.c_str(), other ? kOtherUser : person.uid, other ? kOtherGroup : person.gid), 0);
         }
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
         if (c.hardLink) {
@@ -270,17 +317,30 @@ TEST_F(FileWriter, ReplacingKeepsModeOwnerAndOtherNames) {
         }
         struct stat before {};
         ::stat(file.c_str(), &before);
+        const auto names = entries(m_folder.path());
 
-        FileWriteError error;
-        ASSERT_TRUE(write(file, "the new letter", &error)) << ToUtf8(error.reason);
+        // The error's number, or nothing when written.
+        const auto step = [&] {
+            FileWriteError error;
+            return write(file, "the new letter", &error) ? std::string() : std::to_string(error.code);
+        };
+        const std::optional<std::string> answer = c.writer == Who::Root ? step() : RunAsOrdinaryUser(step);
+        ASSERT_TRUE(answer.has_value());
         struct stat after {};
         ::stat(file.c_str(), &after);
-        EXPECT_EQ(contents(file), "the new letter");
+        if (c.outcome == Outcome::Refused) {
+            EXPECT_EQ(*answer, std::to_string(EACCES));
+            EXPECT_EQ(SystemErrorText(EACCES), u"Permission denied");
+            EXPECT_EQ(contents(file), old);
+        } else {
+            EXPECT_EQ(*answer, "");
+            EXPECT_EQ(contents(file), "the new letter");
+        }
         EXPECT_EQ(after.st_mode & 07777, c.mode);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
-        EXPECT_EQ(after.st_ino == before.st_ino, c.hardLink);
-        EXPECT_EQ(entries(m_folder.path()).size(), c.hardLink ? 2u : 1u);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.outcome != Outcome::Replaced);
+        EXPECT_EQ(entries(m_folder.path()), names);
     }
 }
 
