@@ -24,7 +24,9 @@ struct FileWriteError {
 
 // Writes bytes to path and returns true once all of them are written and on
 // disk. A symbolic link is followed to its target, also one whose target does
-// not exist yet. A new or existing regular file is written to a temporary file
+// not exist yet, but on POSIX never one that someone else planted in a shared
+// folder such as /tmp (it is refused as Linux's fs.protected_symlinks refuses
+// it, with EACCES, whatever that setting). A new or existing regular file is written to a temporary file
 // beside it that replaces it only when complete, so a failed write leaves the
 // old file exactly as it was; the replacement keeps what the old file's
 // access was (on POSIX its permission bits and, where the process may set

@@ -267,7 +267,8 @@ TEST_F(CliInterop, AttachedFilesWithLongNamesAreSavedUnderCutNames) {
 
 // What the person may not write stays as it was, and the system's reason is
 // given: a read-only file named by -o (which the folder would let a new file
-// replace), and a folder for the attached files that may not be searched.
+// replace), a folder for the attached files that may not be searched, and
+// (as root, with a second user) a link planted in a shared folder.
 // Run as an ordinary user (nobody, when the tests run as root).
 TEST_F(CliInterop, WhatThePersonMayNotWriteIsRefusedWithTheSystemsReason) {
     const OrdinaryUser person = TheOrdinaryUser();
@@ -297,6 +298,25 @@ TEST_F(CliInterop, WhatThePersonMayNotWriteIsRefusedWithTheSystemsReason) {
         << files.err.toStdString();
     EXPECT_TRUE(files.out.isEmpty());
     EXPECT_EQ(QDir(path(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+    // A link that another user planted in a folder all may write to, with the
+    // sticky bit, leads to a file the person may write; it is not followed.
+    if (::geteuid() != 0) return;
+    constexpr uid_t kPlanter = 4321;
+    write(QStringLiteral("mine.txt"), "mine");
+    ASSERT_EQ(::chown(QFile::encodeName(path(QStringLiteral("mine.txt"))).constData(), person.uid, person.gid), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("shared")));
+    const QByteArray shared = QFile::encodeName(path(QStringLiteral("shared")));
+    ASSERT_EQ(::chmod(shared.constData(), 01777), 0);
+    const QByteArray link = shared + "/x";
+    ASSERT_EQ(::symlink(QFile::encodeName(path(QStringLiteral("mine.txt"))).constData(), link.constData()), 0);
+    ASSERT_EQ(::lchown(link.constData(), kPlanter, kPlanter), 0);
+    const CliRun planted = cli(decrypt + QStringList{QStringLiteral("-o"), QStringLiteral("shared/x")}, {}, {}, true);
+    EXPECT_EQ(planted.status, 1);
+    EXPECT_TRUE(planted.err.contains("error: Cannot write shared/x: Permission denied")) << planted.err.toStdString();
+    QFile mine(path(QStringLiteral("mine.txt")));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "mine");
 }
 
 // --help and the man page document the same options, in both directions, so

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 #include <random>
 #include <vector>
@@ -296,26 +295,42 @@ std::optional<int> ownDescriptor(const std::string &path) {
     return std::nullopt;
 }
 
-// The file a path finally names: a link is replaced by what it points to, so
-// that the link stays a link, also when its target does not exist yet.
-std::string linkTarget(const std::string &path) {
+// Whether the protection against links planted in shared folders forbids
+// following link (st: its lstat). Linux refuses, with fs.protected_symlinks
+// (on by default), to follow a link in a folder that everyone may write to
+// and that has the sticky bit, such as /tmp, unless the link belongs to the
+// follower or to the folder's owner; someone else's link there may point
+// anywhere the follower may write. The links of the last step are followed
+// here by hand, past the system's own check, so the rule is kept here, and
+// whatever the system's setting, as it is for the other steps of a path only
+// where that setting is on.
+bool plantedLink(const std::string &link, const struct stat &st) {
+    struct stat folder {};
+    if (::stat(folderOf(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid;
+}
+
+// The file a path finally names, in *file: a link is replaced by what it
+// points to, so that the link stays a link, also when its target does not
+// exist yet. 0, or the error that keeps a link from being followed.
+int followLinks(const std::string &path, std::string *file) {
     std::string current = path;
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    for (int hop = 0;; ++hop) {
         struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        if (char *resolved = ::realpath(current.c_str(), nullptr)) {
-            std::string canonical(resolved);
-            std::free(resolved);
-            return canonical;
-        }
-        // A link to a file yet to be made: follow it by hand.
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (hop == kMaxLinkHops) return ELOOP;
+        if (plantedLink(current, st)) return EACCES;
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
         const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) return current;
+        if (length < 0) return errno;
         target.resize(static_cast<std::size_t>(length));
+        // A relative target starts in the link's folder, as the system reads
+        // it (".." included, from where the folder really is).
         current = !target.empty() && target.front() == '/' ? target : folderOf(current) + '/' + target;
     }
-    return current;
+    *file = std::move(current);
+    return 0;
 }
 
 }  // namespace
@@ -325,11 +340,12 @@ bool WriteWholeFile(std::u16string_view path, std::string_view bytes, FileWriteE
     const std::string target = ToUtf8(path);
     if (target.empty()) return fail(error, ENOENT);
     if (const std::optional<int> fd = ownDescriptor(target)) return writeToDescriptor(*fd, bytes, error);
-    // stat follows symbolic links, so a link to a device is a device.
+    std::string file;
+    if (const int code = followLinks(target, &file)) return fail(error, code);
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return writeToSpecialFile(target, bytes, error);
-    return writeRegularFile(linkTarget(target), bytes, error);
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return writeToSpecialFile(file, bytes, error);
+    return writeRegularFile(file, bytes, error);
 }
 
 }  // namespace tessaline

@@ -194,6 +194,62 @@ TEST_F(FileWriter, LinksAreFollowedAndStayLinks) {
               (std::set<std::string>{"absolute.txt", "chain.txt", "dangling.txt", "later.txt", "link.txt", "old.txt"}));
 }
 
+// A link that someone else planted in a folder that everyone may write to and
+// that has the sticky bit (as /tmp has) is not followed, whatever the
+// system's fs.protected_symlinks: it could point at any file the writer may
+// write. The link's owner or the folder's may have such links followed, as
+// may anyone in a folder that lacks either mark. A second user plants the
+// links in a folder of the test's own, so this needs root.
+TEST_F(FileWriter, LinksPlantedInSharedFoldersAreNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting a link as another user needs root";
+    const OrdinaryUser person = TheOrdinaryUser();
+    constexpr uid_t kPlanter = 4321;
+    ASSERT_EQ(::chown(m_folder.path().c_str(), person.uid, person.gid), 0);
+    const fs::path shared = path("shared");
+    fs::create_directory(shared);
+    const fs::path victim = path("victim.txt");
+    const struct {
+        const char *what;
+        mode_t folderMode;
+        uid_t linkOwner;
+        bool throughOwnLink;  // the person's own link elsewhere leads to it
+        bool followed;
+    } rows[] = {
+        {"another user's link in a shared folder", 01777, kPlanter, false, false},
+        {"reached through the person's own link", 01777, kPlanter, true, false},
+        {"the person's own link there", 01777, person.uid, false, true},
+        {"a link of the folder's owner there", 01777, 0, false, true},
+        {"another user's link, folder without the sticky bit", 0777, kPlanter, false, true},
+        {"another user's link, sticky folder others may not write", 01775, kPlanter, false, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(::chmod(shared.c_str(), row.folderMode), 0);
+        put(victim, "old");
+        ASSERT_EQ(::chown(victim.c_str(), person.uid, person.gid), 0);
+        const fs::path link = shared / "x";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
+        const fs::path own = path("mine");
+        if (row.throughOwnLink) {
+            fs::create_symlink(link, own);
+            ASSERT_EQ(::lchown(own.c_str(), person.uid, person.gid), 0);
+        }
+        const fs::path named = row.throughOwnLink ? own : link;
+
+        const std::optional<std::string> answer = RunAsOrdinaryUser([&] {
+            FileWriteError error;
+            return write(named, "new", &error) ? std::string() : std::to_string(error.code);
+        });
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, row.followed ? std::string() : std::to_string(EACCES));
+        EXPECT_EQ(contents(victim), row.followed ? "new" : "old");
+        EXPECT_TRUE(fs::is_symlink(link));
+        fs::remove(link);
+        fs::remove(own);
+    }
+}
+
 // The reader is what a person's "-o pipe" feeds; the pipe must stay a pipe.
 TEST_F(FileWriter, NamedPipeIsWrittenThroughAndStaysAPipe) {
     const fs::path fifo = path("pipe");
