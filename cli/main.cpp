@@ -10,6 +10,7 @@
 #include "cli/Console.h"
 #include "cli/HelpText.h"
 #include "cli/System.h"
+#include "core/platform/ProgramTextSetup.h"
 #include "core/platform/Settings.h"
 #include "core/text/Identity.h"
 #include "core/text/ProgramText.h"

@@ -1,7 +1,5 @@
 #include "core/text/ProgramText.h"
 
-#include "core/platform/ProgramFolder.h"
-#include "core/platform/Settings.h"
 #include "core/text/Entries.h"
 #include "core/text/LoadFailureMessage.h"
 #include "core/text/TextTable.h"
@@ -26,10 +24,6 @@ std::function<void()> &languageChangeHandler() {
 }
 
 }  // namespace
-
-ProgramTextLoad LoadProgramText(std::u16string_view fileName) {
-    return LoadProgramTextFile(ProgramTextPath(ExecutableFolder(), fileName));
-}
 
 ProgramTextLoad LoadProgramTextFile(std::u16string_view path) {
     ProgramTextLoad result;
@@ -67,18 +61,6 @@ void SetCurrentLanguage(int language) {
 }
 
 void SetLanguageChangeHandler(std::function<void()> handler) { languageChangeHandler() = std::move(handler); }
-
-int ReadLanguageSetting(std::u16string_view keyPath, std::u16string_view folder) {
-    std::u16string value;
-    const std::u16string status = ReadSetting(keyPath, kLanguageValueName, value, folder);
-    if (!status.empty() && status.front() == u'0' && value == kLanguageValueGerman) return kLanguageGerman;
-    return kLanguageEnglish;
-}
-
-std::u16string SaveLanguageSetting(std::u16string_view keyPath, std::u16string_view folder) {
-    const std::u16string_view value = GermanTexts() ? kLanguageValueGerman : kLanguageValueEnglish;
-    return SaveSetting(keyPath, kLanguageValueName, value, folder);
-}
 
 int ToggleLanguage() {
     SetCurrentLanguage(g_currentLanguage == kLanguageEnglish ? kLanguageGerman : kLanguageEnglish);

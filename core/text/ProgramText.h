@@ -2,7 +2,7 @@
 //
 // Every caption, label, button text and message that depends on the user's
 // language is fetched by number with GetText, in the current language, from
-// the one text table that LoadProgramText has loaded at start-up. All of this
+// the one text table that start-up has loaded at start-up. All of this
 // is program-wide state for the user-interface thread. A front-end learns of
 // a change of language through the handler it has set, and applies its
 // captions there.
@@ -46,14 +46,11 @@ struct ProgramTextLoad {
     bool loaded() const { return status >= 1; }
 };
 
-// Loads fileName from the executable's folder (ExecutableFolder). On failure
-// the previously loaded table, if any, stays in force; the caller shows
-// failureMessage with the critical icon and an empty title, and ends the
-// program.
-ProgramTextLoad LoadProgramText(std::u16string_view fileName = kProgramTextFile);
-
-// The same for an explicit path, written as the person knows it: the failure
-// message names it so.
+// Loads the table at path, written as the person knows it: the failure
+// message names it so. On failure the previously loaded table, if any, stays
+// in force; the caller shows failureMessage with the critical icon and an
+// empty title, and ends the program. (LoadProgramText, ProgramTextSetup.h,
+// finds the table beside the executable.)
 ProgramTextLoad LoadProgramTextFile(std::u16string_view path);
 
 // directory and fileName joined with one separator, also when directory
@@ -77,19 +74,6 @@ void SetCurrentLanguage(int language);
 
 // Called after every change of the current language; none by default.
 void SetLanguageChangeHandler(std::function<void()> handler);
-
-// The language stored as value "Language" under the settings key keyPath
-// ("Software\<publisher>\<product code>"): German only when the read succeeded
-// and the value is exactly "DE"; English in every other case, including an
-// unreadable or damaged settings file or an empty key path. folder: where the
-// settings files lie (Settings.h), empty for the user's own. Does not change
-// the current language.
-int ReadLanguageSetting(std::u16string_view keyPath, std::u16string_view folder = {});
-
-// Stores the current language there ("DE" for German, "EN" otherwise) and
-// returns the settings store's status (first character "0" on success); a
-// failure changes nothing else.
-std::u16string SaveLanguageSetting(std::u16string_view keyPath, std::u16string_view folder = {});
 
 // English becomes German and anything else English; the result becomes the
 // current language, as SetCurrentLanguage makes it, and is returned. Nothing

@@ -8,7 +8,7 @@
 // the core's.
 #pragma once
 
-#include "core/main/DialogRequest.h"
+#include "core/models/DialogRequest.h"
 
 #include <windows.h>
 

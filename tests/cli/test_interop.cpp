@@ -24,7 +24,7 @@
 #include "core/message/MessageRoutines.h"
 #include "core/message/OutgoingFiles.h"
 #include "core/text/Unicode.h"
-#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/support/CoreStrings.h"
 #include "tests/core/message/MessageVectorFile.h"
 #include "tests/core/platform/OrdinaryUser.h"
 

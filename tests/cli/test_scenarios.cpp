@@ -26,7 +26,7 @@
 
 #include "tests/cli/Scenario.h"
 #include "core/text/Windows1252.h"
-#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/support/CoreStrings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "desktop/qt/main/Dialogs.h"
+#include "desktop/qt/support/Dialogs.h"
 
 namespace tessaline {
 

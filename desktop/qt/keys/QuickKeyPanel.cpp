@@ -9,12 +9,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "desktop/qt/text/CoreStrings.h"
-#include "desktop/qt/main/Dialogs.h"
-#include "desktop/qt/main/ModelDialogs.h"
-#include "desktop/qt/text/AltNeverTypes.h"
-#include "desktop/qt/text/ReturnPressesButton.h"
-#include "desktop/qt/keys/frmKeyboardWithDisplay.h"
+#include "desktop/qt/support/CoreStrings.h"
+#include "desktop/qt/support/Dialogs.h"
+#include "desktop/qt/support/ModelDialogs.h"
+#include "desktop/qt/support/AltNeverTypes.h"
+#include "desktop/qt/support/ReturnPressesButton.h"
+#include "desktop/qt/keys/KeyDialog.h"
 #include "core/keys/KeyRules.h"
 
 namespace tessaline {
@@ -32,7 +32,7 @@ void forgetKey(QString &key) {
 
 }  // namespace
 
-QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, frmKeyboardWithDisplay &keyDialog, QWidget *parent)
+QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, KeyDialog &keyDialog, QWidget *parent)
     : QFrame(parent), m_dialogs(dialogs), m_keyDialog(keyDialog) {
     setObjectName(QStringLiteral("Frame5"));
 
@@ -121,13 +121,11 @@ bool QuickKeyPanel::eventFilter(QObject *watched, QEvent *event) {
 
 void QuickKeyPanel::keyClicked() {
     m_keyDialog.setKeyText(QString());
-    m_keyDialog.blnGettingQuickKey = true;
     m_keyDialog.KeyboardWithDisplay(window());
     m_model.keyDialogClosed(m_keyDialog.model());
     // Whatever the answer, the hidden dialog keeps no copy of what was typed
     // until it is next opened: the panel holds the one key in use.
     m_keyDialog.setKeyText(QString());
-    m_keyDialog.blnGettingQuickKey = false;
     showModel();
 }
 
@@ -145,7 +143,7 @@ void QuickKeyPanel::clearClicked() {
 }
 
 void QuickKeyPanel::showModel() {
-    const QuickKeyView &v = m_model.view();
+    const QuickKeyPanelView &v = m_model.view();
     const std::u16string_view key = m_model.strQuickKey();
     if (CoreView(m_strQuickKey) != key) {
         // The field lets go of the old key first, so that the copy here is

@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <QString>
 
-#include "core/keys/QuickKeyModel.h"
+#include "core/models/QuickKeyPanelModel.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,13 +16,13 @@ class QPushButton;
 namespace tessaline {
 
 class Dialogs;
-class frmKeyboardWithDisplay;
+class KeyDialog;
 
 class QuickKeyPanel : public QFrame {
     Q_OBJECT
 
 public:
-    QuickKeyPanel(Dialogs &dialogs, frmKeyboardWithDisplay &keyDialog, QWidget *parent);
+    QuickKeyPanel(Dialogs &dialogs, KeyDialog &keyDialog, QWidget *parent);
     ~QuickKeyPanel() override;
 
     // The current key, trimmed and with single spaces; empty while none is set.
@@ -55,8 +55,8 @@ private:
     void showModel();
 
     Dialogs &m_dialogs;
-    frmKeyboardWithDisplay &m_keyDialog;
-    QuickKeyModel m_model;
+    KeyDialog &m_keyDialog;
+    QuickKeyPanelModel m_model;
     // The model's key as the toolkit's string, made once per key rather than
     // at every reading, and erased when the key goes.
     QString m_strQuickKey;

@@ -1,6 +1,6 @@
 #include "desktop/qt/main/AttachFilesPanel.h"
 
-#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/support/CoreStrings.h"
 #include "desktop/qt/main/LocaleNumberFormat.h"
 
 #include <QDir>
@@ -62,7 +62,7 @@ void AttachFilesPanel::cmdRemoveFile_Click() {
 }
 
 void AttachFilesPanel::showView() {
-    const AttachFilesView &view = m_model.view();
+    const AttachFilesPanelView &view = m_model.view();
     setVisible(view.visible);
     m_cmdAttachFile->setText(ToQString(view.attachCaption));
     m_cmdRemoveFile->setText(ToQString(view.removeCaption));

@@ -1,11 +1,11 @@
 // The files to send with the message being written, in encrypt mode: Attach
 // adds one through the open-file dialog, the list shows each file's name and
 // size, Remove takes the chosen one out again, and a status line gives the
-// total beside the limit. The panel shows its model (core/main/AttachFilesModel.h).
+// total beside the limit. The panel shows its model (core/models/AttachFilesPanelModel.h).
 #pragma once
 
-#include "desktop/qt/main/ModelDialogs.h"
-#include "core/main/AttachFilesModel.h"
+#include "desktop/qt/support/ModelDialogs.h"
+#include "core/models/AttachFilesPanelModel.h"
 
 #include <QFrame>
 
@@ -28,7 +28,7 @@ public:
     // What the window tells the panel (the mode, the language) goes to the
     // model, which also holds the files the next encryption carries; the
     // panel shows every change of it.
-    AttachFilesModel &model() { return m_model; }
+    AttachFilesPanelModel &model() { return m_model; }
 
     void cmdRemoveFile_Click();
 
@@ -36,7 +36,7 @@ private:
     void showView();
 
     ModelDialogs m_modelDialogs;
-    AttachFilesModel m_model;
+    AttachFilesPanelModel m_model;
     std::uint64_t m_selectionSerial = 0;
     std::uint64_t m_attachFocusSerial = 0;
     QPushButton *m_cmdAttachFile = nullptr;

@@ -2,7 +2,7 @@
 // while a decryption reads through many megabytes of mail.
 #pragma once
 
-#include "core/main/BusyCursor.h"
+#include "core/models/BusyCursor.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "desktop/qt/main/ClipboardMonitor.h"
 
-#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/support/CoreStrings.h"
 
 namespace tessaline {
 

@@ -4,7 +4,7 @@
 // which also passes on the announcements of a change.
 #pragma once
 
-#include "core/main/ClipboardAccess.h"
+#include "core/models/ClipboardAccess.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "core/text/Entries.h"
 
-#include "desktop/qt/text/ProgramText.h"
+#include "desktop/qt/support/ProgramText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "desktop/qt/main/ReceivedFilesPanel.h"
 
-#include "desktop/qt/text/CoreStrings.h"
+#include "desktop/qt/support/CoreStrings.h"
 #include "desktop/qt/main/LocaleNumberFormat.h"
 
 #include <QDir>
@@ -49,7 +49,7 @@ ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent)
 }
 
 void ReceivedFilesPanel::showView() {
-    const ReceivedFilesView &view = m_model.view();
+    const ReceivedFilesPanelView &view = m_model.view();
     for (std::size_t k = 0; k < m_rows.size(); ++k) {
         const Row &row = m_rows[k];
         const ReceivedFileRow &shown = view.rows[k];

@@ -1,11 +1,11 @@
 // The files that arrived with the last decrypted message: one row each with
 // the file's name, its size and a Save button. Rows without a file stay
 // hidden, and the panel is shown only in decrypt mode. The panel shows its
-// model (core/main/ReceivedFilesModel.h).
+// model (core/models/ReceivedFilesPanelModel.h).
 #pragma once
 
-#include "desktop/qt/main/ModelDialogs.h"
-#include "core/main/ReceivedFilesModel.h"
+#include "desktop/qt/support/ModelDialogs.h"
+#include "core/models/ReceivedFilesPanelModel.h"
 
 #include <QFrame>
 
@@ -28,7 +28,7 @@ public:
 
     // What the window tells the panel (files received, the mode, the
     // language) goes to the model; the panel shows every change of it.
-    ReceivedFilesModel &model() { return m_model; }
+    ReceivedFilesPanelModel &model() { return m_model; }
 
 private:
     struct Row {
@@ -41,7 +41,7 @@ private:
     void showView();
 
     ModelDialogs m_modelDialogs;
-    ReceivedFilesModel m_model;
+    ReceivedFilesPanelModel m_model;
     std::array<Row, kReceivedFileRows> m_rows;
 };
 

@@ -2,10 +2,11 @@
 // nothing to say anything with. Both ways the start can fail end the program
 // with a message and a non-zero status.
 #include "core/message/MessageRoutines.h"
-#include "desktop/qt/text/ProgramText.h"
+#include "core/platform/ProgramTextSetup.h"
+#include "desktop/qt/support/ProgramText.h"
 #include "desktop/qt/main/QtClipboard.h"
-#include "desktop/qt/main/QtDialogs.h"
-#include "desktop/qt/main/frmMain.h"
+#include "desktop/qt/support/QtDialogs.h"
+#include "desktop/qt/main/MainWindow.h"
 
 #include <QApplication>
 
@@ -29,7 +30,7 @@ int main(int argc, char *argv[]) {
 
     tessaline::MessageRoutines routines;
     tessaline::QtClipboard clipboard;
-    tessaline::frmMain window(dialogs, routines, clipboard);
+    tessaline::MainWindow window(dialogs, routines, clipboard);
     if (!window.Startup())
         return kNoEngineStorage;
     return QApplication::exec();

@@ -124,7 +124,7 @@ void AttachFilesPanel::remove() {
 }
 
 int AttachFilesPanel::heightTwips() const {
-    const AttachFilesView &view = m_model.view();
+    const AttachFilesPanelView &view = m_model.view();
     if (!view.visible)
         return 0;
     const TwipsRect &lowest = view.listVisible ? kListPlace : kAttachPlace;
@@ -134,7 +134,7 @@ int AttachFilesPanel::heightTwips() const {
 // Filled anew on every change; the choice in it stays where it was unless
 // the model moves it.
 void AttachFilesPanel::fillList() {
-    const AttachFilesView &view = m_model.view();
+    const AttachFilesPanelView &view = m_model.view();
     std::ptrdiff_t chosen = ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
     if (view.selectionSerial != m_selectionSerial) {
         m_selectionSerial = view.selectionSerial;
@@ -156,7 +156,7 @@ void AttachFilesPanel::fillList() {
 }
 
 void AttachFilesPanel::showView() {
-    const AttachFilesView &view = m_model.view();
+    const AttachFilesPanelView &view = m_model.view();
     if (m_list == nullptr && view.visible && view.listVisible)
         makeList();
     SetText(m_attach, view.attachCaption);

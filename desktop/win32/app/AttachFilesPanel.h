@@ -1,10 +1,10 @@
 // The files to send with the message, on the main window below the action
 // buttons in encrypt mode: Attach and Remove, the total beside the limit,
 // and the list of name and size once a file is attached. Over
-// AttachFilesModel, which decides what may be attached and says refusals.
+// AttachFilesPanelModel, which decides what may be attached and says refusals.
 #pragma once
 
-#include "core/main/AttachFilesModel.h"
+#include "core/models/AttachFilesPanelModel.h"
 #include "desktop/win32/Fonts.h"
 
 #include <windows.h>
@@ -26,7 +26,7 @@ public:
     // What the window tells the panel (the mode, the language) goes to the
     // model, which also holds the files the next encryption carries; the
     // panel shows every change of it once created.
-    AttachFilesModel &model() { return m_model; }
+    AttachFilesPanelModel &model() { return m_model; }
     // The room the panel takes below the buttons now; 0 while hidden.
     int heightTwips() const;
 
@@ -36,7 +36,7 @@ private:
     void showView();
     void fillList();
 
-    AttachFilesModel m_model;
+    AttachFilesPanelModel m_model;
     HWND m_attach = nullptr;
     HWND m_remove = nullptr;
     HWND m_total = nullptr;

@@ -2,7 +2,7 @@
 // the main window, below its top edge, in which the person types a key.
 #pragma once
 
-#include "core/keys/KeyDialogModel.h"
+#include "core/models/KeyDialogModel.h"
 #include "desktop/win32/Dialogs.h"
 #include "desktop/win32/Fonts.h"
 

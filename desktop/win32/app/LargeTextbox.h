@@ -3,7 +3,7 @@
 // when it closes.
 #pragma once
 
-#include "core/main/LargeTextboxModel.h"
+#include "core/models/LargeTextboxModel.h"
 #include "desktop/win32/Clipboard.h"
 #include "desktop/win32/app/ToolWindow.h"
 

@@ -1,6 +1,6 @@
 #include "desktop/win32/app/MainWindow.h"
 
-#include "core/main/BusyCursor.h"
+#include "core/models/BusyCursor.h"
 #include "core/platform/UserNumberFormat.h"
 #include "core/text/Identity.h"
 #include "core/text/WebLink.h"

@@ -3,7 +3,7 @@
 // the person did and what the system saw.
 #pragma once
 
-#include "core/main/MainWindowModel.h"
+#include "core/models/MainWindowModel.h"
 #include "core/message/MessageRoutines.h"
 #include "desktop/win32/Clipboard.h"
 #include "desktop/win32/Dialogs.h"

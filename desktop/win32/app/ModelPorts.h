@@ -3,8 +3,8 @@
 // front-end's own.
 #pragma once
 
-#include "core/main/ClipboardAccess.h"
-#include "core/main/DialogHost.h"
+#include "core/models/ClipboardAccess.h"
+#include "core/models/DialogHost.h"
 #include "desktop/win32/Clipboard.h"
 #include "desktop/win32/Dialogs.h"
 

@@ -115,7 +115,7 @@ void QuickKeyPanel::clearClicked() {
 }
 
 void QuickKeyPanel::showModel() {
-    const QuickKeyView &v = m_model.view();
+    const QuickKeyPanelView &v = m_model.view();
     const std::u16string shown = v.keyInField ? std::u16string(m_model.strQuickKey()) : std::u16string();
     if (GetText(m_field) != shown)
         SetText(m_field, shown);

@@ -3,8 +3,8 @@
 // label. The key is only ever in the model and, while shown, in the field.
 #pragma once
 
-#include "core/keys/KeyDialogModel.h"
-#include "core/keys/QuickKeyModel.h"
+#include "core/models/KeyDialogModel.h"
+#include "core/models/QuickKeyPanelModel.h"
 #include "desktop/win32/Dialogs.h"
 #include "desktop/win32/Fonts.h"
 #include "desktop/win32/app/DpiChange.h"
@@ -50,7 +50,7 @@ private:
     std::function<void()> m_focusMainWindow;
     KeyDialogModel m_keyDialogModel;
     KeyDialog m_keyDialog;
-    QuickKeyModel m_model;
+    QuickKeyPanelModel m_model;
     HWND m_parent = nullptr;
     HWND m_keyButton = nullptr;
     HWND m_field = nullptr;

@@ -58,7 +58,7 @@ bool ReceivedFilesPanel::command(int id, int code) {
 }
 
 void ReceivedFilesPanel::showView() {
-    const ReceivedFilesView &view = m_model.view();
+    const ReceivedFilesPanelView &view = m_model.view();
     if (m_rows[0].save == nullptr) {
         const auto shown = [](const ReceivedFileRow &row) { return row.shown; };
         if (std::none_of(view.rows.begin(), view.rows.end(), shown))

@@ -1,9 +1,9 @@
 // The files that came with the last decrypted message, on the main window
 // below the action buttons: a row each with the file's name, its size, a
-// Save button and, once saved, the word that it was. Over ReceivedFilesModel.
+// Save button and, once saved, the word that it was. Over ReceivedFilesPanelModel.
 #pragma once
 
-#include "core/main/ReceivedFilesModel.h"
+#include "core/models/ReceivedFilesPanelModel.h"
 #include "desktop/win32/Fonts.h"
 #include "desktop/win32/app/Controls.h"
 
@@ -23,7 +23,7 @@ public:
     // What the window tells the panel (files received, the mode, the
     // language) goes to the model; the panel shows every change of it once
     // created.
-    ReceivedFilesModel &model() { return m_model; }
+    ReceivedFilesPanelModel &model() { return m_model; }
 
     void create(HWND parent, int leftTwips, int topTwips, int firstId, const Font &font);
     // A notification from one of the panel's controls; false when not ours.
@@ -34,7 +34,7 @@ private:
     void makeRows();
     void showView();
 
-    ReceivedFilesModel m_model;
+    ReceivedFilesPanelModel m_model;
     struct Row {
         HWND save = nullptr;
         HWND name = nullptr;

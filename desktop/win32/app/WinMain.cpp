@@ -2,6 +2,7 @@
 // is nothing to say anything with. Both ways the start can fail end the
 // program with a message and a non-zero status, as on Linux.
 #include "core/message/MessageRoutines.h"
+#include "core/platform/ProgramTextSetup.h"
 #include "core/text/Identity.h"
 #include "core/text/ProgramText.h"
 #include "desktop/win32/Win32Dialogs.h"

@@ -2,6 +2,7 @@
 // texts in English; a test that switches the language leaves it English.
 #pragma once
 
+#include "core/platform/ProgramTextSetup.h"
 #include "core/text/ProgramText.h"
 #include "core/text/Unicode.h"
 

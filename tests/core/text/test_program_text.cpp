@@ -1,5 +1,6 @@
 #include "core/text/ProgramText.h"
 
+#include "core/platform/ProgramTextSetup.h"
 #include "core/text/Entries.h"
 #include "core/text/TextTable.h"
 #include "core/text/Unicode.h"

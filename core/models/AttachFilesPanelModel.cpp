@@ -1,0 +1,116 @@
+#include "core/models/AttachFilesPanelModel.h"
+
+#include "core/message/NoticeText.h"
+#include "core/text/Caption.h"
+#include "core/text/Entries.h"
+#include "core/text/ProgramText.h"
+
+#include <algorithm>
+
+namespace tessaline {
+
+namespace {
+
+std::u16string NativeSeparators(std::u16string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+#endif
+    return path;
+}
+
+// The folder of a path the dialog handed back, written either way.
+std::u16string FolderOf(std::u16string_view path) {
+    const std::size_t slash = path.find_last_of(u"/\\");
+    if (slash == std::u16string_view::npos)
+        return {};
+    return std::u16string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+}  // namespace
+
+AttachFilesPanelModel::AttachFilesPanelModel(DialogHost &dialogs, std::u16string folder, NumberFormat format)
+    : m_dialogs(dialogs), m_format(std::move(format)), m_folder(std::move(folder)) {
+    SetLanguageDependentText();
+}
+
+void AttachFilesPanelModel::SetLanguageDependentText() {
+    m_view.attachCaption = GetProgramText(entries::kAttachFileCaption);
+    m_view.removeCaption = GetProgramText(entries::kRemoveFileCaption);
+    m_view.listName = GetPlainProgramText(entries::kAttachedFilesName);
+    refresh();
+    changed();
+}
+
+void AttachFilesPanelModel::setEncryptMode(bool encrypt) {
+    // The main window passes its mode on every showing, once a second: only
+    // a real change is told, or the panel would rebuild its list and lose
+    // the row chosen for Remove.
+    if (m_view.visible == encrypt)
+        return;
+    m_view.visible = encrypt;
+    changed();
+}
+
+void AttachFilesPanelModel::cmdAttachFile_Click() {
+    // A full list is said before anyone chooses a file in vain.
+    if (const AttachOutcome room = m_outgoing.roomForMore(); !room.added()) {
+        refuse(room);
+        return;
+    }
+    const std::u16string path =
+        m_dialogs.chooseFile({FileDialogKind::Open, GetPlainProgramText(entries::kAttachFileCaption), m_folder, {}});
+    if (path.empty())
+        return;
+    if (std::u16string folder = FolderOf(path); !folder.empty())
+        m_folder = std::move(folder);
+    const AttachOutcome outcome = m_outgoing.add(path);
+    if (!outcome.added()) {
+        refuse(outcome);
+        return;
+    }
+    refresh();
+    select(static_cast<std::ptrdiff_t>(m_view.rows.size()) - 1);
+    changed();
+}
+
+void AttachFilesPanelModel::cmdRemoveFile_Click(std::ptrdiff_t row) {
+    if (row < 0 || row >= static_cast<std::ptrdiff_t>(m_view.rows.size()))
+        return;
+    m_outgoing.remove(row);
+    refresh();
+    const auto count = static_cast<std::ptrdiff_t>(m_view.rows.size());
+    if (count > 0)
+        select(std::min(row, count - 1));
+    else
+        ++m_view.attachFocusSerial;
+    changed();
+}
+
+void AttachFilesPanelModel::refuse(const AttachOutcome &outcome) {
+    AttachOutcome shown = outcome;
+    shown.path = NativeSeparators(outcome.path);
+    m_dialogs.show({AttachRefusalText(shown, GetProgramText, m_format), GetPlainProgramText(entries::kAttachFileCaption),
+                    DialogIcon::Exclamation, DialogButtons::Ok});
+}
+
+void AttachFilesPanelModel::select(std::ptrdiff_t row) {
+    m_view.selected = row;
+    ++m_view.selectionSerial;
+}
+
+void AttachFilesPanelModel::changed() const {
+    if (m_changed)
+        m_changed();
+}
+
+void AttachFilesPanelModel::refresh() {
+    m_view.rows.clear();
+    for (const AttachedFile &file : m_outgoing.files())
+        m_view.rows.push_back({file.name, FormatKilobytes(file.size, m_format)});
+    const bool any = !m_view.rows.empty();
+    m_view.listVisible = any;
+    m_view.removeEnabled = any;
+    m_view.totalText = AttachedTotalText(m_outgoing.totalSize(), GetProgramText, m_format);
+}
+
+}  // namespace tessaline

@@ -1,0 +1,435 @@
+#include "core/models/MainWindowModel.h"
+
+#include "core/models/FileLoadBox.h"
+#include "core/files/TextFile.h"
+#include "core/platform/ProgramTextSetup.h"
+#include "core/text/Caption.h"
+#include "core/message/NoticeText.h"
+#include "core/text/Entries.h"
+#include "core/text/LineEnds.h"
+#include "core/text/Unicode.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace tessaline {
+
+namespace {
+
+constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr double kSmallButtonPoints = 8;
+
+DialogIcon ToDialogIcon(NoticeIcon icon) {
+    switch (icon) {
+    case NoticeIcon::Information: return DialogIcon::Information;
+    case NoticeIcon::Exclamation: return DialogIcon::Exclamation;
+    case NoticeIcon::Critical: return DialogIcon::Critical;
+    case NoticeIcon::None: break;
+    }
+    return DialogIcon::None;
+}
+
+// A path as the person knows it: with the platform's separators.
+std::u16string NativeSeparators(std::u16string path) {
+#ifdef _WIN32
+    for (char16_t &c : path)
+        if (c == u'/') c = u'\\';
+#endif
+    return path;
+}
+
+// As UTF-8, which the standard library reads as such on every system.
+std::filesystem::path FilePath(std::u16string_view path) {
+    const std::string utf8 = ToUtf8(path);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+MessageNotice EngineStorageNotice(int result, const EngineLoadFailure &failure) {
+    if (result == TSN_STORAGE_READY)
+        return {};
+    if (result != kEngineUnavailable)
+        return StorageUnavailableNotice();
+    return EngineUnusableNotice(NativeSeparators(failure.fileName), failure.reason, failure.missing);
+}
+
+}  // namespace
+
+MainWindowModel::MainWindowModel(MessageRoutines &routines, ClipboardAccess &clipboard, DialogHost &dialogs,
+                                 NumberFormat format)
+    : m_routines(routines), m_dialogs(dialogs), m_clipboard(clipboard), m_clipboardWatch(clipboard),
+      m_format(std::move(format)) {}
+
+MainWindowModel::~MainWindowModel() { releaseEngine(); }
+
+bool MainWindowModel::startup(const LanguageSettingPlace &settings) {
+    m_startupCompleted = false;
+    m_settings = settings;
+    setMode(true);
+    const int storage = m_routines.AllocateEngineStorage();
+    const MessageNotice storageNotice = EngineStorageNotice(storage, m_routines.engineLibrary().failure());
+    if (!storageNotice.isEmpty()) {
+        showNotice(storageNotice);
+        return false;
+    }
+    m_engineHeld = true;
+    const int saved = ReadLanguageSetting(m_settings.keyPath, m_settings.folder);
+    SetCurrentLanguage(saved == kLanguageGerman ? kLanguageGerman : kLanguageEnglish);
+    SetLanguageDependentText();
+    m_lastAppliedLanguage = CurrentLanguage();
+    saveLanguage();
+    return true;
+}
+
+void MainWindowModel::windowShown() {
+    m_shown = true;
+    m_view.encryptEnabled = m_view.encrypt;
+    SetTheFocus();
+    m_startupCompleted = true;
+}
+
+void MainWindowModel::quit() { releaseEngine(); }
+
+void MainWindowModel::releaseEngine() {
+    if (!m_engineHeld)
+        return;
+    m_engineHeld = false;
+    m_routines.ReleaseEngineStorage();
+}
+
+// Each mode keeps its own text. Choosing the mode already shown swaps nothing,
+// so that its kept text is never overwritten by the shown one.
+void MainWindowModel::setMode(bool encrypt) {
+    const bool changed = encrypt != m_view.encrypt;
+    m_view.encrypt = encrypt;
+    m_view.textReadOnly = !encrypt;
+    m_view.copyFromClipboardEnabled = encrypt;
+    m_view.loadEnabled = encrypt;
+    if (changed) {
+        const int shown = encrypt ? 0 : 1;
+        m_modeText[1 - shown] = std::move(m_text);
+        replaceText(std::exchange(m_modeText[shown], std::u16string()));
+    }
+    if (encrypt && m_shown) {
+        focus(MainFocus::TextBox);
+        moveCaret(TextCaret::End);
+    }
+    m_view.encryptEnabled = encrypt;
+    m_view.decryptEnabled = !encrypt;
+    UpdateClipboardStatus();
+    SetTheFocus();
+}
+
+TextLimitCut MainWindowModel::textChanged(std::u16string_view text, std::ptrdiff_t caret) {
+    m_text.assign(text);
+    const TextLimitCut cut = CutToLimit(m_text, caret, kMaxMessageSize);
+    if (!cut.needed)
+        return cut;
+    showBox(TextBoxLimitText(kMaxMessageSize, m_format), TextBoxLimitTitle(), DialogIcon::Information);
+    m_text.erase(static_cast<std::size_t>(cut.position), static_cast<std::size_t>(cut.count));
+    return cut;
+}
+
+// A text that arrives whole (loaded, copied, handed back) keeps its
+// beginning; only typing removes the character in front of the caret.
+void MainWindowModel::replaceText(std::u16string text) {
+    const TextLimitCut cut = CutToLimit(text, static_cast<std::ptrdiff_t>(text.size()), kMaxMessageSize);
+    if (cut.needed) {
+        showBox(TextBoxLimitText(kMaxMessageSize, m_format), TextBoxLimitTitle(), DialogIcon::Information);
+        text.erase(static_cast<std::size_t>(cut.position), static_cast<std::size_t>(cut.count));
+    }
+    m_text = std::move(text);
+    ++m_view.textSerial;
+}
+
+void MainWindowModel::moveCaret(TextCaret caret) {
+    m_view.caret = caret;
+    ++m_view.caretSerial;
+}
+
+void MainWindowModel::focus(MainFocus target) {
+    m_view.focus = target;
+    ++m_view.focusSerial;
+}
+
+void MainWindowModel::clockTick() {
+    UpdateTextboxStatus();
+    UpdateClipboardStatus();
+    const bool hasText = !m_text.empty();
+    m_view.clearEnabled = hasText;
+    m_view.saveEnabled = hasText;
+    m_view.enlargeEnabled = hasText;
+}
+
+// The count is the record's, in which every line break is CR LF, so that it
+// agrees with the limit and with what a Windows peer's text box shows.
+void MainWindowModel::UpdateTextboxStatus() {
+    m_view.textboxStatus = TextboxStatusText(static_cast<std::int64_t>(RecordLength(m_text)), m_format);
+}
+
+void MainWindowModel::UpdateClipboardStatus() {
+    // A large clipboard held by another program takes a while to read; the
+    // window is shown first and the status follows.
+    if (!m_startupCompleted)
+        return;
+    const ClipboardWatch::Status status = m_clipboardWatch.status();
+    if (status.readable) {
+        m_view.clipboardStatus = ClipboardStatusText(status.length, m_format);
+        return;
+    }
+    m_view.clipboardStatus.clear();
+    if (status.reportFailure)
+        showBox(ClipboardErrorText(status.failure.outOfMemory, status.failure.description),
+                GetProgramText(entries::kErrorTitle), DialogIcon::Exclamation);
+}
+
+void MainWindowModel::clipboardStatusClicked() {
+    m_clipboardWatch.markChanged();
+    UpdateClipboardStatus();
+}
+
+void MainWindowModel::cmdClearTextbox_Click() {
+    replaceText({});
+    UpdateTextboxStatus();
+}
+
+void MainWindowModel::cmdCopyFromClipboard_Click() {
+    const std::u16string title = GetPlainProgramText(entries::kCopyFromClipboard);
+    std::u16string text;
+    ClipboardFailure failure;
+    if (!m_clipboardWatch.read(text, failure)) {
+        showBox(ClipboardErrorText(failure.outOfMemory, failure.description), GetProgramText(entries::kErrorTitle),
+                DialogIcon::Exclamation);
+        return;
+    }
+    if (text.empty()) {
+        showBox(GetProgramText(entries::kClipboardEmpty), title, DialogIcon::None);
+        return;
+    }
+    const auto length = static_cast<std::int64_t>(RecordLength(text));
+    if (length > kMaxMessageSize) {
+        showBox(ClipboardTooLongText(length, kMaxMessageSize, m_format), title, DialogIcon::Information);
+        return;
+    }
+    replaceText(std::move(text));
+    m_copiedLength = length;
+    UpdateTextboxStatus();
+}
+
+void MainWindowModel::textShown(std::u16string_view shown) {
+    m_text.assign(shown);
+    const std::int64_t copied = std::exchange(m_copiedLength, 0);
+    if (copied > 0 && static_cast<std::int64_t>(RecordLength(m_text)) < copied)
+        showBox(GetProgramText(entries::kTextboxTookLess), GetPlainProgramText(entries::kCopyFromClipboard),
+                DialogIcon::Exclamation);
+}
+
+void MainWindowModel::cmdLoadTextbox_Click() {
+    const std::u16string path =
+        m_dialogs.chooseFile({FileDialogKind::Open, GetProgramText(entries::kOpenFileTitle), m_fileFolder, {}});
+    if (path.empty()) {
+        SetTheFocus();
+        return;
+    }
+    loadFile(path);
+}
+
+void MainWindowModel::fileDropped(std::u16string_view path) {
+    if (m_view.loadEnabled)
+        loadFile(path);
+}
+
+void MainWindowModel::loadFile(std::u16string_view path) {
+    TextFileLoad load = LoadTextFile(FilePath(path), kMaxMessageSize);
+    if (load.result == TextFileLoadResult::Loaded) {
+        replaceText(std::move(load.text));
+        SetTheFocus();
+        return;
+    }
+    if (load.result == TextFileLoadResult::TooLarge) {
+        TooLargeErrMsg(std::u16string(path) + u' ' + GetProgramText(entries::kFileTooLarge) + u": " +
+                       FormatSizeText(load.size, false, m_format));
+        return;
+    }
+    // What was read before a read error is not the file's text.
+    if (load.result == TextFileLoadResult::ReadError)
+        replaceText({});
+    FileLoadBox box = FileLoadRefusal(load, path);
+    showBox(std::move(box.text), std::move(box.title), DialogIcon::Exclamation);
+    if (load.result == TextFileLoadResult::ReadError)
+        SetTheFocus();
+}
+
+void MainWindowModel::cmdSaveTextbox_Click() {
+    if (m_text.empty()) {
+        showBox(GetProgramText(entries::kTextboxEmpty), {}, DialogIcon::Exclamation);
+        return;
+    }
+    const std::u16string path =
+        m_dialogs.chooseFile({FileDialogKind::Save, GetProgramText(entries::kSaveFileTitle), m_fileFolder, {}});
+    if (!path.empty()) {
+        FileWriteError error;
+        if (!WriteTextFile(m_text, path, &error))
+            showBox(FileNotSavedText(NativeSeparators(path), error.reason, error.leftIncomplete),
+                    GetProgramText(entries::kErrorTitle), DialogIcon::Exclamation);
+    }
+    SetTheFocus();
+}
+
+// The button may still be enabled for a text emptied since the last tick.
+bool MainWindowModel::cmdEnlargeTextbox_Click() {
+    if (!m_text.empty())
+        return true;
+    showBox(GetProgramText(entries::kTextboxEmpty), {}, DialogIcon::Exclamation);
+    return false;
+}
+
+void MainWindowModel::enlargedTextClosed(std::u16string_view text) {
+    if (text != m_text)
+        replaceText(std::u16string(text));
+    moveCaret(TextCaret::Start);
+}
+
+void MainWindowModel::cmdEncryptMessage_Click(std::u16string_view key, std::span<const AttachedFile> files) {
+    const auto confirm = [this](std::size_t count, std::u16string_view characters) {
+        const MessageBoxRequest question{
+            ConfirmUnmappableText(static_cast<std::int64_t>(count), characters, m_format),
+            GetProgramText(entries::kEncryptTitle), DialogIcon::Exclamation, DialogButtons::YesNo};
+        return m_dialogs.show(question) == DialogAnswer::Yes;
+    };
+    EncryptOutcome outcome = m_routines.EncryptMessage(m_text, key, confirm, files);
+    if (outcome.text != m_text)
+        replaceText(std::move(outcome.text));
+    if (outcome.reason == OutcomeReason::Cancelled)
+        return;
+    showNotice(outcome.notice);
+    if (outcome.reason != OutcomeReason::Succeeded)
+        return;
+    // The characters cob wrote, CR LF line ends included, are ASCII.
+    const std::u16string message(outcome.messageText.begin(), outcome.messageText.end());
+    const auto size = static_cast<std::int64_t>(message.size());
+    ClipboardFailure failure;
+    const bool written = m_clipboard.writeText(message, failure);
+    m_clipboardWatch.markChanged();
+    UpdateClipboardStatus();
+    if (written)
+        showNotice(MessageSizeNotice(size));
+    else
+        showNotice(ClipboardWriteFailedNotice(size, ClipboardErrorText(failure.outOfMemory, failure.description)));
+}
+
+bool MainWindowModel::decryptStarts() {
+    ClipboardFailure failure;
+    if (!m_clipboardWatch.read(m_clipboardText, failure)) {
+        showBox(ClipboardErrorText(failure.outOfMemory, failure.description), GetProgramText(entries::kErrorTitle),
+                DialogIcon::Exclamation);
+        return false;
+    }
+    UpdateClipboardStatus();
+    m_decrypting = true;
+    return true;
+}
+
+DecryptOutcome MainWindowModel::runDecryption(std::u16string_view key) {
+    return m_routines.DecryptMessage(m_clipboardText, key);
+}
+
+void MainWindowModel::decryptFinished(const DecryptOutcome &outcome) {
+    m_decrypting = false;
+    // A mail archive may be large; it is not kept beyond its decryption.
+    std::u16string().swap(m_clipboardText);
+    if (outcome.textRead)
+        replaceText(outcome.text);
+    showNotice(outcome.notice, outcome.recoveryNotice);
+    UpdateTextboxStatus();
+}
+
+// addition, when there is one, follows the notice's text in the same box.
+void MainWindowModel::showNotice(const MessageNotice &notice, const MessageNotice &addition) {
+    if (notice.isEmpty())
+        return;
+    const bool german = GermanTexts();
+    std::u16string text = NoticeText(notice, GetProgramText, german, m_format);
+    if (!addition.isEmpty())
+        text += std::u16string(kLineEnd) + std::u16string(kLineEnd) +
+                NoticeText(addition, GetProgramText, german, m_format);
+    showBox(std::move(text), NoticeTitle(notice, GetProgramText), ToDialogIcon(notice.icon));
+}
+
+void MainWindowModel::showBox(std::u16string text, std::u16string title, DialogIcon icon) {
+    m_dialogs.show({std::move(text), std::move(title), icon, DialogButtons::Ok});
+}
+
+void MainWindowModel::TooLargeErrMsg(std::u16string_view strMsg) {
+    // German writes the unit with a capital B.
+    std::u16string text(strMsg);
+    text += kLineEnd;
+    text += kLineEnd;
+    text += GetProgramText(entries::kSizeLimit) + u' ' + FormatSizeText(kMaxMessageSize, GermanTexts(), m_format) + u'.';
+    showBox(std::move(text), GetProgramText(entries::kTooLargeTitle), DialogIcon::Exclamation);
+}
+
+void MainWindowModel::ShowNoKeyMessage() { showNotice(NoKeyNotice(m_view.encrypt)); }
+
+void MainWindowModel::SetTheFocus() {
+    if (!m_shown)
+        return;
+    const QuickKeyState key = m_quickKeyState ? m_quickKeyState() : QuickKeyState{};
+    if (!key.hasKey && key.keyButtonEnabled)
+        focus(MainFocus::QuickKey);
+    else if (!m_view.encrypt && m_view.decryptEnabled)
+        focus(MainFocus::DecryptButton);
+    else if (m_view.encryptEnabled)
+        focus(MainFocus::EncryptButton);
+    UpdateTextboxStatus();
+    UpdateClipboardStatus();
+}
+
+void MainWindowModel::SetLanguageDependentText() {
+    const int language = CurrentLanguage();
+    MainWindowCaptions &c = m_view.captions;
+    c.languages = LanguageListItems();
+    c.buttonPoints = language == kLanguageEnglish ? kActionButtonPoints : kSmallButtonPoints;
+    c.lblLanguage = GetProgramText(entries::kLanguageLabel);
+    c.optEncrypt = GetProgramText(entries::kEncryptOption);
+    c.optDecrypt = GetProgramText(entries::kDecryptOption);
+    c.cmdClearTextbox = GetProgramText(entries::kClearTextbox);
+    c.cmdCopyFromClipboard = GetProgramText(entries::kCopyFromClipboard);
+    c.cmdLoadTextbox = GetProgramText(entries::kLoadTextbox);
+    c.cmdSaveTextbox = GetProgramText(entries::kSaveTextbox);
+    c.cmdEnlargeTextbox = GetProgramText(entries::kEnlargeTextbox);
+    c.textBoxName = GetPlainProgramText(entries::kTextBoxName);
+    UpdateTextboxStatus();
+    UpdateClipboardStatus();
+    c.cmdEncryptMessage = GetProgramText(entries::kEncryptButton);
+    c.cmdDecryptMessage = GetProgramText(entries::kDecryptButton);
+    c.cmdHelp = GetProgramText(entries::kHelpButton);
+    c.cmdQuit = GetProgramText(entries::kQuitButton);
+    c.lblCopyright = GetProgramText(entries::kCopyrightNotice);
+    c.lblPublisher = GetProgramText(entries::kPublisherName);
+    m_view.language = language;
+    ++m_view.languageSerial;
+}
+
+void MainWindowModel::saveLanguage() { SaveLanguageSetting(m_settings.keyPath, m_settings.folder); }
+
+void MainWindowModel::languageChosen(int language) {
+    SetCurrentLanguage(language);
+    if (language != m_lastAppliedLanguage) {
+        SetLanguageDependentText();
+        m_lastAppliedLanguage = language;
+        saveLanguage();
+    }
+    SetTheFocus();
+}
+
+void MainWindowModel::lblLanguage_DblClick() { languageChosen(ToggleLanguage()); }
+
+// The captions were applied already when this window made the change.
+void MainWindowModel::languageChangedElsewhere() {
+    if (CurrentLanguage() == m_lastAppliedLanguage)
+        return;
+    SetLanguageDependentText();
+    m_lastAppliedLanguage = CurrentLanguage();
+}
+
+}  // namespace tessaline

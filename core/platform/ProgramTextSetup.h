@@ -1,0 +1,29 @@
+// Where the program's texts come from on this system: the text table beside
+// the executable, and the language saved in the settings.
+#pragma once
+
+#include "core/text/ProgramText.h"
+
+#include <string>
+#include <string_view>
+
+namespace tessaline {
+
+// Loads fileName from the executable's folder (ExecutableFolder), as
+// LoadProgramTextFile loads a path.
+ProgramTextLoad LoadProgramText(std::u16string_view fileName = kProgramTextFile);
+
+// The language stored as value "Language" under the settings key keyPath
+// ("Software\<publisher>\<product code>"): German only when the read succeeded
+// and the value is exactly "DE"; English in every other case, including an
+// unreadable or damaged settings file or an empty key path. folder: where the
+// settings files lie (Settings.h), empty for the user's own. Does not change
+// the current language.
+int ReadLanguageSetting(std::u16string_view keyPath, std::u16string_view folder = {});
+
+// Stores the current language there ("DE" for German, "EN" otherwise) and
+// returns the settings store's status (first character "0" on success); a
+// failure changes nothing else.
+std::u16string SaveLanguageSetting(std::u16string_view keyPath, std::u16string_view folder = {});
+
+}  // namespace tessaline

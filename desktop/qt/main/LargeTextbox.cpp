@@ -1,0 +1,151 @@
+#include "desktop/qt/main/LargeTextbox.h"
+
+#include "desktop/qt/support/CoreStrings.h"
+#include "desktop/qt/support/AltNeverTypes.h"
+#include "desktop/qt/support/ReturnPressesButton.h"
+#include "desktop/qt/main/TextboxDrop.h"
+#include "desktop/qt/support/Twips.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+namespace tessaline {
+
+namespace {
+
+constexpr int kMarginTwips = 105;
+constexpr int kCloseWidthTwips = 1590;
+constexpr int kButtonHeightTwips = 330;
+constexpr double kTextPointSize = 9;
+
+// Clipboard managers keep no history of data carrying this mark. A decrypted
+// message is plaintext the user meant to read, not to keep in such a history.
+const QString kPasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+const QByteArray kSecret = QByteArrayLiteral("secret");
+
+}  // namespace
+
+LargeTextbox::LargeTextbox(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("LargeTextbox"));
+    setWindowTitle(QStringLiteral("Textbox"));
+    setModal(true);
+    setMinimumSize(TwipsToPixels(kLargeTextboxMinWidth), TwipsToPixels(kLargeTextboxMinHeight));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(128, 128, 255));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    txbText = new QPlainTextEdit(this);
+    txbText->setObjectName(QStringLiteral("txbText"));
+    txbText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(kTextPointSize);
+    txbText->setFont(fixed);
+    QPalette white = txbText->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    txbText->setPalette(white);
+
+    cmdCopyToClipboard = new QPushButton(this);
+    cmdCopyToClipboard->setObjectName(QStringLiteral("cmdCopyToClipboard"));
+    cmdClose = new QPushButton(this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    // Return presses the button that has the focus, else Close; in the text
+    // box it starts a new line while the text can be edited.
+    cmdClose->setDefault(true);
+    cmdClose->setMinimumWidth(TwipsToPixels(kCloseWidthTwips));
+    for (QPushButton *button : {cmdCopyToClipboard, cmdClose})
+        button->setMinimumHeight(TwipsToPixels(kButtonHeightTwips));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdCopyToClipboard);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    const int margin = TwipsToPixels(kMarginTwips);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(txbText, 1);
+    layout->addLayout(buttons);
+
+    // The caption follows the selection however it is made, with the mouse or
+    // with the keyboard.
+    connect(txbText, &QPlainTextEdit::selectionChanged, this, [this] {
+        m_model.selectionChanged(txbText->textCursor().hasSelection());
+        showView();
+    });
+    connect(cmdCopyToClipboard, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    ReturnPressesFocusedButton(this);
+    AltNeverTypes();
+    // Files are loaded in the main window only; here no address is dropped in.
+    AcceptFileDrops(txbText);
+
+    SetLanguageDependentText();
+}
+
+void LargeTextbox::SetLanguageDependentText() {
+    m_model.SetLanguageDependentText();
+    showView();
+}
+
+// The Copy button is at least as wide as the model asks, wider when the
+// system font needs more.
+void LargeTextbox::showView() {
+    const LargeTextboxView &view = m_model.view();
+    cmdClose->setText(ToQString(view.closeCaption));
+    txbText->setAccessibleName(ToQString(view.textBoxName));
+    txbText->setReadOnly(view.readOnly);
+    cmdCopyToClipboard->setText(ToQString(view.copyCaption));
+    cmdCopyToClipboard->setMinimumWidth(TwipsToPixels(view.copyWidthTwips));
+    if (view.deselectSerial != m_deselectSerial) {
+        m_deselectSerial = view.deselectSerial;
+        QTextCursor cursor = txbText->textCursor();
+        cursor.clearSelection();
+        txbText->setTextCursor(cursor);
+        cmdClose->setFocus();
+    }
+}
+
+void LargeTextbox::Prepare(QWidget *mainWindow, const QString &text, bool decryptMode) {
+    if (mainWindow) {
+        move(mainWindow->x(), mainWindow->y() + TwipsToPixels(kLargeTextboxTopBelowMain));
+        resize(mainWindow->width(), mainWindow->height() - TwipsToPixels(kLargeTextboxShorterThanMain));
+    }
+    txbText->setPlainText(text);
+    txbText->moveCursor(QTextCursor::Start);
+    m_model.open(decryptMode);
+    showView();
+    txbText->setFocus();
+}
+
+QString LargeTextbox::Edit(QWidget *mainWindow, const QString &text, bool decryptMode) {
+    Prepare(mainWindow, text, decryptMode);
+    exec();
+    return Text();
+}
+
+QString LargeTextbox::Text() const { return txbText->toPlainText(); }
+
+void LargeTextbox::CopyToClipboard() {
+    const QTextCursor cursor = txbText->textCursor();
+    // The fragment's plain text, not selectedText(), which separates lines
+    // with U+2029 instead of line feeds.
+    const QString selected = cursor.hasSelection() ? cursor.selection().toPlainText() : QString();
+    const QString whole = txbText->toPlainText();
+    const LargeTextboxModel::Copy copy = m_model.cmdCopyToClipboard_Click(CoreView(whole), CoreView(selected));
+    auto *data = new QMimeData;
+    data->setText(ToQString(copy.text));
+    if (copy.secret) data->setData(kPasswordManagerHint, kSecret);
+    QGuiApplication::clipboard()->setMimeData(data);
+    showView();
+}
+
+}  // namespace tessaline

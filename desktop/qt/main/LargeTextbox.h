@@ -1,0 +1,44 @@
+// frmLargeTextbox, the enlarged text box: the main window's text in a window as
+// large as the main window, for reading, editing (in encrypt mode only) and
+// copying. It is modal; whatever it holds when it closes, by Close or by its
+// close box, goes back to the main window.
+#pragma once
+
+#include "core/models/LargeTextboxModel.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tessaline {
+
+class LargeTextbox final : public QDialog {
+public:
+    explicit LargeTextbox(QWidget *parent = nullptr);
+
+    // Places the window over mainWindow and fills it with text, read-only in
+    // decrypt mode; then shows it modally and returns its text once closed.
+    QString Edit(QWidget *mainWindow, const QString &text, bool decryptMode);
+
+    // The steps of Edit before the window is shown.
+    void Prepare(QWidget *mainWindow, const QString &text, bool decryptMode);
+    QString Text() const;
+
+    // The captions that follow the language.
+    void SetLanguageDependentText();
+
+private:
+    void showView();
+    void CopyToClipboard();
+
+    LargeTextboxModel m_model;
+    std::uint64_t m_deselectSerial = 0;
+    QPlainTextEdit *txbText;
+    QPushButton *cmdCopyToClipboard;
+    QPushButton *cmdClose;
+};
+
+}  // namespace tessaline

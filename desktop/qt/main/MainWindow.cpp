@@ -1,0 +1,327 @@
+#include "desktop/qt/main/MainWindow.h"
+
+#include "desktop/qt/main/AttachFilesPanel.h"
+#include "desktop/qt/main/BusyWork.h"
+#include "desktop/qt/support/CoreStrings.h"
+#include "desktop/qt/support/Dialogs.h"
+#include "core/text/Identity.h"
+#include "core/message/MessageRoutines.h"
+#include "desktop/qt/support/ProgramText.h"
+#include "desktop/qt/keys/QuickKeyPanel.h"
+#include "desktop/qt/main/ReceivedFilesPanel.h"
+#include "desktop/qt/support/SettingsStore.h"
+#include "desktop/qt/main/LocaleNumberFormat.h"
+#include "desktop/qt/main/HelpWindow.h"
+#include "desktop/qt/keys/KeyDialog.h"
+#include "desktop/qt/main/LargeTextbox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace tessaline {
+
+namespace {
+
+void SetBold(QWidget *widget, bool bold) {
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+void SetPointSize(QWidget *widget, qreal points) {
+    QFont font = widget->font();
+    font.setPointSizeF(points);
+    widget->setFont(font);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines, ClipboardPort &clipboard, QWidget *parent)
+    : QWidget(parent), m_dialogs(dialogs), m_modelDialogs(dialogs, this),
+      m_clipboardMonitor(clipboard, [this] { m_model.clipboardChanged(); }),
+      m_model(routines, m_clipboardMonitor, m_modelDialogs, DefaultNumberFormat()) {
+    setObjectName(QStringLiteral("MainWindow"));
+    buildControls();
+    m_model.setQuickKeyState([this] {
+        return QuickKeyState{!m_quickKey->strQuickKey().isEmpty(), m_quickKey->keyButton()->isEnabled()};
+    });
+    m_model.setFileFolder(QDir::homePath().toStdU16String());
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::Startup() {
+    m_quickKey->setStartupCompleted(false);
+    // The language is kept under the identity's settings key.
+    SetProgramIdentity(FormProgramIdentity());
+    const LanguageSettingPlace settings{CurrentProgramIdentity().settingsKeyPath,
+                                        SettingsFolder().toStdU16String()};
+    if (!m_model.startup(settings))
+        return false;
+    setWindowTitle(ToQString(CurrentProgramIdentity().windowCaption()));
+    m_quickKey->ClearAtStartup();
+    showView();
+
+    show();
+    m_clock->start();
+    m_model.windowShown();
+    m_quickKey->setStartupCompleted(true);
+    showView();
+    // A large clipboard held by another program takes a while to read: the
+    // window is drawn first.
+    QTimer::singleShot(0, this, &MainWindow::UpdateClipboardStatus);
+    return true;
+}
+
+QString MainWindow::strQuickKey() const { return m_quickKey->strQuickKey(); }
+
+void MainWindow::showView() {
+    const MainWindowView &view = m_model.view();
+    if (view.languageSerial != m_languageSerial) {
+        m_languageSerial = view.languageSerial;
+        applyCaptions();
+    }
+    m_cboLanguage->setCurrentIndex(m_cboLanguage->findData(view.language));
+
+    {
+        const QSignalBlocker blockEncrypt(m_optEncrypt);
+        const QSignalBlocker blockDecrypt(m_optDecrypt);
+        m_optEncrypt->setChecked(view.encrypt);
+        m_optDecrypt->setChecked(!view.encrypt);
+    }
+    SetBold(m_optEncrypt, view.encrypt);
+    SetBold(m_optDecrypt, !view.encrypt);
+    m_txbText->setReadOnly(view.textReadOnly);
+    m_cmdCopyFromClipboard->setEnabled(view.copyFromClipboardEnabled);
+    m_cmdLoadTextbox->setEnabled(view.loadEnabled);
+    m_cmdClearTextbox->setEnabled(view.clearEnabled);
+    m_cmdSaveTextbox->setEnabled(view.saveEnabled);
+    m_cmdEnlargeTextbox->setEnabled(view.enlargeEnabled);
+    m_cmdEncryptMessage->setEnabled(view.encryptEnabled);
+    m_cmdDecryptMessage->setEnabled(view.decryptEnabled);
+    m_attachFiles->model().setEncryptMode(view.encrypt);
+    m_receivedFiles->model().setDecryptMode(!view.encrypt);
+
+    if (view.textSerial != m_textSerial) {
+        m_textSerial = view.textSerial;
+        // The text box reports the text back through its change handler.
+        const QString text = ToQString(m_model.text());
+        if (text != m_txbText->toPlainText())
+            m_txbText->setPlainText(text);
+        m_model.textShown(CoreView(m_txbText->toPlainText()));
+    }
+    if (view.caretSerial != m_caretSerial) {
+        m_caretSerial = view.caretSerial;
+        m_txbText->moveCursor(view.caret == TextCaret::Start ? QTextCursor::Start : QTextCursor::End);
+    }
+    m_lblTextbox->setText(ToQString(view.textboxStatus));
+    m_lblClipboard->setText(ToQString(view.clipboardStatus));
+
+    if (view.focusSerial != m_focusSerial) {
+        m_focusSerial = view.focusSerial;
+        if (isVisible() && isEnabled()) {
+            switch (view.focus) {
+            case MainFocus::TextBox:
+                if (m_txbText->isEnabled()) m_txbText->setFocus();
+                break;
+            case MainFocus::QuickKey: m_quickKey->keyButton()->setFocus(); break;
+            case MainFocus::DecryptButton: m_cmdDecryptMessage->setFocus(); break;
+            case MainFocus::EncryptButton: m_cmdEncryptMessage->setFocus(); break;
+            }
+        }
+    }
+}
+
+void MainWindow::optEncrypt_Click() {
+    m_model.optEncrypt_Click();
+    showView();
+}
+
+void MainWindow::optDecrypt_Click() {
+    m_model.optDecrypt_Click();
+    showView();
+}
+
+// The model keeps the text box's text and says what an over-long one loses;
+// the removal here is reported back like any other change.
+void MainWindow::txbText_Change() {
+    const QString text = m_txbText->toPlainText();
+    const TextLimitCut cut = m_model.textChanged(CoreView(text), m_txbText->textCursor().position());
+    if (!cut.needed)
+        return;
+    QTextCursor cursor(m_txbText->document());
+    cursor.setPosition(static_cast<int>(cut.position));
+    cursor.setPosition(static_cast<int>(cut.position + cut.count), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setPosition(static_cast<int>(cut.position));
+    m_txbText->setTextCursor(cursor);
+}
+
+void MainWindow::Clock_Tick() {
+    m_model.clockTick();
+    showView();
+}
+
+void MainWindow::UpdateClipboardStatus() {
+    m_model.UpdateClipboardStatus();
+    showView();
+}
+
+void MainWindow::cmdEncryptMessage_Click() {
+    const QString key = strQuickKey();
+    m_model.cmdEncryptMessage_Click(CoreView(key), m_attachFiles->model().files());
+    showView();
+}
+
+void MainWindow::cmdDecryptMessage_Click() {
+    if (!m_model.decryptStarts()) {
+        showView();
+        return;
+    }
+    showView();
+    // A mail archive takes a while: the window keeps drawing meanwhile.
+    const QString key = strQuickKey();
+    DecryptOutcome outcome;
+    RunWhileBusy([&] { outcome = m_model.runDecryption(CoreView(key)); });
+    m_model.decryptFinished(outcome);
+    m_receivedFiles->model().receive(outcome.files);
+    showView();
+}
+
+void MainWindow::SetTheFocus() {
+    m_model.SetTheFocus();
+    showView();
+}
+
+void MainWindow::SetButtonFontSizes() {
+    const qreal general = m_model.view().captions.buttonPoints;
+    for (QPushButton *button : findChildren<QPushButton *>())
+        SetPointSize(button, general);
+    for (QPushButton *button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_quickKey->keyButton(), m_cmdHelp, m_cmdQuit})
+        SetPointSize(button, kActionButtonPoints);
+}
+
+void MainWindow::SetLanguageDependentText() { applyCaptions(); }
+
+void MainWindow::applyCaptions() {
+    const MainWindowCaptions &captions = m_model.view().captions;
+    {
+        const QSignalBlocker block(m_cboLanguage);
+        m_cboLanguage->clear();
+        for (const LanguageListItem &item : captions.languages)
+            m_cboLanguage->addItem(ToQString(item.text), item.data);
+        m_cboLanguage->setCurrentIndex(m_cboLanguage->findData(m_model.view().language));
+    }
+    SetButtonFontSizes();
+    m_lblLanguage->setText(ToQString(captions.lblLanguage));
+    m_optEncrypt->setText(ToQString(captions.optEncrypt));
+    m_optDecrypt->setText(ToQString(captions.optDecrypt));
+    m_cmdClearTextbox->setText(ToQString(captions.cmdClearTextbox));
+    m_cmdCopyFromClipboard->setText(ToQString(captions.cmdCopyFromClipboard));
+    m_cmdLoadTextbox->setText(ToQString(captions.cmdLoadTextbox));
+    m_cmdSaveTextbox->setText(ToQString(captions.cmdSaveTextbox));
+    m_cmdEnlargeTextbox->setText(ToQString(captions.cmdEnlargeTextbox));
+    m_txbText->setAccessibleName(ToQString(captions.textBoxName));
+    m_cmdEncryptMessage->setText(ToQString(captions.cmdEncryptMessage));
+    m_cmdDecryptMessage->setText(ToQString(captions.cmdDecryptMessage));
+    m_cmdHelp->setText(ToQString(captions.cmdHelp));
+    m_cmdQuit->setText(ToQString(captions.cmdQuit));
+    m_lblCopyright->setText(ToQString(captions.lblCopyright));
+    m_lblPublisher->setText(ToQString(captions.lblPublisher));
+    m_quickKey->SetLanguageDependentText();
+    m_keyDialog->SetLanguageDependentText();
+    m_attachFiles->model().SetLanguageDependentText();
+    m_receivedFiles->model().SetLanguageDependentText();
+    emit languageApplied();
+}
+
+void MainWindow::cboLanguage_Click() {
+    m_model.languageChosen(m_cboLanguage->currentData().toInt());
+    showView();
+}
+
+// A language change made anywhere reaches every window as an event; the model
+// knows whether this window has applied it already.
+void MainWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        m_model.languageChangedElsewhere();
+        showView();
+    }
+    QWidget::changeEvent(event);
+}
+
+// Load (0) and Save (1).
+void MainWindow::cmdLoadSaveTextbox_Click(int index) {
+    if (index == 0)
+        m_model.cmdLoadTextbox_Click();
+    else
+        m_model.cmdSaveTextbox_Click();
+    showView();
+}
+
+// The enlarged window hands its text back to the model, which cuts back an
+// over-long text with its message.
+void MainWindow::cmdEnlargeTextbox_Click() {
+    if (!m_model.cmdEnlargeTextbox_Click()) {
+        showView();
+        return;
+    }
+    if (m_largeTextbox == nullptr) {
+        m_largeTextbox = new LargeTextbox(this);
+        connect(this, &MainWindow::languageApplied, m_largeTextbox, &LargeTextbox::SetLanguageDependentText);
+    }
+    const QString text = m_largeTextbox->Edit(this, m_txbText->toPlainText(), !m_model.view().encrypt);
+    m_model.enlargedTextClosed(CoreView(text));
+    showView();
+}
+
+void MainWindow::cmdHelp_Click() {
+    if (m_help == nullptr) {
+        m_help = new HelpWindow(this);
+        connect(this, &MainWindow::languageApplied, m_help, &HelpWindow::SetLanguageDependentText);
+    }
+    m_help->Open();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_lblLanguage && event->type() == QEvent::MouseButtonDblClick) {
+        m_model.lblLanguage_DblClick();
+        showView();
+        return true;
+    }
+    if (watched == m_cmdHelp && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 && !key->isAutoRepeat()) {
+            cmdHelp_Click();
+            return true;
+        }
+    }
+    if (watched == m_lblClipboard && event->type() == QEvent::MouseButtonRelease) {
+        m_model.clipboardStatusClicked();
+        showView();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    // The engine is in use until the decryption ends, moments later.
+    if (!m_model.mayClose()) {
+        event->ignore();
+        return;
+    }
+    m_clock->stop();
+    m_model.quit();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+}  // namespace tessaline

@@ -1,0 +1,126 @@
+// frmMain, the application's main window: the message text box with its two
+// modes, the key, the Encrypt and Decrypt buttons, the two status lines and the
+// language. Its model (core/models/MainWindowModel.h) decides what it shows and
+// says; the window passes on what the person does and what the toolkit sees,
+// and shows the model's view. The start-up of the whole application runs here.
+#pragma once
+
+#include "desktop/qt/main/ClipboardMonitor.h"
+#include "desktop/qt/support/ModelDialogs.h"
+#include "core/models/MainWindowModel.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace tessaline {
+
+class AttachFilesPanel;
+class Dialogs;
+class MessageRoutines;
+class QuickKeyPanel;
+class ReceivedFilesPanel;
+class HelpWindow;
+class KeyDialog;
+class LargeTextbox;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    MainWindow(Dialogs &dialogs, MessageRoutines &routines, ClipboardPort &clipboard, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up once the text table is loaded: prepares the window, obtains the
+    // engine's storage, applies the saved language and shows the window.
+    // False when the engine's storage cannot be had; its message has been
+    // shown and the application must end.
+    bool Startup();
+
+    const MainWindowModel &model() const { return m_model; }
+    QString strQuickKey() const;
+
+    void SetLanguageDependentText();
+    void SetTheFocus();
+    void UpdateClipboardStatus();
+    void optEncrypt_Click();
+    void optDecrypt_Click();
+    // The one-second timer's work.
+    void Clock_Tick();
+
+    QPlainTextEdit *textBox() const { return m_txbText; }
+    KeyDialog &keyDialog() { return *m_keyDialog; }
+
+signals:
+    // Every caption has been set again; the other windows follow.
+    void languageApplied();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    // Shows what the model's view holds now.
+    void showView();
+    void applyCaptions();
+    void SetButtonFontSizes();
+    void txbText_Change();
+    void cmdLoadSaveTextbox_Click(int index);
+    void cmdEnlargeTextbox_Click();
+    void cmdHelp_Click();
+    void cmdEncryptMessage_Click();
+    void cmdDecryptMessage_Click();
+    void cboLanguage_Click();
+
+    Dialogs &m_dialogs;
+    ModelDialogs m_modelDialogs;
+    ClipboardMonitor m_clipboardMonitor;
+    MainWindowModel m_model;
+
+    // What the window has shown of the model's view.
+    std::uint64_t m_textSerial = 0;
+    std::uint64_t m_caretSerial = 0;
+    std::uint64_t m_focusSerial = 0;
+    std::uint64_t m_languageSerial = 0;
+
+    QRadioButton *m_optEncrypt = nullptr;
+    QRadioButton *m_optDecrypt = nullptr;
+    QLabel *m_lblLanguage = nullptr;
+    QComboBox *m_cboLanguage = nullptr;
+    QPlainTextEdit *m_txbText = nullptr;
+    QFrame *m_frame4 = nullptr;
+    QPushButton *m_cmdClearTextbox = nullptr;
+    QPushButton *m_cmdCopyFromClipboard = nullptr;
+    QPushButton *m_cmdLoadTextbox = nullptr;
+    QPushButton *m_cmdSaveTextbox = nullptr;
+    QPushButton *m_cmdEnlargeTextbox = nullptr;
+    QLabel *m_lblTextbox = nullptr;
+    QLabel *m_lblClipboard = nullptr;
+    KeyDialog *m_keyDialog = nullptr;
+    QuickKeyPanel *m_quickKey = nullptr;
+    QFrame *m_frame2 = nullptr;
+    QPushButton *m_cmdEncryptMessage = nullptr;
+    QPushButton *m_cmdDecryptMessage = nullptr;
+    QPushButton *m_cmdHelp = nullptr;
+    QPushButton *m_cmdQuit = nullptr;
+    AttachFilesPanel *m_attachFiles = nullptr;
+    ReceivedFilesPanel *m_receivedFiles = nullptr;
+    QLabel *m_lblCopyright = nullptr;
+    QLabel *m_lblPublisher = nullptr;
+    QTimer *m_clock = nullptr;
+    // Created on first use.
+    LargeTextbox *m_largeTextbox = nullptr;
+    HelpWindow *m_help = nullptr;
+};
+
+}  // namespace tessaline

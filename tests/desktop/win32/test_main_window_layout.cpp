@@ -1,0 +1,205 @@
+// The main window as a person sees it in each language and mode: no two of
+// its visible controls overlap, and every button's and option's caption fits
+// its control in the font the control shows, also after the language
+// changes while the program runs and after a move to a denser screen.
+#include "core/message/MessageRoutines.h"
+#include "core/platform/ProgramTextSetup.h"
+#include "core/text/Entries.h"
+#include "core/text/Identity.h"
+#include "core/text/ProgramText.h"
+#include "desktop/win32/Twips.h"
+#include "desktop/win32/app/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessaline::win32 {
+namespace {
+
+// The settings are kept under a key of the test's own, removed afterwards.
+constexpr wchar_t kSettingsRoot[] = L"Software\\Tessaline Layout Tests";
+
+class SilentDialogs final : public Dialogs {
+public:
+    DialogAnswer messageBox(HWND, std::u16string_view text, std::u16string_view, DialogIcon,
+                            DialogButtons) override {
+        boxes.emplace_back(text);
+        return DialogAnswer::Ok;
+    }
+    std::u16string openFileName(HWND, std::u16string_view, std::u16string_view) override { return {}; }
+    std::u16string saveFileName(HWND, std::u16string_view, std::u16string_view, std::u16string_view) override {
+        return {};
+    }
+    std::vector<std::u16string> boxes;
+};
+
+std::string Text(HWND control) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(control, text, 256);
+    std::string narrow;
+    for (const wchar_t *c = text; *c != 0; ++c)
+        narrow += *c < 128 ? static_cast<char>(*c) : '?';
+    return narrow;
+}
+
+std::string Edges(const RECT &place) {
+    return "(" + std::to_string(place.left) + "," + std::to_string(place.top) + ")-(" + std::to_string(place.right) +
+           "," + std::to_string(place.bottom) + ")";
+}
+
+std::wstring ClassOf(HWND control) {
+    wchar_t name[32] = {};
+    ::GetClassNameW(control, name, 32);
+    return name;
+}
+
+std::vector<HWND> VisibleControls(HWND window) {
+    std::vector<HWND> controls;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child))
+            controls.push_back(child);
+    return controls;
+}
+
+HWND ControlWithText(HWND window, const std::u16string &text) {
+    for (HWND control : VisibleControls(window)) {
+        std::u16string shown(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, u'\0');
+        shown.resize(static_cast<std::size_t>(
+            ::GetWindowTextW(control, reinterpret_cast<wchar_t *>(shown.data()), static_cast<int>(shown.size()))));
+        if (shown == text)
+            return control;
+    }
+    return nullptr;
+}
+
+// Whether the caption fits inside the control as the system draws it: a
+// push button loses its edges to the text, an option its circle.
+void ExpectCaptionFits(HWND control) {
+    const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
+    const LONG_PTR type = style & BS_TYPEMASK;
+    RECT client{};
+    ::GetClientRect(control, &client);
+    HDC context = ::GetDC(control);
+    const HGDIOBJ old = ::SelectObject(context, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(context, &metrics);
+    const bool option = type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON;
+    const int room = client.right - (option ? ::GetSystemMetrics(SM_CXMENUCHECK) + 3 : 6);
+    std::wstring caption(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(::GetWindowTextW(control, caption.data(), static_cast<int>(caption.size()))));
+    RECT text{0, 0, room, 0};
+    const UINT lines = (style & BS_MULTILINE) != 0 ? DT_WORDBREAK : DT_SINGLELINE;
+    ::DrawTextW(context, caption.c_str(), -1, &text, DT_CALCRECT | lines);
+    ::SelectObject(context, old);
+    ::ReleaseDC(control, context);
+    EXPECT_LE(text.right, room) << "the caption \"" << Text(control) << "\" is wider than its control";
+    EXPECT_LE(text.bottom, client.bottom) << "the caption \"" << Text(control) << "\" is taller than its control";
+}
+
+void ExpectReadable(HWND window, const char *situation) {
+    SCOPED_TRACE(situation);
+    const std::vector<HWND> controls = VisibleControls(window);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        RECT a{};
+        ::GetWindowRect(controls[i], &a);
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            RECT b{};
+            RECT both{};
+            ::GetWindowRect(controls[j], &b);
+            EXPECT_FALSE(::IntersectRect(&both, &a, &b))
+                << "\"" << Text(controls[i]) << "\" " << Edges(a) << " overlaps \"" << Text(controls[j]) << "\" "
+                << Edges(b);
+        }
+        if (ClassOf(controls[i]) == L"Button")
+            ExpectCaptionFits(controls[i]);
+    }
+}
+
+class MainWindowLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadProgramText().loaded()) << "the text table beside the tests";
+        ProgramIdentity identity = FormProgramIdentity();
+        identity.settingsKeyPath = std::u16string(reinterpret_cast<const char16_t *>(kSettingsRoot)) + u"\\TSNL";
+        SetProgramIdentity(identity);
+        m_window = std::make_unique<MainWindow>(m_dialogs, m_routines);
+        ASSERT_TRUE(m_window->startup());
+        m_handle = ::FindWindowW(L"TessalineMainWindow", nullptr);
+        ASSERT_NE(m_handle, nullptr);
+    }
+
+    void TearDown() override {
+        m_window.reset();
+        // The window's end asks the thread to quit; that must not end the
+        // next test's modal loops.
+        MSG message{};
+        while (::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsRoot);
+        SetProgramIdentity(FormProgramIdentity());
+    }
+
+    void chooseLanguage(int language) {
+        HWND list = ::GetDlgItem(m_handle, ::GetDlgCtrlID(languageList()));
+        const LRESULT items = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < items; ++i)
+            if (::SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == language)
+                ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        ::SendMessageW(m_handle, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list));
+    }
+
+    void chooseMode(int entry) {
+        HWND option = ControlWithText(m_handle, GetProgramText(entry));
+        ASSERT_NE(option, nullptr) << "no option with entry " << entry;
+        ::SendMessageW(m_handle, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(option), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(option));
+    }
+
+    HWND languageList() const {
+        for (HWND control : VisibleControls(m_handle))
+            if (ClassOf(control) == L"ComboBox")
+                return control;
+        return nullptr;
+    }
+
+    void expectBothModesReadable(const char *situation) {
+        chooseMode(entries::kDecryptOption);
+        ExpectReadable(m_handle, (std::string(situation) + ", decrypt mode").c_str());
+        chooseMode(entries::kEncryptOption);
+        ExpectReadable(m_handle, (std::string(situation) + ", encrypt mode").c_str());
+    }
+
+    SilentDialogs m_dialogs;
+    MessageRoutines m_routines;
+    std::unique_ptr<MainWindow> m_window;
+    HWND m_handle = nullptr;
+};
+
+TEST_F(MainWindowLayout, EveryCaptionIsWholeAndNothingOverlapsInEitherLanguage) {
+    ASSERT_NE(languageList(), nullptr);
+    chooseLanguage(kLanguageGerman);
+    expectBothModesReadable("German");
+    chooseLanguage(kLanguageEnglish);
+    expectBothModesReadable("English after German");
+    chooseLanguage(kLanguageGerman);
+    expectBothModesReadable("German again");
+    EXPECT_TRUE(m_dialogs.boxes.empty());
+}
+
+TEST_F(MainWindowLayout, GermanStaysReadableOnADenserScreen) {
+    chooseLanguage(kLanguageGerman);
+    RECT frame{};
+    ::GetWindowRect(m_handle, &frame);
+    const int dpi = WindowDpi(m_handle) * 3 / 2;
+    RECT suggested{frame.left, frame.top, frame.left + (frame.right - frame.left) * 3 / 2,
+                   frame.top + (frame.bottom - frame.top) * 3 / 2};
+    ::SendMessageW(m_handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    expectBothModesReadable("German at 144 dpi");
+}
+
+}  // namespace
+}  // namespace tessaline::win32
