@@ -201,25 +201,23 @@ void draw_masks(uint32_t n) {
     note_use(e.used.scratch, n);
     uint8_t *x = e.mask_buf;
     uint8_t *y = e.scratch_buf;
-    lcg_bytes(x, n);
-    pm_bytes(y, n);
+    lcg_pm_bytes(x, y, n);
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t negate = static_cast<uint32_t>(x[i] % kMaskSubtractEvery == 0);
         x[i] = static_cast<uint8_t>((y[i] ^ (0u - negate)) + negate);
     }
 }
 
-// The swap partners of a shuffle of s bytes (s >= 2), for k = s - 1 down to
-// 1 as they are drawn: ((x << 8) + y) mod (k + 1) for the P draw x and the L
-// draw y.
+// The swap partners of a shuffle of s bytes (s >= 2), in the order they are
+// drawn, for k = s - 1 down to 1: ((x << 8) + y) mod (k + 1) for the P draw
+// x and the L draw y.
 const uint16_t *draw_partners(uint32_t s) {
     CipherState &c = g_cipher;
     const uint32_t count = s - 1;
-    pm_bytes(c.p_draws, count);
-    lcg_bytes(c.l_draws, count);
+    lcg_pm_bytes(c.l_draws, c.p_draws, count);
     for (uint32_t t = 0; t < count; ++t) {
-        const uint32_t k = count - t;
-        c.partners[k] = static_cast<uint16_t>(((uint32_t{c.p_draws[t]} << 8) + c.l_draws[t]) % (k + 1));
+        c.partners[t] = static_cast<uint16_t>(
+            swap_partner((uint32_t{c.p_draws[t]} << 8) + c.l_draws[t], count - t + 1));
     }
     return c.partners;
 }
@@ -227,14 +225,14 @@ const uint16_t *draw_partners(uint32_t s) {
 void shuffle(uint8_t *p, uint32_t s) {
     if (s < 2) return;
     const uint16_t *partner = draw_partners(s);
-    for (uint32_t k = s - 1; k >= 1; --k) std::swap(p[k], p[partner[k]]);
+    for (uint32_t t = 0; t + 1 < s; ++t) std::swap(p[s - 1 - t], p[partner[t]]);
 }
 
 // The same partners, the swaps undone in reverse.
 void unshuffle(uint8_t *p, uint32_t s) {
     if (s < 2) return;
     const uint16_t *partner = draw_partners(s);
-    for (uint32_t k = 1; k < s; ++k) std::swap(p[k], p[partner[k]]);
+    for (uint32_t t = s - 1; t-- > 0;) std::swap(p[s - 1 - t], p[partner[t]]);
 }
 
 void xor_segment(uint8_t *p, uint32_t s) {

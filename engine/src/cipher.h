@@ -44,6 +44,19 @@ inline constexpr uint32_t kMaxAcceptedBody = kMaxBlockBody + 2;
 inline constexpr uint32_t kMaxSegmentLength = 400;
 inline constexpr int kRenewalDigests = 5;
 
+// draw mod d for a shuffle's draw (below 2^16) and a divisor from 2 to 401,
+// computed through a float quotient so that compilers can take several at
+// once. It is exact: draw / d is at least 1/d away from the next integer
+// above it, more than the float's rounding error of a quotient below 2^15,
+// so the quotient truncates to the integer one; the product and the
+// difference are integers below 2^24, which a float holds exactly.
+inline uint32_t swap_partner(uint32_t draw, uint32_t d) {
+    const auto n = static_cast<float>(draw);
+    const auto divisor = static_cast<float>(d);
+    const auto quotient = static_cast<float>(static_cast<int32_t>(n / divisor));
+    return static_cast<uint32_t>(static_cast<int32_t>(n - quotient * divisor));
+}
+
 struct CipherState {
     int32_t block_index = -1;
     uint32_t segment_counter = 0;
@@ -52,7 +65,7 @@ struct CipherState {
     uint8_t previous_segment[kMaxSegmentLength] = {};
     uint8_t mix[2 * kMaxSegmentLength] = {};
     uint8_t renewal_digests[kRenewalDigests * kDigestSize] = {};
-    uint16_t partners[kMaxSegmentLength] = {};  // of the segment being shuffled
+    uint16_t partners[kMaxSegmentLength] = {};  // of the segment being shuffled, as drawn
     uint8_t l_draws[kMaxSegmentLength] = {};    // one segment's draws, in a batch
     uint8_t p_draws[kMaxSegmentLength] = {};
     uint32_t block_size = 0;     // the drawn size of the current block (eb)

@@ -99,40 +99,84 @@ void store_le32(uint8_t *out, uint32_t v) {
     }
 }
 
+// One generator drawn from in a batch: its state is kept in registers and
+// written back when the batch ends.
 template <uint32_t (*Next)(uint32_t), int First>
-void draw_bytes(ByteGenerator &g, uint8_t *out, uint32_t n) {
-    constexpr int kEnd = First + kBytesPerState;
-    uint32_t s = g.state;
-    int position = g.position;
-    // The rest of the current state, then whole states, then the start of
-    // one more. A whole state is stored as one word whose fourth byte the
-    // next state overwrites, as long as another byte follows.
-    for (; n > 0 && position != kEnd; --n) *out++ = static_cast<uint8_t>(s >> (8 * position++));
-    for (; n > kBytesPerState; n -= kBytesPerState) {
-        s = Next(s);
-        store_le32(out, s >> (8 * First));
-        out += kBytesPerState;
+class Batch {
+public:
+    explicit Batch(ByteGenerator &g) : m_generator(g), m_state(g.state), m_position(g.position) {}
+    ~Batch() {
+        m_generator.state = m_state;
+        m_generator.position = m_position;
     }
-    if (n == kBytesPerState) {
-        s = Next(s);
-        for (int k = 0; k < kBytesPerState; ++k) out[k] = static_cast<uint8_t>(s >> (8 * (First + k)));
-        out += kBytesPerState;
-        n = 0;
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+    // The bytes the current state has left, n at most; returns their number.
+    uint32_t finishState(uint8_t *out, uint32_t n) {
+        uint32_t k = 0;
+        for (; k < n && m_position != kEnd; ++k) out[k] = static_cast<uint8_t>(m_state >> (8 * m_position++));
+        return k;
     }
-    if (n > 0) {
-        s = Next(s);
-        position = First;
-        for (; n > 0; --n) *out++ = static_cast<uint8_t>(s >> (8 * position++));
+
+    // A whole new state, stored as one word whose fourth byte belongs to the
+    // next: only while more bytes follow.
+    void wholeState(uint8_t *out) {
+        m_state = Next(m_state);
+        store_le32(out, m_state >> (8 * First));
     }
-    g.state = s;
-    g.position = position;
+
+    // The first n bytes (1 to 3) of a new state.
+    void newState(uint8_t *out, uint32_t n) {
+        m_state = Next(m_state);
+        m_position = First;
+        finishState(out, n);
+    }
+
+private:
+    static constexpr int kEnd = First + kBytesPerState;
+
+    ByteGenerator &m_generator;
+    uint32_t m_state;
+    int m_position;
+};
+
+using LBatch = Batch<lcg_next, kLFirstByte>;
+using PBatch = Batch<pm_next, kPFirstByte>;
+
+template <typename B>
+void draw_bytes(B &batch, uint8_t *out, uint32_t n) {
+    const uint32_t k = batch.finishState(out, n);
+    out += k;
+    n -= k;
+    for (; n > kBytesPerState; n -= kBytesPerState, out += kBytesPerState) batch.wholeState(out);
+    if (n > 0) batch.newState(out, n);
 }
 
 }  // namespace
 
-void lcg_bytes(uint8_t *out, uint32_t n) { draw_bytes<lcg_next, kLFirstByte>(g_engine.l_gen, out, n); }
+void lcg_bytes(uint8_t *out, uint32_t n) {
+    LBatch l(g_engine.l_gen);
+    draw_bytes(l, out, n);
+}
 
-void pm_bytes(uint8_t *out, uint32_t n) { draw_bytes<pm_next, kPFirstByte>(g_engine.p_gen, out, n); }
+void pm_bytes(uint8_t *out, uint32_t n) {
+    PBatch p(g_engine.p_gen);
+    draw_bytes(p, out, n);
+}
+
+void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n) {
+    LBatch l(g_engine.l_gen);
+    PBatch p(g_engine.p_gen);
+    uint32_t at_l = l.finishState(l_out, n);
+    uint32_t at_p = p.finishState(p_out, n);
+    for (; n - at_l > kBytesPerState && n - at_p > kBytesPerState; at_l += kBytesPerState, at_p += kBytesPerState) {
+        l.wholeState(l_out + at_l);
+        p.wholeState(p_out + at_p);
+    }
+    draw_bytes(l, l_out + at_l, n - at_l);
+    draw_bytes(p, p_out + at_p, n - at_p);
+}
 
 int crand() {
     t_crand_state = t_crand_state * 214013u + 2531011u;

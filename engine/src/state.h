@@ -77,11 +77,13 @@ inline constexpr int kBytesPerState = 3;
 inline uint32_t lcg_next(uint32_t s) { return s * 247945u + 4893200u; }
 
 inline uint32_t pm_next(uint32_t s) {
-    // A negative difference is deliberately kept as its unsigned pattern:
-    // the format depends on it.
+    // 16807 (s mod 127773) - 2836 (s div 127773), where a negative difference
+    // is deliberately kept as its unsigned pattern: the format depends on it.
+    // As 16807 x 127773 + 2836 = 2^31 - 1, that is 16807 s - (2^31 - 1) hi
+    // modulo 2^32, which the processor reaches in fewer steps one after the
+    // other: every draw of P waits for the step before it.
     const uint32_t hi = s / 127773u;
-    const uint32_t lo = s % 127773u;
-    const uint32_t next = 16807u * lo - 2836u * hi;
+    const uint32_t next = 16807u * s - ((hi << 31) - hi);
     return next == 0 ? 2147483647u : next;
 }
 
@@ -111,6 +113,9 @@ inline uint8_t pm_byte() {
 // a state then yields its three bytes in one go.
 void lcg_bytes(uint8_t *out, uint32_t n);
 void pm_bytes(uint8_t *out, uint32_t n);
+// n bytes of each at once: the two chains of states advance side by side, so
+// that the processor works on both while each waits for its last step.
+void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n);
 
 // The small filler generator, per thread, starting at 1: 0..32767.
 int crand();

@@ -174,6 +174,16 @@ std::size_t find(const Bytes &hay, const std::string &needle, std::size_t from =
     return it == hay.end() ? std::string::npos : static_cast<std::size_t>(it - hay.begin());
 }
 
+// The shuffle's partners are reduced through floats; every draw at every
+// position of the longest segment must give the integer remainder.
+TEST(SwapPartner, IsTheRemainderForEveryDrawAndDivisor) {
+    for (uint32_t d = 2; d <= tsn::kMaxSegmentLength + 1; ++d) {
+        for (uint32_t draw = 0; draw < (1u << 16); ++draw) {
+            if (tsn::swap_partner(draw, d) != draw % d) FAIL() << draw << " mod " << d;
+        }
+    }
+}
+
 TEST_F(Cipher, RoundTripsAroundTheBlockSizes) {
     const uint32_t size = firstBlockSize(kKeyA);
     ASSERT_GE(size, 6152u);
