@@ -179,11 +179,10 @@ void renew_segment_key() {
     // Each digest starts at one offset and leaves out the next one's share;
     // the spans end below 64 + 4 x 63, inside the 400 mix bytes of the
     // shortest key.
-    for (int d = 0; d < kRenewalDigests; ++d) {
-        const uint32_t start = o[d];
-        const uint32_t length = sum - o[(d + 1) % kRenewalDigests];
-        md5(c.mix + start, length, c.renewal_digests + d * kDigestSize);
-    }
+    static_assert(kRenewalDigests == kMd5Lanes && sizeof c.renewal_digests == kMd5Lanes * kDigestSize);
+    Md5Input spans[kMd5Lanes];
+    for (int d = 0; d < kRenewalDigests; ++d) spans[d] = {c.mix + o[d], sum - o[(d + 1) % kRenewalDigests]};
+    md5_lanes(spans, c.renewal_digests);
 
     c.segment_length = draw_segment_length();
     lcg_bytes(c.l_draws, c.segment_length);

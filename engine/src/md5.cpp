@@ -1,6 +1,9 @@
 #include "md5.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "state.h"
 
@@ -37,46 +40,51 @@ inline uint32_t word(const uint8_t *block, int i) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
-// One round of sixteen steps, unrolled by the compiler: the round function,
-// the order of the message words and the shifts are compile-time constants.
-template <int Round>
-inline void round16(uint32_t &a, uint32_t &b, uint32_t &c, uint32_t &d, const uint8_t *block) {
-    for (int k = 0; k < 16; ++k) {
-        const int i = Round * 16 + k;
+// Step I of the 64, on each of N messages side by side: the round function,
+// the message word and the shift are compile-time constants, and the four
+// state words take turns as a, b, c and d instead of being moved along. The
+// messages' steps depend on nothing of each other, so the processor works on
+// all of them while each waits for its previous step.
+template <int I, int N>
+inline void step(uint32_t (&v)[4][N], const uint8_t *const (&block)[N]) {
+    constexpr int kRound = I / 16;
+    constexpr int kA = (64 - I) % 4, kB = (65 - I) % 4, kC = (66 - I) % 4, kD = (67 - I) % 4;
+    constexpr int kWord = kRound == 0 ? I % 16 : kRound == 1 ? (5 * I + 1) % 16 : kRound == 2 ? (3 * I + 5) % 16 : (7 * I) % 16;
+    for (int m = 0; m < N; ++m) {
+        const uint32_t b = v[kB][m], c = v[kC][m], d = v[kD][m];
         uint32_t f;
-        int g;
-        if constexpr (Round == 0) {
+        if constexpr (kRound == 0) {
             f = d ^ (b & (c ^ d));
-            g = k;
-        } else if constexpr (Round == 1) {
+        } else if constexpr (kRound == 1) {
             f = c ^ (d & (b ^ c));
-            g = (5 * i + 1) % 16;
-        } else if constexpr (Round == 2) {
+        } else if constexpr (kRound == 2) {
             f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
         } else {
             f = c ^ (b | ~d);
-            g = (7 * i) % 16;
         }
-        const uint32_t next = b + rotl(a + f + kSine[i] + word(block, g), kShift[i]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
+        v[kA][m] = b + rotl(v[kA][m] + f + kSine[I] + word(block[m], kWord), kShift[I]);
     }
 }
 
-void transform(uint32_t state[4], const uint8_t block[64]) {
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    round16<0>(a, b, c, d, block);
-    round16<1>(a, b, c, d, block);
-    round16<2>(a, b, c, d, block);
-    round16<3>(a, b, c, d, block);
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
+template <int N, std::size_t... I>
+inline void steps(uint32_t (&v)[4][N], const uint8_t *const (&block)[N], std::index_sequence<I...>) {
+    (step<static_cast<int>(I), N>(v, block), ...);
 }
+
+// One block of each of N messages.
+template <int N>
+void transform_each(uint32_t *const (&state)[N], const uint8_t *const (&block)[N]) {
+    uint32_t v[4][N];
+    for (int j = 0; j < 4; ++j) {
+        for (int m = 0; m < N; ++m) v[j][m] = state[m][j];
+    }
+    steps(v, block, std::make_index_sequence<64>());
+    for (int j = 0; j < 4; ++j) {
+        for (int m = 0; m < N; ++m) state[m][j] += v[j][m];
+    }
+}
+
+void transform(uint32_t state[4], const uint8_t block[64]) { transform_each<1>({state}, {block}); }
 
 }  // namespace
 
@@ -135,6 +143,51 @@ void md5(const uint8_t *data, std::size_t length, uint8_t digest[16]) {
     md5_init(ctx);
     md5_update(ctx, data, length);
     md5_final(ctx, digest);
+}
+
+void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
+    // Each message's last one or two blocks, padded, are made here; its
+    // other blocks are read in place.
+    uint8_t tails[kMd5Lanes][2 * kBlockBytes] = {};
+    std::size_t whole[kMd5Lanes];
+    std::size_t blocks[kMd5Lanes];
+    uint32_t state[kMd5Lanes][4];
+    std::size_t common = SIZE_MAX;
+    for (int m = 0; m < kMd5Lanes; ++m) {
+        const std::size_t length = in[m].length;
+        whole[m] = length / kBlockBytes;
+        const std::size_t rest = length % kBlockBytes;
+        if (rest > 0) std::memcpy(tails[m], in[m].data + whole[m] * kBlockBytes, rest);
+        tails[m][rest] = 0x80;
+        const std::size_t tail_blocks = rest < kLengthOffset ? 1 : 2;
+        const uint64_t bits = static_cast<uint64_t>(length) << 3;
+        for (int i = 0; i < 8; ++i) {
+            tails[m][tail_blocks * kBlockBytes - 8 + i] = static_cast<uint8_t>(bits >> (8 * i));
+        }
+        blocks[m] = whole[m] + tail_blocks;
+        common = std::min(common, blocks[m]);
+        state[m][0] = 0x67452301;
+        state[m][1] = 0xefcdab89;
+        state[m][2] = 0x98badcfe;
+        state[m][3] = 0x10325476;
+    }
+    const auto block_of = [&](int m, std::size_t k) -> const uint8_t * {
+        return k < whole[m] ? in[m].data + k * kBlockBytes : tails[m] + (k - whole[m]) * kBlockBytes;
+    };
+    uint32_t *const states[kMd5Lanes] = {state[0], state[1], state[2], state[3], state[4]};
+    for (std::size_t k = 0; k < common; ++k) {
+        const uint8_t *const block[kMd5Lanes] = {block_of(0, k), block_of(1, k), block_of(2, k), block_of(3, k),
+                                                 block_of(4, k)};
+        transform_each<kMd5Lanes>(states, block);
+    }
+    for (int m = 0; m < kMd5Lanes; ++m) {
+        for (std::size_t k = common; k < blocks[m]; ++k) transform(state[m], block_of(m, k));
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) digests[16 * m + 4 * i + j] = static_cast<uint8_t>(state[m][i] >> (8 * j));
+        }
+    }
+    wipe(tails, sizeof tails);
+    wipe(state, sizeof state);
 }
 
 }  // namespace tsn

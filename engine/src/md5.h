@@ -20,4 +20,13 @@ void md5_final(Md5Context &ctx, uint8_t digest[16]);
 // One-shot digest of length bytes.
 void md5(const uint8_t *data, std::size_t length, uint8_t digest[16]);
 
+// The digests of several messages at once, worked on side by side: each is
+// as md5 gives it, in far less time than one after the other.
+inline constexpr int kMd5Lanes = 5;
+struct Md5Input {
+    const uint8_t *data;
+    std::size_t length;
+};
+void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]);
+
 }  // namespace tsn
