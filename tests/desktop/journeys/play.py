@@ -4,9 +4,27 @@ landed) or PASSES WHILE MARKED WAITING (the marker is to go), which fails
 the run as a failure does."""
 
 import os
+import subprocess
 import time
 
 import table
+from xsession import WAIT, until
+
+# How long a check waits in a journey marked as waiting for a mend of the
+# program it runs on: what a program shows comes within a second or two,
+# and such a journey is expected to fail there.
+WAITING_PATIENCE = 12
+
+
+class Checks:
+    """What both drivers share: their program's name in the table's markers,
+    and the wait of a check."""
+
+    PROGRAM = None
+
+    def until(self, probe, what):
+        marked = self.journey.waits.get(self.PROGRAM)
+        return until(probe, what, timeout=WAITING_PATIENCE if marked else WAIT)
 
 
 def play(driver, journey):
@@ -69,3 +87,26 @@ def idle_cpu(name, pids, seconds):
                       if before[p] is not None and after[p] is not None else f"{p} ended"
                       for p in pids)
     print(f"{name}: idle CPU over {seconds:.0f} s after the journey: {parts}", flush=True)
+
+
+def drag_file(desk, source_program, path, target):
+    """Drags the file at path from a second program (journey_drag_source)
+    to the screen point target and drops it there, as a person drags a file
+    from a file manager."""
+    env = dict(desk.env if desk.env is not None else os.environ, QT_QPA_PLATFORM="xcb")
+    source = subprocess.Popen([source_program, path], env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # It answers the target after the drop, and ends with the journey.
+    desk.children.append(source)
+    window = until(lambda: (desk.search("--pid", str(source.pid), "--name", "^journey drag source$")
+                                  or [None])[0], "the drag source's window")
+    geometry = dict(line.split("=") for line in desk.xdotool("getwindowgeometry", "--shell", window).split())
+    x, y = int(geometry["X"]) + 40, int(geometry["Y"]) + 40
+    desk.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+    # The drag follows the pointer in steps, as a hand moves it, and the
+    # target answers each position before the drop.
+    steps = 8
+    for i in range(1, steps + 1):
+        desk.xdotool("mousemove", str(x + (target[0] - x) * i // steps), str(y + (target[1] - y) * i // steps))
+        time.sleep(0.1)
+    desk.xdotool("mouseup", "1")

@@ -24,7 +24,9 @@ from xsession import JourneyFailed, expect, until  # noqa: E402
 ROLES = {"option": "radio button", "button": "push button", "list": "combo box"}
 
 
-class QtDriver:
+class QtDriver(play.Checks):
+    PROGRAM = "qt"
+
     def __init__(self, session, journey):
         self.s = session
         self.journey = journey
@@ -92,7 +94,8 @@ class QtDriver:
         self.app.wait_closed(title)
 
     def drop(self, name):
-        raise JourneyFailed("no drag source for the X server yet")
+        play.drag_file(self.s, os.path.join(self.s.bin, "journey_drag_source"), self.file(name),
+                       self.app.textbox().centre())
 
     def receive(self, names):
         paths = [self.file(n) for n in names]
@@ -123,15 +126,15 @@ class QtDriver:
 
     def focus(self, name):
         wanted = self.control(name)
-        until(lambda: self.same(self.app.focus(), wanted), f"the focus on {name} (it is on {self.app.focus()})")
+        self.until(lambda: self.same(self.app.focus(), wanted), f"the focus on {name} (it is on {self.app.focus()})")
 
     def text(self, name, expected):
         control = self.control(name)
-        until(lambda: control.text() == expected, f"{name} to hold {expected!r} (it holds {control.text()!r})")
+        self.until(lambda: control.text() == expected, f"{name} to hold {expected!r} (it holds {control.text()!r})")
 
     def key_dialog(self, shown):
         title = self.key_dialog_title()
-        until(lambda: (title in self.app.windows()) == shown, f"the key dialog {'shown' if shown else 'closed'}")
+        self.until(lambda: (title in self.app.windows()) == shown, f"the key dialog {'shown' if shown else 'closed'}")
         if shown:
             self.app.wait_window(title)
         else:
@@ -149,7 +152,7 @@ class QtDriver:
                 found = [c.name for c in self.app.controls(self.app.main_title) if c.role in (
                     "table cell", "tree item", "list item") and c.name]
             return tuple(n for n in found if n in table.FILES)
-        until(lambda: shown() == names, f"the rows {names} (shown: {shown()})")
+        self.until(lambda: shown() == names, f"the rows {names} (shown: {shown()})")
 
     def tab_order(self, names):
         expect(self.same(self.app.focus(), self.control(names[0])), f"the focus is not on {names[0]}")
@@ -175,6 +178,9 @@ def main():
         for journey in play.selected(names):
             def ran():
                 driver = None
+                # What the journey starts besides (clipboard owners, a drag
+                # source) ends with it.
+                started = len(session.children)
                 try:
                     driver = QtDriver(session, journey)
                     play.play(driver, journey)
@@ -185,8 +191,9 @@ def main():
                     session.screenshot(f"shared-{journey.name}-qt.png")
                     return str(failure)
                 finally:
-                    if driver is not None:
-                        qt.end(driver.app.process)
+                    for child in reversed(session.children[started:]):
+                        qt.end(child)
+                    del session.children[started:]
             line, bad = play.outcome("qt", journey, ran)
             failed |= bad
             print(line, flush=True)

@@ -212,8 +212,7 @@ JOURNEYS = [
     Journey("dropped_file", [
         drop("dropped.txt"),
         text("txbText", "Hello from a dropped file.\nZweite Zeile: Grüße."),
-    ], {"qt": "a drag source on the X server for the journeys (journeys)",
-        "win32": "a file dropped on the text box (win32) and a drag source on the X server (journeys)"}),
+    ], {"win32": "a file dropped on the text box (win32)"}),
     # A second message's files replace the first's rows.
     Journey("received_files_two_messages", [
         set_key(KEY),

@@ -1,5 +1,5 @@
 """Plays the journeys of table.py against tessaline.exe under Wine, through
-the Windows journeys' harness (tests/win32/run.py gives each its own copy of
+the Windows journeys' harness (tests/desktop/win32/run.py gives each its own copy of
 the run's prefix): controls are found by their control ids, and what they
 show is read by window_probe.exe as another program on the desktop reads
 it."""
@@ -15,7 +15,7 @@ sys.path.insert(0, HERE)
 import play  # noqa: E402
 import program  # noqa: E402
 import table  # noqa: E402
-from harness import JourneyFailed, expect, until  # noqa: E402
+from harness import expect, until  # noqa: E402
 
 MAIN_CLASS = "TessalineMainWindow"
 KEY_DIALOG_CLASS = "TessalineKeyDialog"
@@ -64,7 +64,9 @@ def plain(caption):
     return re.sub(r"&(&|(?=\w))", lambda m: m.group(1), caption)
 
 
-class Win32Driver:
+class Win32Driver(play.Checks):
+    PROGRAM = "win32"
+
     def __init__(self, journey, table_journey):
         self.j = journey
         self.journey = table_journey
@@ -85,7 +87,7 @@ class Win32Driver:
         return found
 
     def wait_control(self, name, condition, what):
-        return until(lambda: (lambda c: c if condition(c) else None)(self.control(name)), what)
+        return self.until(lambda: (lambda c: c if condition(c) else None)(self.control(name)), what)
 
     def x_window(self):
         """A dialog's X window when one shows, else the main window's."""
@@ -136,7 +138,10 @@ class Win32Driver:
         until(lambda: dialog not in self.j.visible_windows("."), "the open dialog to close")
 
     def drop(self, name):
-        raise JourneyFailed("no drag source for the X server yet")
+        self.file(name)
+        x, y, width, height = self.control("txbText")["box"]
+        play.drag_file(self.j, os.path.join(program.linux_bin(), "journey_drag_source"),
+                       self.j.drive_c("journeys", name), (x + width // 2, y + height // 2))
 
     def receive(self, names):
         folder = self.j.path("outgoing")
@@ -176,7 +181,7 @@ class Win32Driver:
             snapshot = self.probe()
             c = next((c for c in snapshot.children if c["hwnd"] == snapshot.focus), None)
             return c, snapshot
-        until(lambda: (lambda c, s: c is not None and c["id"] == IDS[name]
+        self.until(lambda: (lambda c, s: c is not None and c["id"] == IDS[name]
                        and c["top"] == s.top(MAIN_CLASS)["hwnd"])(*where()),
               f"the focus on {name} (it is on {where()[0]})")
 
@@ -184,7 +189,7 @@ class Win32Driver:
         self.wait_control(name, lambda c: program.lf(c["text"]) == expected, f"{name} to hold {expected!r}")
 
     def key_dialog(self, shown):
-        until(lambda: bool(self.probe().top(KEY_DIALOG_CLASS)) == shown,
+        self.until(lambda: bool(self.probe().top(KEY_DIALOG_CLASS)) == shown,
               f"the key dialog {'shown' if shown else 'closed'}")
         if not shown:
             # A click that opens it again opens it at once.
@@ -207,7 +212,7 @@ class Win32Driver:
                 lists = [c["hwnd"] for c in snapshot.children if c["id"] == IDS[name] and "v" in c["flags"]]
                 found = [r["text"] for r in snapshot.rows if r["list"] in lists]
             return tuple(n for n in found if n in table.FILES)
-        until(lambda: shown() == names, f"the rows {names} (shown: {shown()})")
+        self.until(lambda: shown() == names, f"the rows {names} (shown: {shown()})")
 
     def tab_order(self, names):
         self.focus(names[0])

@@ -37,9 +37,12 @@ def caption():
     return f"{text_table()[94]} Vesk {version}"
 
 
+def linux_bin():
+    return os.environ.get("TSN_LINUX_BIN", os.path.join(ROOT, "build", "bin"))
+
+
 def linux_cli(*args, stdin=b""):
-    folder = os.environ.get("TSN_LINUX_BIN", os.path.join(ROOT, "build", "bin"))
-    program = os.path.join(folder, "tessaline-cli")
+    program = os.path.join(linux_bin(), "tessaline-cli")
     expect(os.access(program, os.X_OK), f"no Linux tessaline-cli at {program} (set TSN_LINUX_BIN)")
     return subprocess.run([program, *args], input=stdin, capture_output=True, timeout=WAIT)
 
