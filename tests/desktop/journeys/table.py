@@ -164,6 +164,16 @@ JOURNEYS = [
         focus("txbText"),
     ], {"qt": "the focus after Clear from the model (models)",
         "win32": "the focus after Clear from the model (win32, models)"}),
+    # After the box that tells of a decryption the focus is back on Decrypt,
+    # ready for the next message.
+    Journey("focus_after_decrypt_box", [
+        set_key(KEY),
+        click("optDecrypt"),
+        receive(),
+        box(52),
+        text("txbText", "Files enclosed."),
+        focus("cmdDecryptMessage"),
+    ], {}),
     # A click into the empty key field opens the key dialog; its Cancel,
     # clicked, closes it, and the window's mouse is its own again.
     Journey("key_field_click_cancel", [

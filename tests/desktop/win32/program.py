@@ -16,7 +16,7 @@ from harness import WAIT, expect, until
 PROGRAM = "tessaline.exe"
 # What the clipboard holds before the program is to copy into it.
 SENTINEL = "(nothing copied)"
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 KEY_DIALOG = r"^Enter the encryption key "
 
 
