@@ -8,7 +8,7 @@ import subprocess
 import time
 
 import table
-from xsession import WAIT, until
+from xsession import WAIT, JourneyFailed, until
 
 # How long a check waits in a journey marked as waiting for a mend of the
 # program it runs on: what a program shows comes within a second or two,
@@ -28,18 +28,21 @@ class Checks:
 
 
 def play(driver, journey):
-    """Runs journey's steps on driver; raises at the first step not met."""
+    """Runs journey's steps on driver; raises JourneyFailed at the first
+    step the program does not meet. Any other error (a tool missing, the
+    program not starting) is the harness's and passes through as it is."""
     for number, step in enumerate(journey.steps, 1):
         kind, *args = step
         try:
             getattr(driver, kind)(*args)
-        except Exception as failure:
-            raise type(failure)(f"step {number} {step}: {failure}") from failure
+        except JourneyFailed as failure:
+            raise JourneyFailed(f"step {number} {step}: {failure}") from failure
 
 
 def outcome(program, journey, ran):
-    """ran() plays the journey and returns None or the failure's words;
-    returns (line for the report, whether the run fails)."""
+    """ran() plays the journey and returns None or the exception it ended
+    in; returns (line for the report, whether the run fails). Only a step
+    the program did not meet is what a waiting journey expects."""
     started = time.monotonic()
     failure = ran()
     took = f"in {time.monotonic() - started:.1f} s"
@@ -48,7 +51,7 @@ def outcome(program, journey, ran):
         return f"{journey.name}: passed {took}", False
     if failure is None:
         return f"{journey.name}: PASSES WHILE MARKED WAITING for {waits}: remove the marker {took}", True
-    if waits is None:
+    if waits is None or not isinstance(failure, JourneyFailed):
         return f"{journey.name}: FAILED {took}: {failure}", True
     return f"{journey.name}: waiting for {waits} (expected failure: {failure}) {took}", False
 

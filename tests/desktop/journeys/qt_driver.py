@@ -189,7 +189,7 @@ def main():
                     return None
                 except Exception as failure:  # any failure of a step is the journey's
                     session.screenshot(f"shared-{journey.name}-qt.png")
-                    return str(failure)
+                    return failure
                 finally:
                     for child in reversed(session.children[started:]):
                         qt.end(child)

@@ -55,7 +55,7 @@ def main():
                 except Exception as failure:  # a journey fails for any reason, with its screen
                     report_failure(name, failure, journey.screenshot(f"{name}-failure.png"),
                                    journey.path("program.log"), "program")
-                    return str(failure)
+                    return failure
                 finally:
                     journey.close()
             entry = shared[name][0] if name in shared else play.table.Journey(name, [], {})
