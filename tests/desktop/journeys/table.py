@@ -173,7 +173,7 @@ JOURNEYS = [
         box(52),
         text("txbText", "Files enclosed."),
         focus("cmdDecryptMessage"),
-    ], {}),
+    ], {"win32": "the focus on a control after the decrypt box (win32)"}),
     # A click into the empty key field opens the key dialog; its Cancel,
     # clicked, closes it, and the window's mouse is its own again.
     Journey("key_field_click_cancel", [
