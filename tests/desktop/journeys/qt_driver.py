@@ -132,6 +132,15 @@ class QtDriver(play.Checks):
         control = self.control(name)
         self.until(lambda: control.text() == expected, f"{name} to hold {expected!r} (it holds {control.text()!r})")
 
+    def enabled(self, name):
+        from gi.repository import Atspi
+        node = self.control(name).node
+
+        def probe():
+            node.clear_cache()
+            return node.get_state_set().contains(Atspi.StateType.ENABLED)
+        until(probe, f"{name} to be enabled")
+
     def key_dialog(self, shown):
         title = self.key_dialog_title()
         self.until(lambda: (title in self.app.windows()) == shown, f"the key dialog {'shown' if shown else 'closed'}")

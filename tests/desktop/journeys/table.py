@@ -99,6 +99,12 @@ def text(control, expected):
     return ("text", control, expected)
 
 
+def enabled(control):
+    """The control is enabled (some follow the text box on the window's
+    one-second clock)."""
+    return ("enabled", control)
+
+
 def key_dialog(shown):
     return ("key_dialog", shown)
 
@@ -138,6 +144,9 @@ JOURNEYS = [
         focus("cmdEncryptMessage"),
         type_text("A line to send."),
         # Clear, Save and Enlarge follow the text on the window's clock.
+        enabled("cmdClearTextbox"),
+        enabled("cmdSaveTextbox"),
+        enabled("cmdEnlargeTextbox"),
         click("txbText"),
         focus("txbText"),
         tab_order(["txbText", "cmdClearTextbox", "cmdCopyFromClipboard", "cmdLoadTextbox", "cmdSaveTextbox",
@@ -156,6 +165,7 @@ JOURNEYS = [
         click("optEncrypt"),
         focus("cmdEncryptMessage"),
         type_text("Words to clear."),
+        enabled("cmdClearTextbox"),
         click("txbText"),
         keys("Tab"),
         focus("cmdClearTextbox"),

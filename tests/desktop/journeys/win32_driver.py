@@ -188,6 +188,9 @@ class Win32Driver(play.Checks):
     def text(self, name, expected):
         self.wait_control(name, lambda c: program.lf(c["text"]) == expected, f"{name} to hold {expected!r}")
 
+    def enabled(self, name):
+        self.wait_control(name, lambda c: "e" in c["flags"], f"{name} to be enabled")
+
     def key_dialog(self, shown):
         self.until(lambda: bool(self.probe().top(KEY_DIALOG_CLASS)) == shown,
               f"the key dialog {'shown' if shown else 'closed'}")
