@@ -36,6 +36,8 @@ enum class OutcomeReason {
     NoKey,
     NoBlock,            // no message block in the text
     WrongKeyOrDamage,   // the block did not decode or decipher with this key
+    FoundNotDecrypted,  // no block as it was sent, but one of a message's shape that
+                        // no candidate of the tolerant search decrypts with this key
     EngineMissing,      // the engine library or one of its exports is missing
     OutOfMemory,
     EngineFailed,       // the engine refused to encipher or to write the lines

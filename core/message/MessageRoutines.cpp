@@ -369,8 +369,16 @@ DecryptOutcome MessageRoutines::DecryptMessage(std::u16string_view clipboardText
     // would fail every candidate alike.
     if (m_tolerantSearch &&
         (outcome.reason == OutcomeReason::NoBlock || outcome.reason == OutcomeReason::WrongKeyOrDamage)) {
-        DecryptOutcome recovered = decryptTolerantly(clipboardText, block, key.bytes());
-        if (recovered.succeeded) outcome = std::move(recovered);
+        bool messageShaped = false;
+        DecryptOutcome recovered = decryptTolerantly(clipboardText, block, key.bytes(), messageShaped);
+        if (recovered.succeeded) {
+            outcome = std::move(recovered);
+        } else if (outcome.reason == OutcomeReason::NoBlock && messageShaped) {
+            // The message is there, only not as it was sent: saying that
+            // there is none would send the person looking for it.
+            outcome = Failed(DecryptOutcome(), OutcomeReason::FoundNotDecrypted,
+                             Notice(entries::kFoundNotDecrypted, entries::kErrorTitle));
+        }
     }
     // Diagnosed only now: the tolerant search usually makes it moot. A mail
     // program that quotes or indents the message hides it from the search;
@@ -381,15 +389,16 @@ DecryptOutcome MessageRoutines::DecryptMessage(std::u16string_view clipboardText
 }
 
 DecryptOutcome MessageRoutines::decryptTolerantly(std::u16string_view clipboardText, std::string_view triedBlock,
-                                                  std::string_view key) {
+                                                  std::string_view key, bool &messageShaped) {
     DecryptOutcome recovered;
-    TolerantSearch(clipboardText)
+    messageShaped = TolerantSearch(clipboardText)
         .Propose(
             [&](const std::string &candidate) {
                 recovered = decryptBlock(DecryptOutcome(), candidate, key);
                 return recovered.succeeded;
             },
-            triedBlock);
+            triedBlock)
+        .messageShaped;
     if (!recovered.succeeded) return {};
     recovered.recoveredTolerantly = true;
     recovered.recoveryNotice = Notice(entries::kRecoveredTolerantly, entries::kDecryptTitle, NoticeIcon::Information);

@@ -89,7 +89,9 @@ public:
     // with strQuickKey. When the block search finds nothing, or its block does
     // not decode or decipher, the tolerant search's candidates are tried in
     // turn; when none of them decrypts either, the outcome is the block
-    // search's.
+    // search's, except that a text where the block search found nothing but
+    // the tolerant search found a block of a message's shape fails as
+    // FoundNotDecrypted.
     DecryptOutcome DecryptMessage(std::u16string_view clipboardText, std::u16string_view strQuickKey);
 
     // Whether DecryptMessage falls back on the tolerant search (it does
@@ -129,8 +131,9 @@ private:
     DecryptOutcome decryptBlock(DecryptOutcome outcome, std::string_view block, std::string_view key);
     // The first candidate of the tolerant search that decrypts without
     // error; an outcome that did not succeed when there is none.
+    // messageShaped receives whether a candidate had a message's shape.
     DecryptOutcome decryptTolerantly(std::u16string_view clipboardText, std::string_view triedBlock,
-                                     std::string_view key);
+                                     std::string_view key, bool &messageShaped);
 
     EngineLibrary m_engine;
     std::int64_t m_bufferLimit = std::numeric_limits<std::int64_t>::max();

@@ -144,6 +144,8 @@ std::vector<TerminalLine> DecryptFailureLines(const DecryptFailure &failure, boo
         return {{false, FillPlaceholders(GetProgramText(entries::kNotDecrypted),
                                          {FromAscii(std::to_string(failure.engineCode))})},
                 {true, GetProgramText(entries::kShortKeyHint)}};
+    case OutcomeReason::FoundNotDecrypted:
+        return {{false, windowsWords()}, {true, GetProgramText(entries::kShortKeyHint)}};
     case OutcomeReason::RecordDamaged:
         return {{false, windowsWords()},
                 {true, GetProgramText(failure.textRead ? entries::kTextRecoveredHint : entries::kShortKeyHint)}};

@@ -289,6 +289,35 @@ struct Piece {
     std::ptrdiff_t length;
 };
 
+// Enciphered bytes written as symbols draw on all 64 about equally: capitals
+// and small letters make some 40 % each, digits and the two marks the rest,
+// and a candidate of kMinMessageSymbols holds nearly every symbol. Prose has
+// few capitals and digits, a table of numbers few letters, hexadecimal and
+// base32 lack a case; each misses these bounds by far, while a message's
+// candidate lies many standard deviations inside them.
+constexpr std::ptrdiff_t kMinCapitalsPerCent = 20;
+constexpr std::ptrdiff_t kMinSmallPerCent = 20;
+constexpr std::ptrdiff_t kMinOthersPerCent = 5;
+constexpr int kMinDistinctSymbols = 48;
+
+bool looksEnciphered(std::string_view symbols, const std::vector<Piece> &pieces) {
+    std::ptrdiff_t capitals = 0, small = 0, others = 0;
+    std::array<bool, kAsciiSize> seen{};
+    for (const Piece &p : pieces) {
+        for (std::ptrdiff_t i = p.begin; i < p.begin + p.length; ++i) {
+            const auto c = static_cast<unsigned char>(symbols[static_cast<std::size_t>(i)]);
+            if (c >= 'A' && c <= 'Z') ++capitals;
+            else if (c >= 'a' && c <= 'z') ++small;
+            else ++others;
+            seen[c] = true;
+        }
+    }
+    const std::ptrdiff_t total = capitals + small + others;
+    const auto distinct = std::count(seen.begin(), seen.end(), true);
+    return total > 0 && capitals * 100 >= total * kMinCapitalsPerCent && small * 100 >= total * kMinSmallPerCent &&
+           others * 100 >= total * kMinOthersPerCent && distinct >= kMinDistinctSymbols;
+}
+
 // Hands candidates to the caller, each once, within the bounds.
 class Offerer {
 public:
@@ -305,7 +334,12 @@ public:
     bool done() const {
         return m_accepted || m_count >= kMaxTolerantCandidates || m_totalSymbols >= m_symbolBudget;
     }
-    bool accepted() const { return m_accepted; }
+    SearchResult result() const { return {m_accepted, m_messageShaped}; }
+
+    // Whether the candidates offered from now on may show that the text holds
+    // a message: not those made of runs that a repair cut out of their lines
+    // and joined, which any text of symbols between other characters gives.
+    void setShapeCounts(bool counts) { m_shapeCounts = counts; }
 
     // Whether a candidate of this many symbols may still be offered.
     bool fits(std::ptrdiff_t total) const {
@@ -335,6 +369,7 @@ public:
         }
         ++m_count;
         m_totalSymbols += total;
+        m_messageShaped = m_messageShaped || (m_shapeCounts && looksEnciphered(symbols, pieces));
         m_accepted = m_try(block);
     }
 
@@ -345,6 +380,8 @@ private:
     int m_count = 0;
     std::ptrdiff_t m_totalSymbols = 0;
     bool m_accepted = false;
+    bool m_shapeCounts = true;
+    bool m_messageShaped = false;
 };
 
 // Whether the gap before a run keeps it in the same stretch as the run above.
@@ -537,7 +574,9 @@ void offerStretches(const Layout &layout, Offerer &offerer) {
     }
 }
 
-void offerAll(const Layout &layout, Offerer &offerer) {
+// cut: the text's lines were cut down (prefixes or all but a run dropped),
+// so that joined runs no longer show a message's shape.
+void offerAll(const Layout &layout, Offerer &offerer, bool cut = false) {
     offerWholeLines(layout, {}, offerer);
     offerWholeLines(layout, {.acrossEmptyLines = true}, offerer);
     if (layout.anyDotStuffed) {
@@ -545,7 +584,9 @@ void offerAll(const Layout &layout, Offerer &offerer) {
         offerWholeLines(layout, {.acrossEmptyLines = true, .undoDotStuffing = true}, offerer);
     }
     offerLongRuns(layout, offerer);
+    offerer.setShapeCounts(!cut);
     offerStretches(layout, offerer);
+    offerer.setShapeCounts(true);
     offerWholeLines(layout, {.joinLinePieces = true}, offerer);
     offerWholeLines(layout, {.gluedLastLine = true}, offerer);
     offerWholeLines(layout, {.acrossPages = true}, offerer);
@@ -562,7 +603,7 @@ std::ptrdiff_t TolerantSymbolBudget(std::ptrdiff_t textLength) {
     return std::clamp(byLength, kMinOfferedSymbols, kMaxTolerantSymbols);
 }
 
-bool TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alreadyTried) const {
+SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alreadyTried) const {
     Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(static_cast<std::ptrdiff_t>(m_text.size())));
     // A clipboard runs to tens of megabytes, and the caller holds it whole:
     // each copy below goes as soon as another holds all that is still read,
@@ -576,16 +617,17 @@ bool TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alre
         decoded = std::move(*parts);
         source = decoded;
         offerAll(layOut(source), offerer);
-        if (offerer.done()) return offerer.accepted();
+        if (offerer.done()) return offerer.result();
     }
     offerAll(layOut(m_text), offerer);
-    if (offerer.done()) return offerer.accepted();
+    if (offerer.done()) return offerer.result();
     // Then with what markup, HTML source, line tools and a body without its
     // header did to the text undone, and last with each line cut down to its
     // longest run, for a message in one column of a wider text. A view that
     // reads as the one before it is not read again.
     std::u16string repaired;
     bool anyRepair = false;
+    bool linesCut = false;
     if (std::optional<std::u16string> bare = DecodeBareBodies(source)) {
         repaired = std::move(*bare);
         anyRepair = true;
@@ -595,18 +637,19 @@ bool TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alre
     if (std::optional<std::u16string> fixed = RepairText(source)) {
         repaired = std::move(*fixed);
         anyRepair = true;
+        linesCut = true;
     }
     if (anyRepair) {
         std::u16string().swap(decoded);
         source = repaired;
-        offerAll(layOut(source), offerer);
-        if (offerer.done()) return offerer.accepted();
+        offerAll(layOut(source), offerer, linesCut);
+        if (offerer.done()) return offerer.result();
     }
     const std::optional<std::u16string> columns =
         anyRepair ? LongestRunPerLine(std::exchange(repaired, {})) : LongestRunPerLine(source);
     std::u16string().swap(decoded);
-    if (columns) offerAll(layOut(*columns), offerer);
-    return offerer.accepted();
+    if (columns) offerAll(layOut(*columns), offerer, true);
+    return offerer.result();
 }
 
 std::vector<std::string> TolerantSearch::Candidates() const {

@@ -74,15 +74,28 @@ inline constexpr std::ptrdiff_t kMinMessageSymbols = (256 + 1 + 16 + 3) / 3 * 4;
 // Returning true accepts it and ends the search.
 using TryCandidate = std::function<bool(const std::string &block)>;
 
+// What a search came to.
+struct SearchResult {
+    // The caller accepted a candidate.
+    bool accepted = false;
+    // A candidate had the shape of a message: lines or runs of symbols, not
+    // cut out of other text, in the mix of capitals, small letters and digits
+    // that enciphered bytes give. Prose, tables of numbers and the armour of
+    // other tools (whose runs "+" and "/" break) give none, so a text that
+    // has such a candidate and still does not decrypt holds a message for
+    // another key, or a damaged one.
+    bool messageShaped = false;
+};
+
 class TolerantSearch {
 public:
     // The text is read in place: it must outlive the search.
     explicit TolerantSearch(std::u16string_view clipboardText);
 
     // Offers the candidates in order of likelihood until tryBlock accepts
-    // one; returns whether one was accepted. A candidate with the same
-    // symbols as alreadyTried (the block the plain search found) is skipped.
-    bool Propose(const TryCandidate &tryBlock, std::string_view alreadyTried = {}) const;
+    // one. A candidate with the same symbols as alreadyTried (the block the
+    // plain search found) is skipped.
+    SearchResult Propose(const TryCandidate &tryBlock, std::string_view alreadyTried = {}) const;
 
     // Every candidate, in the order Propose offers them.
     std::vector<std::string> Candidates() const;

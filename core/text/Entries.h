@@ -151,6 +151,7 @@ namespace tessaline::entries {
     X(kStandardInput, 530)                                                            \
     X(kStandardOutput, 531)                                                           \
     X(kRecoveredTolerantly, 560)    /* shown beside kDecrypted */                     \
+    X(kFoundNotDecrypted, 561)                                                        \
     /* The main window's own. */                                                     \
     X(kClipboardUnavailable, 600)   /* when the platform gives no reason */           \
     X(kConfirmUnmappable, 601)      /* %1 the count, %2 the characters named */       \

@@ -234,16 +234,24 @@ TEST_F(DamagedMail, WhatCannotBeReadFailsAsBefore) {
     shortened.erase(shortened.begin() + 3);
     const std::u16string otherA = encrypt(u"First, not for you.", kOtherKey);
     const std::u16string otherB = encrypt(u"Second, not for you either.", u"yet another key of ours");
+    const std::u16string reply = u"From: Ann <ann@example.org>\r\nSubject: Re: figures\r\n\r\nAnn wrote:\r\n" +
+                                 relined(m, u"> ", u"\r\n") + u">\r\n> Regards\r\n";
+    // found: the block search finds nothing, and the tolerant search a
+    // message that does not decrypt, which is what the person must hear;
+    // otherwise the block search's own failure stands.
     const struct {
         const char *name;
         std::u16string clipboard;
         std::u16string key;
+        bool found;
     } cases[] = {
-        {"a symbol changed", changed, kKey},
-        {"a line lost", joined(shortened, u"\r\n"), kKey},
-        {"wrong key", m, kOtherKey},
-        {"wrong key, quoted", quoted, kOtherKey},
-        {"two messages, none for this key", otherA + u"\r\nand\r\n\r\n" + relined(otherB, u"> ", u"\r\n"), kKey},
+        {"a symbol changed", changed, kKey, true},
+        {"a line lost", joined(shortened, u"\r\n"), kKey, true},
+        {"wrong key", m, kOtherKey, false},
+        {"wrong key, quoted", quoted, kOtherKey, true},
+        {"wrong key, quoted reply rewrapped at 60 columns", reply, kOtherKey, true},
+        {"two messages, none for this key", otherA + u"\r\nand\r\n\r\n" + relined(otherB, u"> ", u"\r\n"), kKey,
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,8 +261,16 @@ TEST_F(DamagedMail, WhatCannotBeReadFailsAsBefore) {
         EXPECT_FALSE(outcome.textRead);
         EXPECT_FALSE(outcome.recoveredTolerantly);
         EXPECT_TRUE(outcome.recoveryNotice.isEmpty());
-        EXPECT_EQ(outcome.engineCode, plain.engineCode);
-        expectSameNotice(outcome.notice, plain.notice);
+        if (c.found) {
+            EXPECT_EQ(plain.reason, OutcomeReason::NoBlock);
+            EXPECT_EQ(outcome.reason, OutcomeReason::FoundNotDecrypted);
+            EXPECT_EQ(outcome.notice.textEntry, entries::kFoundNotDecrypted);
+            EXPECT_EQ(outcome.notice.titleEntry, entries::kErrorTitle);
+            EXPECT_EQ(outcome.notice.icon, NoticeIcon::Exclamation);
+        } else {
+            EXPECT_EQ(outcome.engineCode, plain.engineCode);
+            expectSameNotice(outcome.notice, plain.notice);
+        }
     }
 }
 

@@ -44,6 +44,7 @@ protected:
                                                  "382\tNo key\tKein Schlüssel\n"
                                                  "514\tQuoted.\tZitiert.\n"
                                                  "527\tCompare the checksums.\tPrüfsummen vergleichen.\n"
+                                                 "561\tFound, not for this key.\tGefunden, nicht für diesen Schlüssel.\n"
                                                  "528\tText read, files damaged.\tText gelesen.\n"
                                                  "704\tNothing to encrypt.\tNichts.\n"
                                                  "705\tThe text has %1; at most %2.\tDer Text hat %1; höchstens %2.\n"
@@ -160,6 +161,8 @@ TEST_F(StatusText, TerminalLinesOfFailures) {
          {{false, u"No message in mail.txt."}, {true, u"Quoted."}}},
         {"wrong key", {OutcomeReason::WrongKeyOrDamage, {158, 13}, false, -9, false}, false, false,
          {{false, u"Not decrypted (code -9)."}, {true, u"Compare the checksums."}}},
+        {"found, but not for this key", {OutcomeReason::FoundNotDecrypted, {561, 13}, false, 0, false}, false, false,
+         {{false, u"Found, not for this key."}, {true, u"Compare the checksums."}}},
         {"record damaged after the text", {OutcomeReason::RecordDamaged, {160, 13, NoticeIcon::Exclamation, NoticeForm::WithNumber, 12}, false, 0, true},
          false, false, {{false, u"Record error: 12"}, {true, u"Text read, files damaged."}}},
         {"record damaged", {OutcomeReason::RecordDamaged, {160, 13, NoticeIcon::Exclamation, NoticeForm::WithNumber, -1}, false, 0, false},

@@ -104,7 +104,7 @@ TEST(TolerantCandidates, TheBlockAlreadyTriedIsNotProposedAgain) {
     EXPECT_GT(offered, 0);
     // Accepting a candidate ends the search at once.
     offered = 0;
-    EXPECT_TRUE(search.Propose([&](const std::string &) { return ++offered == 2; }));
+    EXPECT_TRUE(search.Propose([&](const std::string &) { return ++offered == 2; }).accepted);
     EXPECT_EQ(offered, 2);
 }
 

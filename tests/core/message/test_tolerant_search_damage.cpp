@@ -8,6 +8,7 @@
 #include "tests/core/message/SharedRoutinesTest.h"
 
 #include "core/message/MessageRoutines.h"
+#include "core/text/Entries.h"
 #include "core/text/Unicode.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@ struct DamageFixture {
     std::string madeBy;
     std::u16string key;
     std::u16string text;
+    // What the fixture must give: the text, a message that does not decrypt
+    // (another key, or damage), or no message at all.
+    enum class Expect { Decrypts, Fails, NoMessage } expect = Expect::Fails;
     bool decrypts = false;
     std::u16string mail;
 };
@@ -53,8 +57,12 @@ std::optional<DamageFixture> ParseFixture(const std::string &contents, std::stri
     }
     for (const char *name : kNames)
         if (values.count(name) == 0) return error = std::string("missing ") + name, std::nullopt;
-    if (values["expect"] != "decrypts" && values["expect"] != "fails")
-        return error = "expect must be decrypts or fails", std::nullopt;
+    static const std::map<std::string, DamageFixture::Expect> kExpects = {
+        {"decrypts", DamageFixture::Expect::Decrypts},
+        {"fails", DamageFixture::Expect::Fails},
+        {"no message", DamageFixture::Expect::NoMessage}};
+    const auto expect = kExpects.find(values["expect"]);
+    if (expect == kExpects.end()) return error = "expect must be decrypts, fails or no message", std::nullopt;
     const std::string mail = in.eof() ? std::string() : contents.substr(static_cast<std::size_t>(in.tellg()));
     if (!IsValidUtf8(mail)) return error = "the mail is not UTF-8", std::nullopt;
     DamageFixture f;
@@ -62,7 +70,8 @@ std::optional<DamageFixture> ParseFixture(const std::string &contents, std::stri
     f.madeBy = values["made-by"];
     f.key = FromUtf8(values["key"]);
     f.text = FromUtf8(values["text"]);
-    f.decrypts = values["expect"] == "decrypts";
+    f.expect = expect->second;
+    f.decrypts = f.expect == DamageFixture::Expect::Decrypts;
     f.mail = FromUtf8(mail);
     return f;
 }
@@ -103,7 +112,26 @@ TEST_P(DamagedMailTest, SentTextComesBackAndNothingElse) {
             EXPECT_FALSE(outcome.succeeded);
             EXPECT_FALSE(outcome.textRead);
             EXPECT_FALSE(outcome.recoveredTolerantly);
+            // A message is there: the person must hear that it does not
+            // decrypt with this key, not that there is none.
+            EXPECT_TRUE(outcome.reason == OutcomeReason::FoundNotDecrypted ||
+                        outcome.reason == OutcomeReason::WrongKeyOrDamage)
+                << static_cast<int>(outcome.reason);
         }
+    }
+}
+
+// Texts without a message stay "no message" under any key: prose, a mail of
+// prose, an image in base64, a table of numbers, another tool's armour.
+TEST_F(DamagedMailTest, TextWithoutAMessageIsToldSo) {
+    const std::vector<DamageFixture> fixtures = FixturesOf("no-message");
+    EXPECT_GE(fixtures.size(), 5u);
+    for (const DamageFixture &f : fixtures) {
+        SCOPED_TRACE(f.name + " (" + f.madeBy + ")");
+        EXPECT_EQ(f.expect, DamageFixture::Expect::NoMessage);
+        const DecryptOutcome outcome = routines().DecryptMessage(f.mail, f.key);
+        EXPECT_EQ(outcome.reason, OutcomeReason::NoBlock);
+        EXPECT_EQ(outcome.notice.textEntry, entries::kNoMessageBlock);
     }
 }
 
