@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # journeys_idle_cpu.sh [BUILD_DIR] [WIN_BUILD_DIR] [SECONDS]: plays the
-# journeys both programs share (tests/desktop/journeys) and, after each one
-# that completes, measures the CPU time the program uses over SECONDS
-# (default 30) of idling in the state the journey left behind: the Linux
-# program on a private Xvfb, tessaline.exe (and its prefix's wineserver)
-# under Wine. Figures, not checks: on a busy machine they scatter.
+# journeys both programs share (tests/desktop/journeys) and after each one
+# measures the CPU time the program uses over SECONDS (default 30) of idling
+# in the state the journey left behind (where it ended, or where one still
+# waiting for a mend failed): the Linux program on a private Xvfb,
+# tessaline.exe (and its prefix's wineserver) under Wine. Figures, not
+# checks: on a busy machine they scatter.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)

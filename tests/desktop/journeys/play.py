@@ -21,6 +21,13 @@ class Checks:
     and the wait of a check."""
 
     PROGRAM = None
+    first_size = None
+
+    def window_size(self):
+        if self.first_size is None:
+            self.first_size = self.main_size()
+        self.until(lambda: self.main_size() == self.first_size,
+                   f"the window's size {self.first_size} (it is {self.main_size()})")
 
     def until(self, probe, what):
         marked = self.journey.waits.get(self.PROGRAM)
@@ -52,7 +59,7 @@ def outcome(program, journey, ran):
     if failure is None:
         return f"{journey.name}: PASSES WHILE MARKED WAITING for {waits}: remove the marker {took}", True
     if waits is None or not isinstance(failure, JourneyFailed):
-        return f"{journey.name}: FAILED {took}: {failure}", True
+        return f"{journey.name}: FAILED {took}: {failure!r}", True
     return f"{journey.name}: waiting for {waits} (expected failure: {failure}) {took}", False
 
 
@@ -66,8 +73,9 @@ def selected(names):
 
 def idle_seconds():
     """TSN_IDLE_SECONDS=N: after each journey, the CPU its program uses over
-    N seconds of idling in the state the journey left, as a figure for the
-    benchmark (bench/desktop/journeys_idle_cpu), never a check."""
+    N seconds of idling in the state the journey left (where it ended, or
+    where it failed), as a figure for the benchmark
+    (bench/desktop/journeys_idle_cpu.sh), never a check."""
     return float(os.environ.get("TSN_IDLE_SECONDS", "0"))
 
 

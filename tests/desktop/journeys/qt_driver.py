@@ -19,7 +19,7 @@ sys.path[:0] = [HERE, os.path.join(ROOT, "tests", "desktop", "qt", "journeys")]
 import journey as qt  # noqa: E402
 import play  # noqa: E402
 import table  # noqa: E402
-from xsession import JourneyFailed, expect, until  # noqa: E402
+from xsession import JourneyFailed, report_failure, until  # noqa: E402
 
 ROLES = {"option": "radio button", "button": "push button", "list": "combo box"}
 
@@ -48,6 +48,9 @@ class QtDriver(play.Checks):
             return until(lambda: next((c for c in app.controls(app.main_title) if c.role in ("tree table", "table",
                                                                                            "tree", "list")), None),
                          "the list of files to send")
+        if entry is None:
+            return until(lambda: next((c for c in app.controls(app.main_title) if c.role == ROLES[kind]), None),
+                         name)
         return app.wait_control(ROLES[kind], self.words(entry), app.main_title)
 
     def same(self, a, b):
@@ -110,7 +113,7 @@ class QtDriver(play.Checks):
     def language(self, name):
         column = 0 if self.words == self.s.table.english else 1
         self.s.keys(self.app.main, f"alt+{self.s.table.access_key(187, column)}")
-        self.app.wait_focus("combo box")
+        self.focus("cboLanguage")
         self.s.keys(self.app.main, "Down" if name == "german" else "Up")
         self.words = self.s.table.german if name == "german" else self.s.table.english
         self.app.wait_control("push button", self.words(24))
@@ -121,12 +124,30 @@ class QtDriver(play.Checks):
 
     # What the person sees.
 
+    def main_size(self):
+        geometry = dict(line.split("=") for line in self.s.xdotool("getwindowgeometry", "--shell",
+                                                                      self.app.main).split())
+        return int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
+    def focused(self):
+        """The control with the keyboard focus. A list's current row says
+        it is focused while the list is not, so a row counts only within a
+        focused list."""
+        rows = ("table cell", "tree item", "list item")
+        focused = [c for c in self.app.controls() if c.focused and not (
+            c.role in rows and not (c.parent and c.parent.focused))]
+        if not focused:
+            return None
+        c = focused[-1]
+        # A multi-line text box reports the focus on its viewport.
+        return c.parent if c.role == "filler" and c.parent and c.parent.role == "text" else c
+
     def key_dialog_title(self):
         return f"{self.words(378)} {self.words(408)}"
 
     def focus(self, name):
         wanted = self.control(name)
-        self.until(lambda: self.same(self.app.focus(), wanted), f"the focus on {name} (it is on {self.app.focus()})")
+        self.until(lambda: self.same(self.focused(), wanted), f"the focus on {name} (it is on {self.focused()})")
 
     def text(self, name, expected):
         control = self.control(name)
@@ -164,11 +185,11 @@ class QtDriver(play.Checks):
         self.until(lambda: shown() == names, f"the rows {names} (shown: {shown()})")
 
     def tab_order(self, names):
-        expect(self.same(self.app.focus(), self.control(names[0])), f"the focus is not on {names[0]}")
+        self.focus(names[0])
         for key, order in (("Tab", names[1:] + names[:1]), ("shift+Tab", tuple(reversed(names)))):
             for name in order:
-                moved = self.app.move_focus(self.app.main, key)
-                expect(self.same(moved, self.control(name)), f"{key} went to {moved}, not to {name}")
+                self.s.keys(self.app.main, key)
+                self.focus(name)
 
     def file(self, name):
         path = self.s.path(name)
@@ -193,13 +214,15 @@ def main():
                 try:
                     driver = QtDriver(session, journey)
                     play.play(driver, journey)
-                    if play.idle_seconds():
-                        play.idle_cpu(f"{journey.name} (Qt)", {"tessaline": driver.app.pid}, play.idle_seconds())
                     return None
                 except Exception as failure:  # any failure of a step is the journey's
-                    session.screenshot(f"shared-{journey.name}-qt.png")
+                    report_failure(journey.name, failure, session.screenshot(f"shared-{journey.name}-qt.png"),
+                                   session.path("app.log"))
                     return failure
                 finally:
+                    # In the state the journey left, where it ended or failed.
+                    if driver is not None and play.idle_seconds():
+                        play.idle_cpu(f"{journey.name} (Qt)", {"tessaline": driver.app.pid}, play.idle_seconds())
                     for child in reversed(session.children[started:]):
                         qt.end(child)
                     del session.children[started:]

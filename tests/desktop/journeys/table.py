@@ -120,6 +120,11 @@ def rows(control, names):
     return ("rows", control, tuple(names))
 
 
+def window_size():
+    """The main window has the size it had at the first such step."""
+    return ("window_size",)
+
+
 def tab_order(controls):
     """Tab from the control that has the focus reaches each of controls in
     turn and then comes back to the first; Shift+Tab goes the way back."""
@@ -218,7 +223,18 @@ JOURNEYS = [
         click("cmdRemoveFile"),
         rows("lstAttachedFiles", ["plan.txt"]),
         language("english"),
-    ], {"qt": "the language label's access key reaching the list on Qt, as it does on Windows (not yet mended)"}),
+    ], {"qt": "the chosen row kept across a language change (models)"}),
+    # The window keeps its size when the language or the mode changes.
+    Journey("window_keeps_size", [
+        window_size(),
+        language("german"),
+        window_size(),
+        click("optDecrypt"),
+        window_size(),
+        language("english"),
+        window_size(),
+    ], {"qt": "the window keeping its size (models)",
+        "win32": "the window keeping its size in decrypt mode, where the files panel hides (models)"}),
     # Ctrl+Z brings back the text that Clear took.
     Journey("undo_after_clear", [
         type_text("Keep me, please."),

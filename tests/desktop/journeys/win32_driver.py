@@ -176,6 +176,11 @@ class Win32Driver(play.Checks):
 
     # What the person sees.
 
+    def main_size(self):
+        geometry = dict(line.split("=") for line in self.j.xdotool("getwindowgeometry", "--shell",
+                                                                      self.window).split())
+        return int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
     def focus(self, name):
         def where():
             snapshot = self.probe()
@@ -253,8 +258,11 @@ def rows():
     function of the runner's journey."""
     def runner(table_journey):
         def run(journey):
-            play.play(Win32Driver(journey, table_journey), table_journey)
-            if play.idle_seconds():
-                play.idle_cpu(f"{table_journey.name} (Windows)", programs(journey.prefix), play.idle_seconds())
+            try:
+                play.play(Win32Driver(journey, table_journey), table_journey)
+            finally:
+                # In the state the journey left, where it ended or failed.
+                if play.idle_seconds():
+                    play.idle_cpu(f"{table_journey.name} (Windows)", programs(journey.prefix), play.idle_seconds())
         return run
     return [(f"shared_{j.name}", j, runner(j)) for j in table.JOURNEYS]
