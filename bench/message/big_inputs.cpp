@@ -18,6 +18,9 @@
 // DIR/base64.txt    a mail thread as one bare base64 body, no header
 // DIR/empty-lines.txt  nothing but empty lines (CR LF)
 // DIR/separators.txt   nothing but line separators (U+2028, UTF-8)
+// DIR/quoted-reply.txt  a reply as a receiver copies it: mail headers, then
+//                   the thread quoted with "> " and rewrapped at 60 columns,
+//                   with the file MESSAGE quoted in its middle
 //
 // Each is MEGABYTES * 2^20 bytes long. The texts are the same on every run.
 #include <cstdint>
@@ -188,6 +191,42 @@ std::string repeated(std::size_t size, std::string_view unit) {
     return text;
 }
 
+// Prose rewrapped at 60 columns with every line quoted, the message's lines
+// quoted among it once half of the text is written.
+std::string quotedReply(std::size_t size, const std::string &message) {
+    static constexpr std::string_view kWords[] = {"Thank", "you", "for",   "the",   "documents,", "I",
+                                                  "have",  "read", "them", "twice", "figures",    "on",
+                                                  "page",  "four", "look", "right", "Thursday.",  "Regards"};
+    std::string text = "From: Tom <tom@example.org>\r\nTo: Ann <ann@example.org>\r\nSubject: Re: the figures\r\n"
+                       "Date: Mon, 3 Mar 2025 09:12:00 +0100\r\n\r\nOn Monday, Ann wrote:\r\n";
+    text.reserve(size + message.size() + 128);
+    bool quoted = false;
+    std::string line = "> ";
+    while (text.size() + line.size() < size) {
+        const std::string_view word = kWords[next() % std::size(kWords)];
+        if (line.size() + word.size() + 1 > 60 || next() % 40 == 0) {
+            text += line + "\r\n";
+            line = "> ";
+            if (next() % 10 == 0) text += ">\r\n";
+        }
+        line += word;
+        line += ' ';
+        if (!quoted && text.size() > size / 2) {
+            quoted = true;
+            text += line + "\r\n>\r\n";
+            line = "> ";
+            for (std::size_t at = 0; at < message.size();) {
+                const std::size_t end = message.find("\r\n", at);
+                text += "> " + message.substr(at, end - at) + "\r\n";
+                at = end == std::string::npos ? message.size() : end + 2;
+            }
+            text += ">\r\n";
+        }
+    }
+    text += line + "\r\n";
+    return text;
+}
+
 void write(const std::string &path, const std::string &text) {
     std::ofstream out(path, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -224,6 +263,7 @@ int main(int argc, char **argv) {
             return 1;
         }
         write(dir + "/mail-block-end.txt", mailThread(size - message.size() - 4) + "\r\n\r\n" + message);
+        write(dir + "/quoted-reply.txt", quotedReply(size, message));
     }
     return 0;
 }

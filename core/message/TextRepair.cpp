@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,13 +33,26 @@ constexpr std::size_t kMaxPrefixLength = 48;
 constexpr int kNumberedLinesToStart = 3;
 // Line numbers of more digits than this are none.
 constexpr std::size_t kMaxLineNumberDigits = 9;
+// No line of a message holds fewer symbols than its shortest last line.
+constexpr std::size_t kMinLineSymbols = 8;
 // Only a line of at least this many symbols counts as doubled: empty lines
 // and short prose repeat by themselves.
-constexpr std::size_t kMinDoubledSymbols = 8;
+constexpr std::size_t kMinDoubledSymbols = kMinLineSymbols;
 // A log has a few kinds of line prefix; a text with far more is none.
 constexpr std::size_t kMaxPrefixShapes = std::size_t{1} << 16;
 
-bool isSymbol(char16_t c) { return c < 0x80 && IsMessageSymbol(c); }
+constexpr std::size_t kAsciiSize = 128;
+
+constexpr std::array<bool, kAsciiSize> makeSymbolTable() {
+    std::array<bool, kAsciiSize> table{};
+    for (const char c : strSymbols) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+
+// Asked for every character of texts of many megabytes, several times over.
+constexpr std::array<bool, kAsciiSize> kIsSymbol = makeSymbolTable();
+
+bool isSymbol(char16_t c) { return c < kAsciiSize && kIsSymbol[c]; }
 bool isLineEnd(char16_t c) { return c == kCR || c == kLF || IsOtherLineSeparator(c); }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -274,13 +286,10 @@ std::u16string_view leadingDigits(std::u16string_view text, const Line &line) {
     return text.substr(line.tail, end - line.tail);
 }
 
-std::u16string decimal(std::uint64_t value) {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
+std::size_t digitCount(std::uint64_t value) {
+    std::size_t count = 1;
+    for (; value >= 10; value /= 10) ++count;
+    return count;
 }
 
 std::uint64_t valueOf(std::u16string_view digits) {
@@ -292,7 +301,10 @@ std::uint64_t valueOf(std::u16string_view digits) {
 // Whether the line, when there is one, starts with the number value straight
 // before its symbols.
 bool numberedBy(std::u16string_view text, const std::optional<Line> &line, std::uint64_t value) {
-    return line && headIsBlank(text, *line) && leadingDigits(text, *line).starts_with(decimal(value));
+    if (!line || !headIsBlank(text, *line)) return false;
+    const std::u16string_view digits = leadingDigits(text, *line);
+    const std::size_t count = digitCount(value);
+    return digits.size() >= count && valueOf(digits.substr(0, count)) == value;
 }
 
 // How many leading digits of each line are a line number written straight
@@ -310,7 +322,7 @@ public:
         if (digits.empty()) return 0;
         if (before && numberedBy(text, line, *before + 1)) {
             m_previous = *before + 1;
-            return decimal(*m_previous).size();
+            return digitCount(*m_previous);
         }
         for (std::size_t length = 1; length <= digits.size(); ++length) {
             const std::uint64_t value = valueOf(digits.substr(0, length));
@@ -332,24 +344,46 @@ private:
 // How often each kind of line prefix occurs, told apart only as far as
 // "once" and "more than once"; a text with more kinds than kMaxPrefixShapes is
 // no log, and the kinds met after that many count as occurring once, so that
-// the count needs bounded memory.
+// the count needs bounded memory. Asked once or twice for every line of
+// texts of millions of lines, it keeps the kinds in one flat table, each in
+// a slot of its own with its count in the lowest bit, so that a look-up
+// reads one place of memory.
 class PrefixShapes {
 public:
+    PrefixShapes() : m_slots(2 * kMaxPrefixShapes, 0) {}
+
     void add(std::uint64_t shape) {
         if (shape == 0) return;
-        const auto found = m_seen.find(shape);
-        if (found != m_seen.end())
-            found->second = true;
-        else if (m_seen.size() < kMaxPrefixShapes)
-            m_seen.emplace(shape, false);
+        std::uint64_t &slot = m_slots[indexOf(keyOf(shape))];
+        if (slot != 0) {
+            slot |= kRepeated;
+        } else if (m_used < kMaxPrefixShapes) {
+            slot = keyOf(shape);
+            ++m_used;
+        }
     }
     bool repeated(std::uint64_t shape) const {
-        const auto found = m_seen.find(shape);
-        return found != m_seen.end() && found->second;
+        return shape != 0 && (m_slots[indexOf(keyOf(shape))] & kRepeated) != 0;
     }
 
 private:
-    std::unordered_map<std::uint64_t, bool> m_seen;
+    static constexpr std::uint64_t kRepeated = 1;
+    // Never 0, which marks an empty slot; the lowest bit is the count's.
+    static std::uint64_t keyOf(std::uint64_t shape) {
+        const std::uint64_t key = shape & ~kRepeated;
+        return key == 0 ? 2 : key;
+    }
+    // The slot that holds the key, or the empty one where it would go: the
+    // table is never more than half full, so the probing ends soon.
+    std::size_t indexOf(std::uint64_t key) const {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = static_cast<std::size_t>(key ^ (key >> 29)) & mask;
+        while (m_slots[i] != 0 && (m_slots[i] & ~kRepeated) != key) i = (i + 1) & mask;
+        return i;
+    }
+
+    std::vector<std::uint64_t> m_slots;
+    std::size_t m_used = 0;
 };
 
 // The line prefixes, line numbers, markers and doubled lines of an unescaped
@@ -434,9 +468,13 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
     int runsInLine = 0;
     bool otherInLine = false;
     auto endLine = [&] {
-        // Invisible characters inside the run are not copied.
-        for (std::size_t i = bestBegin; i < bestBegin + bestLength; ++i)
-            if (isSymbol(text[i])) out += text[i];
+        // Invisible characters inside the run are not copied. A run too
+        // short for a message's line leaves its line empty: the lines of a
+        // wide text of prose then cost the search no more than their ends.
+        if (bestSymbols >= kMinLineSymbols) {
+            for (std::size_t i = bestBegin; i < bestBegin + bestLength; ++i)
+                if (isSymbol(text[i])) out += text[i];
+        }
         out += kLF;
         changed = changed || runsInLine > 1 || otherInLine;
         bestLength = runLength = symbols = bestSymbols = 0;

@@ -30,8 +30,10 @@ namespace tessaline {
 // reads as it did. Linear in the length of the text.
 std::optional<std::u16string> RepairText(std::u16string_view text);
 
-// Each line of the text reduced to its longest run of symbols: for a message that stands in a column beside
-// other text. Nothing when every line holds one run at most, among blanks.
+// Each line of the text reduced to its longest run of symbols, or emptied
+// when that run is shorter than any line of a message: for a message that
+// stands in a column beside other text. Nothing when every line holds one
+// run at most, among blanks.
 std::optional<std::u16string> LongestRunPerLine(std::u16string_view text);
 
 }  // namespace tessaline

@@ -54,7 +54,8 @@ TEST(TextRepair, LongestRunPerLineTakesTheColumnOfSymbols) {
     const std::optional<std::u16string> columns =
         LongestRunPerLine(u"Figures\tAbCd\u200BEfGh\r\nfor Thursday,\tIjKl\n\tMn\nnothing: ,\n");
     ASSERT_TRUE(columns.has_value());
-    EXPECT_EQ(ToUtf8(*columns), "AbCdEfGh\nThursday\nMn\nnothing\n");
+    // A run shorter than any line of a message leaves its line empty.
+    EXPECT_EQ(ToUtf8(*columns), "AbCdEfGh\nThursday\n\n\n");
     // One run a line, among blanks: nothing to cut.
     EXPECT_FALSE(LongestRunPerLine(u"  AbCd\r\nEfGh \r\n\r\n").has_value());
 }
