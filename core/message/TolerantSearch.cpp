@@ -48,8 +48,10 @@ bool isFullLine(std::ptrdiff_t n) {
 
 bool isLastLine(std::ptrdiff_t n) { return n >= kMinLastLine && n <= kMaxLastLine && n % kSymbolsPerGroup == 0; }
 
-// What a character is to the layout.
-enum class CharClass : std::uint8_t { Symbol, LineEnd, Blank, Quote, Invisible, Other };
+// What a character is to the layout. Spelled: typography's one character
+// for several symbols. Plus: "+", which in UTF-7 starts symbols written in
+// base64.
+enum class CharClass : std::uint8_t { Symbol, LineEnd, Blank, Quote, Invisible, Other, Spelled, Plus };
 
 constexpr std::size_t kAsciiSize = 128;
 
@@ -64,14 +66,34 @@ constexpr std::array<CharClass, kAsciiSize> makeAsciiClasses() {
     table[0x0C] = CharClass::LineEnd;
     table['>'] = CharClass::Quote;
     table['|'] = CharClass::Quote;
+    table['+'] = CharClass::Plus;
     return table;
 }
 
 // Looked up once for every character of clipboard texts of many megabytes.
 constexpr std::array<CharClass, kAsciiSize> kAsciiClasses = makeAsciiClasses();
 
+// The symbols that smart punctuation and the ligatures of text taken from a
+// PDF write as one character: the ellipsis, and ff, fi, fl, ffi, ffl, st
+// (compatibility normalisation undoes each the same way).
+std::string_view spelledSymbols(char16_t c) {
+    switch (c) {
+    case 0x2026: return "...";
+    case 0xFB00: return "ff";
+    case 0xFB01: return "fi";
+    case 0xFB02: return "fl";
+    case 0xFB03: return "ffi";
+    case 0xFB04: return "ffl";
+    case 0xFB05:
+    case 0xFB06: return "st";
+    default: return {};
+    }
+}
+constexpr std::size_t kMaxSpelledSymbols = 3;
+
 CharClass classOf(char16_t c) {
     if (c < kAsciiSize) return kAsciiClasses[c];
+    if (c == 0x2026 || (c >= 0xFB00 && c <= 0xFB06)) return CharClass::Spelled;
     if (IsInvisibleCharacter(c)) return CharClass::Invisible;
     if (IsOtherLineSeparator(c)) return CharClass::LineEnd;
     return IsBlankCharacter(c) ? CharClass::Blank : CharClass::Other;
@@ -95,9 +117,9 @@ struct Run {
 
 // The symbols of a text as maximal runs, with what separates them.
 struct Layout {
-    // Room for every character of the text, of which only the symbols are
-    // written: left uninitialised, the room a text of prose never fills
-    // costs no memory.
+    // Room for every character of the text (and more when typography spelled
+    // several symbols as one), of which only the symbols are written: left
+    // uninitialised, the room a text of prose never fills costs no memory.
     std::unique_ptr<char[]> storage;
     std::string_view symbols;
     std::vector<Run> runs;
@@ -120,13 +142,71 @@ bool mayBeMessageLine(const Run &run) {
 // and no run that can be a message line) is dropped as soon as it ends, and
 // the gap after it counts as wide: prose words would otherwise make up most
 // of the runs of a long thread.
+//
+// Besides, the layout reads what typography, UTF-7 and sendmail did to
+// symbols: an ellipsis or a ligature is the symbols it stands for; "+ACE-"
+// and the like, UTF-7's base64 for characters that are symbols, are those
+// symbols; and a line of sendmail's greatest length that ends with "!" goes
+// on at the next line without the "!", which sendmail put there when it
+// broke an over-long line.
+
+// UTF-7 writes a run of "!" (the only symbol it encodes) in base64 after a
+// "+": eight characters for three, and a run longer than this is no symbol.
+constexpr std::ptrdiff_t kMaxUtf7Base64 = 16;
+// sendmail breaks a line after this many characters and puts "!" there;
+// lines that other mail servers broke at the 998 of the mail standard or a
+// few less are read the same way.
+constexpr std::ptrdiff_t kMinFoldedLine = 980;
+constexpr std::ptrdiff_t kMaxFoldedLine = 998;
+
+int base64Value(char16_t c) {
+    if (c >= u'A' && c <= u'Z') return c - u'A';
+    if (c >= u'a' && c <= u'z') return c - u'a' + 26;
+    if (c >= u'0' && c <= u'9') return c - u'0' + 52;
+    if (c == u'+') return 62;
+    if (c == u'/') return 63;
+    return -1;
+}
+
+// The symbols that the UTF-7 shift at `plus` writes, and where it ends (its
+// closing "-" included); nothing when it writes anything else.
+struct Utf7Symbols {
+    std::string symbols;
+    std::ptrdiff_t end = 0;
+};
+std::optional<Utf7Symbols> utf7SymbolsAt(std::u16string_view text, std::ptrdiff_t plus) {
+    const auto n = static_cast<std::ptrdiff_t>(text.size());
+    Utf7Symbols found;
+    std::uint32_t bits = 0;
+    int held = 0;
+    std::ptrdiff_t i = plus + 1;
+    for (; i < n && i - plus <= kMaxUtf7Base64; ++i) {
+        const int value = base64Value(at(text, i));
+        if (value < 0) break;
+        bits = (bits << 6 | static_cast<std::uint32_t>(value)) & 0xFFFFFF;
+        held += 6;
+        if (held >= 16) {
+            held -= 16;
+            const auto unit = static_cast<char16_t>(bits >> held & 0xFFFF);
+            if (unit >= kAsciiSize || kAsciiClasses[unit] != CharClass::Symbol) return std::nullopt;
+            found.symbols += static_cast<char>(unit);
+        }
+    }
+    // What is left over must be padding of zero bits.
+    if (found.symbols.empty() || i - plus > kMaxUtf7Base64 || (bits & ((1u << held) - 1)) != 0)
+        return std::nullopt;
+    found.end = i < n && at(text, i) == u'-' ? i + 1 : i;
+    return found;
+}
+
 Layout layOut(std::u16string_view text) {
     Layout layout;
     const auto n = static_cast<std::ptrdiff_t>(text.size());
     if (n > kMaxLaidOutText) return layout;
     // Written through a pointer: a clipboard text runs to megabytes.
-    layout.storage.reset(new char[static_cast<std::size_t>(n)]);
-    char *const symbols = layout.storage.get();
+    std::size_t capacity = static_cast<std::size_t>(n) + kMaxSpelledSymbols;
+    layout.storage.reset(new char[capacity]);
+    char *symbols = layout.storage.get();
     std::vector<Run> &runs = layout.runs;
     std::uint32_t count = 0;
     int lineEnds = 0;
@@ -139,6 +219,7 @@ Layout layOut(std::u16string_view text) {
     std::size_t stretchRun = 0;
     std::uint32_t stretchSymbols = 0;
     bool stretchUseful = false;
+    std::ptrdiff_t lineBegin = 0;
 
     auto endRun = [&] {
         if (!inRun) return;
@@ -163,29 +244,54 @@ Layout layOut(std::u16string_view text) {
         stretchUseful = false;
     };
 
+    auto addSymbol = [&](char symbol) {
+        if (!inRun) {
+            Gap gap = Gap::Space;
+            if (wide || hard || lineEnds > 2)
+                gap = Gap::Wide;
+            else if (lineEnds == 2)
+                gap = Gap::EmptyLine;
+            else if (lineEnds == 1)
+                gap = Gap::Line;
+            if (gap == Gap::Wide || gap == Gap::EmptyLine) {
+                endStretch();
+                if (wide) gap = Gap::Wide;
+            }
+            runs.push_back({count, 0, gap, atLineStart && !lineHadPrefix});
+            inRun = true;
+            lineEnds = 0;
+            wide = false;
+            hard = false;
+        }
+        if (count == capacity) {
+            // Only spelled symbols take more room than their characters.
+            capacity *= 2;
+            std::unique_ptr<char[]> larger(new char[capacity]);
+            std::char_traits<char>::copy(larger.get(), symbols, count);
+            layout.storage = std::move(larger);
+            symbols = layout.storage.get();
+        }
+        symbols[count++] = symbol;
+        atLineStart = false;
+    };
+
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         const char16_t c = text[static_cast<std::size_t>(i)];
         switch (classOf(c)) {
         case CharClass::Symbol:
-            if (!inRun) {
-                Gap gap = Gap::Space;
-                if (wide || hard || lineEnds > 2)
-                    gap = Gap::Wide;
-                else if (lineEnds == 2)
-                    gap = Gap::EmptyLine;
-                else if (lineEnds == 1)
-                    gap = Gap::Line;
-                if (gap == Gap::Wide || gap == Gap::EmptyLine) {
-                    endStretch();
-                    if (wide) gap = Gap::Wide;
-                }
-                runs.push_back({count, 0, gap, atLineStart && !lineHadPrefix});
-                inRun = true;
-                lineEnds = 0;
-                wide = false;
-                hard = false;
+            addSymbol(static_cast<char>(c));
+            break;
+        case CharClass::Spelled:
+            for (const char symbol : spelledSymbols(c)) addSymbol(symbol);
+            break;
+        case CharClass::Plus:
+            if (std::optional<Utf7Symbols> shifted = utf7SymbolsAt(text, i)) {
+                for (const char symbol : shifted->symbols) addSymbol(symbol);
+                i = shifted->end - 1;
+                break;
             }
-            symbols[count++] = static_cast<char>(c);
+            endRun();
+            hard = true;
             atLineStart = false;
             break;
         case CharClass::LineEnd:
@@ -195,6 +301,13 @@ Layout layOut(std::u16string_view text) {
                 ((i > 0 && (at(text, i - 1) == kCR || at(text, i - 1) == kLF)) ||
                  (i + 1 < n && (at(text, i + 1) == kCR || at(text, i + 1) == kLF))))
                 break;
+            if (inRun && symbols[count - 1] == '!' && count - 1 > runs.back().begin &&
+                i - lineBegin > kMinFoldedLine && i - lineBegin <= kMaxFoldedLine + 1) {
+                --count;
+                if (c == kCR && i + 1 < n && at(text, i + 1) == kLF) ++i;
+                lineBegin = i + 1;
+                break;
+            }
             // CR LF, LF CR and CR CR LF are one line end each; so are a
             // lone CR and a lone LF.
             if (c == kCR && i + 1 < n && at(text, i + 1) == kLF) {
@@ -208,6 +321,7 @@ Layout layOut(std::u16string_view text) {
             ++lineEnds;
             atLineStart = true;
             lineHadPrefix = false;
+            lineBegin = i + 1;
             break;
         case CharClass::Invisible:
             // Neither a symbol nor a separator: the run goes on across it.

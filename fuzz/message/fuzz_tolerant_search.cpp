@@ -1,6 +1,6 @@
 // Decryption with the tolerant search, on real messages damaged at random the
-// way mail programs, markup converters, HTML, line tools and word processors
-// damage them and wrapped in random mail text, and on arbitrary text. A
+// way mail programs, markup converters, HTML, line tools, word processors,
+// typography, UTF-7 and sendmail's line breaking damage them and wrapped in random mail text, and on arbitrary text. A
 // success must give exactly the text that was sent with that key; the
 // candidates must stay within their bounds, whatever the text.
 #include <cstddef>
@@ -167,6 +167,12 @@ std::u16string mailSource(const std::u16string &encoding, const std::u16string &
     return source;
 }
 
+std::u16string replacedAll(std::u16string s, std::u16string_view from, std::u16string_view to) {
+    for (std::size_t at = s.find(from); at != std::u16string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
 // A prefix in front of line number n: chat stamps, line numbers of nl, cat -n
 // and grep -n (also with the number glued to the line), SMS segments.
 std::u16string numberedPrefix(unsigned kind, unsigned n) {
@@ -190,8 +196,11 @@ std::u16string damagedMail(const std::u16string &message, Choices &c) {
     bool escaped = false;
     bool wrapped = false;
     bool column = false;
+    bool typography = false;
+    bool utf7 = false;
+    bool oneLine = false;
     for (unsigned ops = c.below(7); ops > 0 && c.more(); --ops) {
-        switch (c.below(13)) {
+        switch (c.below(16)) {
         case 0: prefix = c.pick(kPrefixes) + prefix; break;
         case 1: lineEnd = c.pick(kLineEnds); break;
         case 2: {
@@ -225,6 +234,9 @@ std::u16string damagedMail(const std::u16string &message, Choices &c) {
             break;
         }
         case 11: column = true; break;
+        case 12: typography = true; break;
+        case 13: utf7 = true; break;
+        case 14: oneLine = true; break;
         default: wrapped = true; break;
         }
     }
@@ -240,10 +252,32 @@ std::u16string damagedMail(const std::u16string &message, Choices &c) {
             }
             line = out;
         }
+        if (typography) {
+            // Smart punctuation's ellipsis, a PDF's ligatures.
+            line = replacedAll(line, u"...", u"\u2026");
+            line = replacedAll(line, u"fi", u"\uFB01");
+            line = replacedAll(line, u"fl", u"\uFB02");
+        }
+        if (utf7) {
+            // A body in UTF-7 shown as it is: "!" in base64, the "-" only
+            // where a base64 character follows.
+            line = replacedAll(line, u"!!", u"+ACEAIQ-");
+            line = replacedAll(line, u"!", u"+ACE-");
+        }
         if (wrapped) line = u"<p>" + line + u"</p>";
         if (column) line += u"\t" + kProse[i % std::size(kProse)];
         const std::u16string numbered = numbering >= 0 ? numberedPrefix(static_cast<unsigned>(numbering), static_cast<unsigned>(i + 1)) : std::u16string();
         body += numbered + prefix + line + marker + lineEnd;
+    }
+    if (oneLine) {
+        // HTML mail without line breaks, through sendmail: "!" and a line
+        // break after every 990 characters.
+        std::u16string joinedBody;
+        for (const char16_t ch : body)
+            if (ch != u'\r' && ch != u'\n') joinedBody += ch;
+        body.clear();
+        for (std::size_t at = 0; at < joinedBody.size(); at += 990)
+            body += joinedBody.substr(at, 990) + (at + 990 < joinedBody.size() ? u"!\r\n" : u"\r\n");
     }
     std::u16string mail = proseLines(c);
     if (c.below(8) == 0) mail += foreignMessage() + kCrLf;
