@@ -207,6 +207,10 @@ namespace tessaline::entries {
     X(kHelpParagraph11, 811)                                                          \
     X(kHelpParagraph12, 812)                                                          \
     X(kHelpParagraph13, 813)                                                          \
+    X(kHelpParagraph14, 814)                                                          \
+    X(kHelpParagraph15, 815)                                                          \
+    X(kHelpParagraph16, 816)                                                          \
+    X(kHelpParagraph17, 817)                                                          \
     /* The key's own Clear, and the names of fields without a caption. */            \
     X(kClear, 850)                  /* the word of entry 6, its own access key */     \
     X(kTextBoxName, 851)                                                              \

@@ -9,7 +9,7 @@
 namespace tessaline {
 
 // The paragraphs are the entries from the first to the last help paragraph.
-inline constexpr int kHelpParagraphCount = entries::kHelpParagraph13 - entries::kHelpParagraph1 + 1;
+inline constexpr int kHelpParagraphCount = entries::kHelpParagraph17 - entries::kHelpParagraph1 + 1;
 
 // The help window first opens inside the main window's frame, offset from its
 // top-left corner and smaller by these amounts, so that both stay in reach;

@@ -113,7 +113,7 @@ private slots:
         m_help->Open();
         const QString english = helpScreen()->toPlainText();
         QVERIFY(english.startsWith(QStringLiteral("This window may be resized or minimized.\n\nThis software is")));
-        QVERIFY(english.endsWith(QStringLiteral("under Linux it always writes UTF-8.\n\n")));
+        QVERIFY(english.endsWith(QStringLiteral("give a different message each time the same text is encrypted.\n\n")));
         QCOMPARE(english.count(QStringLiteral("\n\n")), kHelpParagraphCount);
         QCOMPARE(m_help->windowTitle(), QStringLiteral("Help for ") + ToQString(CurrentProgramIdentity().displayName));
 
@@ -122,6 +122,7 @@ private slots:
         const QString german = helpScreen()->toPlainText();
         QVERIFY(german.contains(QStringLiteral("Mit dieser Software kann man eine Nachricht kodieren, bevor sie als ")));
         QVERIFY(german.contains(QStringLiteral("\n\nWenn der Schlüssel, der zur Dekodierung verwendet wurde, nicht korrekt ")));
+        QVERIFY(german.endsWith(QStringLiteral("bei jeder Verschlüsselung desselben Textes eine andere Nachricht.\n\n")));
         QCOMPARE(german.count(QStringLiteral("\n\n")), kHelpParagraphCount);
         QCOMPARE(m_help->windowTitle(), QStringLiteral("Hilfe zu ") + ToQString(CurrentProgramIdentity().displayName));
         QCOMPARE(ToQString(PlainCaption(CoreView(m_help->findChild<QPushButton *>(QStringLiteral("cmdClose"))->text()))),

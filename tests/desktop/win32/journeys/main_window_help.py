@@ -6,6 +6,7 @@ from harness import expect, until
 
 HELP_FOR = 100
 FIRST_PARAGRAPH = 801
+LAST_PARAGRAPH = 817
 
 
 def run(journey):
@@ -20,5 +21,6 @@ def run(journey):
     journey.keys(help_window, "ctrl+c")
     text = until(lambda: (lambda t: t if t != program.SENTINEL else None)(journey.clipboard()), "the help text")
     expect(text.startswith(table[FIRST_PARAGRAPH]), f"the help window shows: {text[:200]!r}")
+    expect(text.rstrip().endswith(table[LAST_PARAGRAPH]), f"the help window ends: {text[-200:]!r}")
     journey.keys(help_window, "Escape")
     until(lambda: not journey.x_window(title), "the help window to close")
