@@ -8,9 +8,12 @@ TSN_PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libben
   imagemagick dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 x11-xserver-utils
   icoutils nsis"
 
-tsn_install_packages() {
+# tsn_require_packages PACKAGE...: installs the Debian packages that are
+# missing when run as root; otherwise names them with the apt-get line to run
+# and exits.
+tsn_require_packages() {
   local missing=""
-  for p in $TSN_PACKAGES; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing="$missing $p"
     fi
@@ -27,6 +30,9 @@ tsn_install_packages() {
     exit 1
   fi
 }
+
+# shellcheck disable=SC2086
+tsn_install_packages() { tsn_require_packages $TSN_PACKAGES; }
 
 # Wine (32-bit) runs the Windows build's tests; it needs the i386 architecture,
 # so it is installed on its own, by the scripts that run Windows programs.

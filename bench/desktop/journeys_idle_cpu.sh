@@ -11,6 +11,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 win=$(cd "${2:-$root/build-win}" && pwd)
 seconds=${3:-30}
+# The journeys need what the tests need, and Wine.
+source "$root/scripts/setup.sh"
+tsn_install_packages
+tsn_install_wine
 artefacts=$(mktemp -d)
 trap 'rm -rf "$artefacts"' EXIT
 cmake --build "$build" -j2 --target tessaline tessaline-cli journey_drag_source >/dev/null

@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-bench}
-command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)" >&2; exit 1; }
+source "$root/scripts/setup.sh"
+tsn_require_packages hyperfine xvfb
 cmake --build "$build" -j2 --target tessaline tsn_minimal_window tsn_until_mapped tsn tsn_text_table >/dev/null
 work=$(mktemp -d)
 exec {fd}<> <(:)
