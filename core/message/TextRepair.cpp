@@ -386,6 +386,52 @@ private:
     std::size_t m_used = 0;
 };
 
+// The number of a line prefix made of blanks, one number and blanks, as
+// pagers and editors write it before each screen row (less -N, vim's
+// `number`, cat -n, nl); nothing for any other prefix.
+std::optional<std::uint64_t> rowNumber(std::u16string_view head) {
+    std::size_t i = 0;
+    while (i < head.size() && isBlankOrInvisible(head[i])) ++i;
+    const std::size_t digits = i;
+    while (i < head.size() && isDigit(head[i]) && i - digits < kMaxLineNumberDigits) ++i;
+    if (i == digits) return std::nullopt;
+    const std::uint64_t value = valueOf(head.substr(digits, i - digits));
+    while (i < head.size() && isBlankOrInvisible(head[i])) ++i;
+    if (i != head.size()) return std::nullopt;
+    return value;
+}
+
+// What a pager or editor did to the lines of a text it numbered, told from
+// the rows around each: a line wider than the screen goes on in rows that
+// repeat its number (less -N) or leave the number's column blank (vim), and
+// an empty line is a row of its number alone.
+class NumberedRows {
+public:
+    // Asked with each line in turn, before it is written; the line's prefix
+    // was dropped when cut. Whether the line goes on from the line above.
+    bool continues(std::u16string_view text, const Line &line, bool cut) {
+        const std::u16string_view head = text.substr(line.begin, line.tail - line.begin);
+        const std::optional<std::uint64_t> number = cut ? rowNumber(head) : std::nullopt;
+        const bool blankHead = !cut && !head.empty() && line.tail < line.end &&
+                               std::all_of(head.begin(), head.end(), isBlankOrInvisible);
+        const bool goesOn = (number && m_number == number) || (blankHead && m_width == head.size());
+        m_number = number;
+        m_width = number ? head.size() : 0;
+        return goesOn;
+    }
+
+    // Whether the line is a row of a number alone in a numbered text.
+    static bool numberAlone(std::u16string_view text, const Line &line) {
+        return line.tail < line.end && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(line.tail),
+                                                   text.begin() + static_cast<std::ptrdiff_t>(line.end), isDigit) &&
+               rowNumber(text.substr(line.begin, line.end - line.begin)).has_value();
+    }
+
+private:
+    std::optional<std::uint64_t> m_number;
+    std::size_t m_width = 0;
+};
+
 // The line prefixes, line numbers, markers and doubled lines of an unescaped
 // text removed in the text's own storage, which holds nothing else: a text
 // of empty lines has more lines than any other, and a table with a row per
@@ -398,14 +444,21 @@ bool repairLines(std::u16string &text) {
     PrefixShapes shapes;
     std::vector<bool> doubled;
     std::u16string_view above;
+    // Lines with a number in front: a text with a few is numbered, and a row
+    // of a number alone in it is an empty line.
+    std::size_t numbered = 0;
     for (std::size_t begin = 0; begin < view.size();) {
         const Line line = measure(view, begin);
         const std::u16string_view whole = view.substr(line.begin, line.end - line.begin);
         doubled.push_back(whole == above && line.end - line.tail >= kMinDoubledSymbols);
         above = whole;
         shapes.add(line.shape);
+        if (line.shape != 0 && line.tail < line.end && rowNumber(view.substr(line.begin, line.tail - line.begin)))
+            ++numbered;
         begin = line.next;
     }
+    const bool numberedText = numbered >= static_cast<std::size_t>(kNumberedLinesToStart);
+    NumberedRows rows;
 
     bool changed = false;
     LineNumbers numbers;
@@ -425,8 +478,14 @@ bool repairLines(std::u16string &text) {
         changed = changed || doubled[index] || line->marked;
         if (!doubled[index]) {
             std::size_t begin = line->begin;
-            if (line->shape != 0 && shapes.repeated(line->shape)) begin = line->tail;
+            const bool cut = line->shape != 0 && shapes.repeated(line->shape);
+            if (cut) begin = line->tail;
             if (number > 0) begin = line->tail + number;
+            if (numberedText && rows.continues(view, *line, cut) && written > 0) {
+                --written;  // the row goes on behind the one above
+                begin = line->tail;
+            }
+            if (numberedText && number == 0 && NumberedRows::numberAlone(view, *line)) begin = line->end;
             changed = changed || begin != line->begin;
             const std::size_t length = line->end - begin;
             std::char_traits<char16_t>::move(text.data() + written, text.data() + begin, length);

@@ -25,6 +25,9 @@ namespace tessaline {
 //    segment numbers of a text message;
 //  - line numbers written straight before a line, without a separator,
 //    dropped where they count up from one line to the next;
+//  - in a text whose lines carry numbers, the rows of a line wider than a
+//    terminal (repeating its number, or with the number's column blank)
+//    joined again, and a row of a number alone made empty;
 //  - a line that repeats the one above it dropped.
 // Nothing when no more than line ends and blanks would change: the text then
 // reads as it did. Linear in the length of the text.

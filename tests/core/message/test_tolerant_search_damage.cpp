@@ -137,7 +137,7 @@ TEST_F(DamagedMailTest, TextWithoutAMessageIsToldSo) {
 
 INSTANTIATE_TEST_SUITE_P(Families, DamagedMailTest,
                          ::testing::Values("markup", "escapes", "html", "prefixes", "bare-bodies", "separators",
-                                           "structure", "typography", "transport"),
+                                           "structure", "typography", "transport", "pagers"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
