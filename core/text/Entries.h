@@ -239,7 +239,9 @@ namespace tessaline::entries {
     X(kWebLinkNoAssociation, 6402)  /* %1 the address's extension */                  \
     X(kWebLinkOutOfMemory, 6403)                                                      \
     X(kWebLinkTryAgain, 6404)                                                         \
-    X(kWebLinkFailedTitle, 6405)
+    X(kWebLinkFailedTitle, 6405)                                                      \
+    /* The Windows uninstaller's question; the installer carries it. */              \
+    X(kUninstallRemoveSettings, 6500)
 
 #define TSN_ENTRY_CONSTANT(name, number) inline constexpr int name = number;
 TSN_TEXT_ENTRIES(TSN_ENTRY_CONSTANT)

@@ -6,8 +6,10 @@
 ; without administrator rights: the program keeps its settings per user
 ; anyway, a person without those rights can install it, and nothing of it is
 ; left for other accounts. The uninstaller removes the files it installed,
-; the Start-menu entry and its uninstall entry; the person's language setting
-; stays, as settings of uninstalled programs do.
+; the Start-menu entry and its uninstall entry, and, when the person agrees
+; (a silent uninstallation does), the program's settings (the chosen
+; language); it leaves no registry key empty that the installation or the
+; program made.
 ;
 ; Silent use: setup.exe /S [/D=FOLDER]  and  uninstall.exe /S
 
@@ -18,7 +20,12 @@ Unicode true
 
 !define TSN_NAME "Tessaline"
 !define TSN_PUBLISHER "Tessaline Project"
-!define TSN_UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessaline"
+!define TSN_UNINSTALL_PARENT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define TSN_UNINSTALL_KEY "${TSN_UNINSTALL_PARENT}\Tessaline"
+; Where the program keeps its settings: Software, the publisher's name (text
+; entry 310) and the product code.
+!define TSN_SETTINGS_PARENT "Software\${TSN_PUBLISHER}"
+!define TSN_SETTINGS_KEY "${TSN_SETTINGS_PARENT}\TSNL"
 !define TSN_UNINSTALLER "uninstall.exe"
 
 Name "${TSN_NAME} ${TSN_VERSION}"
@@ -51,6 +58,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${TSN_COPYRIGHT}"
 ; The program's two languages; the system's language picks one.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "German"
+LangString TSN_REMOVE_SETTINGS ${LANG_ENGLISH} "${TSN_REMOVE_SETTINGS_1}"
+LangString TSN_REMOVE_SETTINGS ${LANG_GERMAN} "${TSN_REMOVE_SETTINGS_2}"
 
 Function .onInit
   SetShellVarContext current
@@ -116,4 +125,18 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${TSN_NAME}.lnk"
 !endif
   DeleteRegKey HKCU "${TSN_UNINSTALL_KEY}"
+  ; Windows keeps this key for every user, but in a fresh profile the
+  ; installation made it: it goes again when nothing else is in it.
+  DeleteRegKey /ifnosubkeys /ifnovalues HKCU "${TSN_UNINSTALL_PARENT}"
+
+  ; The settings are the person's: asked about only when there are any, and
+  ; kept on No.
+  ClearErrors
+  EnumRegValue $0 HKCU "${TSN_SETTINGS_KEY}" 0
+  IfErrors settings_done
+  MessageBox MB_YESNO|MB_ICONQUESTION "$(TSN_REMOVE_SETTINGS)" /SD IDYES IDNO settings_done
+  DeleteRegKey HKCU "${TSN_SETTINGS_KEY}"
+  settings_done:
+  DeleteRegKey /ifnosubkeys /ifnovalues HKCU "${TSN_SETTINGS_KEY}"
+  DeleteRegKey /ifnosubkeys /ifnovalues HKCU "${TSN_SETTINGS_PARENT}"
 SectionEnd

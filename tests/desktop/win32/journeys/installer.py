@@ -1,7 +1,7 @@
 """The installer as a person's silent installation uses it: installed into a
 folder of the prefix, the installed programs start from there, and the silent
 uninstallation leaves nothing of it behind: no file, no Start-menu entry, no
-uninstall entry."""
+uninstall entry, no settings and no registry key left empty."""
 
 import filecmp
 import glob
@@ -10,7 +10,11 @@ import re
 
 from harness import expect, until
 
-UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessaline"
+UNINSTALL_PARENT = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+UNINSTALL_KEY = UNINSTALL_PARENT + r"\Tessaline"
+# The program's settings: the publisher's name, then the product code.
+SETTINGS_PARENT = r"HKCU\Software\Tessaline Project"
+SETTINGS_KEY = SETTINGS_PARENT + r"\TSNL"
 # A space in the folder, as in most people's profile folders: every path the
 # installer writes has to be quoted right.
 FOLDER = r"C:\Tessaline Journey\Programs"
@@ -100,9 +104,25 @@ def start_installed_programs(journey, folder, version):
     return started
 
 
+def choose_german(journey):
+    """Saves the language as the program does when German is chosen."""
+    result = journey.wine("reg", "add", SETTINGS_KEY, "/v", "Language", "/t", "REG_SZ", "/d", "DE", "/f")
+    expect(result.returncode == 0, "could not save the language: " + result.stderr.decode(errors="replace"))
+
+
+def expect_registry_clean(journey, had_uninstall_parent):
+    expect(not journey.registry_key_exists(UNINSTALL_KEY), "the uninstall entry is still there")
+    expect(journey.registry_key_exists(UNINSTALL_PARENT) == had_uninstall_parent,
+           "the uninstallation left the list of uninstall entries empty" if not had_uninstall_parent
+           else "the uninstallation removed the list of uninstall entries")
+    expect(not journey.registry_key_exists(SETTINGS_PARENT), "the uninstallation left the program's settings key "
+           f"(language {journey.registry_value(SETTINGS_KEY, 'Language')!r})")
+
+
 def run(journey):
     setup, version, portable = the_package(journey)
     before = drive_c_paths(journey)
+    had_uninstall_parent = journey.registry_key_exists(UNINSTALL_PARENT)
 
     # /D must come last and unquoted: the command line goes to the
     # installer as the shell would pass it.
@@ -132,11 +152,13 @@ def run(journey):
     started = start_installed_programs(journey, FOLDER, version)
     print(f"installed {', '.join(files_under(portable))}; started from there: {', '.join(started) or 'none built'}")
 
-    # Uninstalled the way the system's settings do it silently.
+    # Uninstalled the way the system's settings do it silently, after the
+    # person chose German: a silent uninstallation takes the settings too.
+    choose_german(journey)
     shell(journey, quiet)
     until(lambda: not os.path.exists(target), f"the uninstaller to remove {FOLDER}")
     expect(not os.path.exists(shortcut), "the Start-menu entry is still there")
-    expect(not journey.registry_key_exists(UNINSTALL_KEY), "the uninstall entry is still there")
+    expect_registry_clean(journey, had_uninstall_parent)
     left = sorted(drive_c_paths(journey) - before)
     expect(not left, f"the uninstallation left {left}")
 
@@ -153,4 +175,4 @@ def run(journey):
         notes.write("mine")
     shell(journey, journey.registry_value(UNINSTALL_KEY, "QuietUninstallString"))
     until(lambda: files_under(target) == ["my notes.txt"], f"the uninstaller to empty {default}")
-    expect(not journey.registry_key_exists(UNINSTALL_KEY), "the uninstall entry is still there")
+    expect_registry_clean(journey, had_uninstall_parent)
