@@ -413,6 +413,10 @@ constexpr std::ptrdiff_t kMinCapitalsPerCent = 20;
 constexpr std::ptrdiff_t kMinSmallPerCent = 20;
 constexpr std::ptrdiff_t kMinOthersPerCent = 5;
 constexpr int kMinDistinctSymbols = 48;
+// A message's symbols come in lines of 44 to 56, or longer runs where line
+// ends were lost, or pieces of a rewrapped line; short words of symbols
+// between other characters, however random, are no message.
+constexpr std::ptrdiff_t kMinMeanPiece = 16;
 
 bool looksEnciphered(std::string_view symbols, const std::vector<Piece> &pieces) {
     std::ptrdiff_t capitals = 0, small = 0, others = 0;
@@ -428,7 +432,8 @@ bool looksEnciphered(std::string_view symbols, const std::vector<Piece> &pieces)
     }
     const std::ptrdiff_t total = capitals + small + others;
     const auto distinct = std::count(seen.begin(), seen.end(), true);
-    return total > 0 && capitals * 100 >= total * kMinCapitalsPerCent && small * 100 >= total * kMinSmallPerCent &&
+    return total > 0 && total >= kMinMeanPiece * static_cast<std::ptrdiff_t>(pieces.size()) &&
+           capitals * 100 >= total * kMinCapitalsPerCent && small * 100 >= total * kMinSmallPerCent &&
            others * 100 >= total * kMinOthersPerCent && distinct >= kMinDistinctSymbols;
 }
 
@@ -703,7 +708,11 @@ void offerAll(const Layout &layout, Offerer &offerer, bool cut = false) {
     offerer.setShapeCounts(true);
     offerWholeLines(layout, {.joinLinePieces = true}, offerer);
     offerWholeLines(layout, {.gluedLastLine = true}, offerer);
+    // Lines of a message's length strung together across whatever lies
+    // between them: any text with runs of symbols has some.
+    offerer.setShapeCounts(false);
     offerWholeLines(layout, {.acrossPages = true}, offerer);
+    offerer.setShapeCounts(true);
 }
 
 }  // namespace
