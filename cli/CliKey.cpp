@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/KeyPrompt.h"
+#include "cli/System.h"
 #include "cli/Terminal.h"
 
 namespace tessaline::cli {
@@ -15,7 +16,9 @@ constexpr int kKeyAttempts = 3;
 std::u16string keyPrompt() { return GetText(entries::kEnterTheKey) + u" (" + GetText(entries::kKeyRule) + u"): "; }
 
 std::u16string checksumLine(std::u16string_view key) {
-    std::u16string digits = Decimal(KeyChecksum(ReducedKey(key)));
+    std::u16string reduced = ReducedKey(key);
+    std::u16string digits = Decimal(KeyChecksum(reduced));
+    EraseKeyCopy(reduced);
     if (digits.size() < 4) digits.insert(0, 4 - digits.size(), u'0');
     return GetText(entries::kChecksum) + u' ' + digits + u'\n';
 }
@@ -35,14 +38,19 @@ std::u16string KeyRefusalText(std::u16string_view key, KeyPurpose purpose) {
 
 std::optional<std::u16string> ObtainKey(std::u16string_view keyFile, KeyRequest request, int *exitCode) {
     const KeyPurpose purpose = request == KeyRequest::Checksum ? KeyPurpose::Checksum : KeyPurpose::Message;
+    ProtectKeyMemory();
     if (!keyFile.empty()) {
         std::u16string reason;
-        auto line = ReadKeyFile(keyFile, &reason);
+        bool othersMayRead = false;
+        auto line = ReadKeyFile(keyFile, &reason, &othersMayRead);
         if (!line) {
             PrintError(Text(entries::kCannotRead, {DisplayName(keyFile, false), reason}));
             *exitCode = kExitFailure;
             return std::nullopt;
         }
+        // As a private key of ssh's: the key is used, but the person learns
+        // that others can read it too.
+        if (othersMayRead) PrintWarning(Text(entries::kKeyFileReadable, {DisplayName(keyFile, false)}));
         std::u16string key = NormaliseQuickKey(*line);
         EraseKeyCopy(*line);
         if (key.empty()) {

@@ -153,6 +153,10 @@ bool IsPlainText(std::string_view bytes, std::u16string *text) {
     if (!clean) return false;
     if (encoding == Encoding::Utf16 && decoded.find(u'\0') != std::u16string::npos) return false;
     if (encoding == Encoding::Windows1252 && !plausibleWindows1252(bytes)) return false;
+    // A text mostly beyond ASCII took far fewer units than the room made for
+    // it, which would otherwise stay held as long as the text: an input runs
+    // to many megabytes.
+    if (decoded.size() < decoded.capacity() / 2) std::u16string(decoded).swap(decoded);
     *text = std::move(decoded);
     return true;
 }

@@ -37,6 +37,16 @@ void IgnoreBrokenPipe();
 // fopen for reading bytes; null with errno set when it cannot be opened.
 std::FILE *OpenForReading(const std::filesystem::path &path);
 
+// Whether file is a regular file whose permissions let people other than
+// its owner read it (the group's or others' read bit on POSIX; never on
+// Windows, whose files are private to their owner's profile unless shared).
+bool OthersMayRead(std::FILE *file);
+
+// From here on the process cannot be dumped or traced by its user's other
+// programs (Linux: PR_SET_DUMPABLE 0), since it holds a key; nothing on
+// systems without such a switch.
+void ProtectKeyMemory();
+
 // A file that did not exist, opened for writing bytes; null with errno set
 // when it exists already or cannot be made. Never replaces anything.
 std::FILE *CreateNewFile(const std::filesystem::path &path);

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -52,6 +56,20 @@ void IgnoreBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }
 
 // Close-on-exec throughout: the clipboard helper must not inherit a file.
 std::FILE *OpenForReading(const std::filesystem::path &path) { return std::fopen(path.c_str(), "rbe"); }
+
+bool OthersMayRead(std::FILE *file) {
+    struct stat status {};
+    return ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
+void ProtectKeyMemory() {
+#ifdef __linux__
+    // A core file or another program of the same user reading our memory
+    // would find the key.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+}
 
 std::FILE *CreateNewFile(const std::filesystem::path &path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -8,12 +8,16 @@
 #include <string>
 
 #include "cli/InputText.h"
+#include "cli/KeyBuffer.h"
 #include "core/keys/KeyRules.h"
 #include "core/text/Unicode.h"
 
 namespace tessaline::cli {
 
 namespace {
+
+// Far beyond any key: what is typed beyond it is read and dropped.
+constexpr std::size_t kMaxTypedLine = 4096;
 
 int openTerminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
 
@@ -63,28 +67,28 @@ std::optional<std::u16string> AskOnTerminal(std::u16string_view prompt) {
         ::tcsetattr(fd, TCSANOW, &quiet);
     }
     writeAll(fd, ToUtf8(prompt));
-    std::string line;
+    KeyBuffer<char> line(kMaxTypedLine);
     bool ended = false;
-    char c;
+    char c = 0;
     for (;;) {
         const ssize_t n = ::read(fd, &c, 1);
         if (n <= 0) {
-            ended = line.empty();
+            ended = line.view().empty();
             break;
         }
         if (c == '\n') break;
-        line.push_back(c);
+        line.append(c);
     }
+    EraseKeyCopy(&c, 1);
     if (haveAttrs) {
         ::tcsetattr(fd, TCSANOW, &saved);
         g_quietFd = -1;
         for (int signal : kRestoringSignals) ::signal(signal, SIG_DFL);
     }
     ::close(fd);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::u16string key = DecodeText(line);
-    EraseKeyCopy(line);
     if (ended) return std::nullopt;
+    std::u16string key = DecodeText(line.view());
+    KeepFirstLine(key);
     return key;
 }
 

@@ -87,6 +87,14 @@ void IgnoreBrokenPipe() {}
 
 std::FILE *OpenForReading(const std::filesystem::path &path) { return ::_wfopen(path.c_str(), L"rb"); }
 
+// A file's access is its owner's unless shared through its folder or an
+// access list, which a mode bit does not tell.
+bool OthersMayRead(std::FILE *) { return false; }
+
+// Windows dumps a process only at its user's request, and other programs of
+// the same user may read its memory regardless: no switch would help.
+void ProtectKeyMemory() {}
+
 std::FILE *CreateNewFile(const std::filesystem::path &path) {
     const int fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) return nullptr;

@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "cli/KeyBuffer.h"
 #include "core/keys/KeyRules.h"
 
 namespace tessaline::cli {
 
 namespace {
+
+// Far beyond any key: what is typed beyond it is read and dropped.
+constexpr std::size_t kMaxTypedLine = 4096;
 
 // Ctrl-Z at the start of a line ends the input, as Ctrl-D does on a POSIX
 // terminal.
@@ -64,33 +68,31 @@ std::optional<std::u16string> AskOnTerminal(std::u16string_view prompt) {
     ::SetConsoleCtrlHandler(restoreEcho, TRUE);
     ::SetConsoleMode(in, (saved | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
     writeConsole(prompt);
-    std::wstring line;
+    KeyBuffer<wchar_t> line(kMaxTypedLine);
     bool ended = false;
+    wchar_t buffer[256];
     for (;;) {
-        wchar_t buffer[256];
         DWORD read = 0;
         if (!::ReadConsoleW(in, buffer, 256, &read, nullptr) || read == 0) {
-            ended = line.empty();
+            ended = line.view().empty();
             break;
         }
+        const std::wstring_view got(buffer, read);
         line.append(buffer, read);
-        if (line.find(L'\n') != std::wstring::npos) break;
+        // Beyond the room, the rest of the line is read and dropped.
+        if (got.find(L'\n') != std::wstring_view::npos) break;
     }
+    ::SecureZeroMemory(buffer, sizeof buffer);
     ::SetConsoleMode(in, saved);
     g_quietInput = INVALID_HANDLE_VALUE;
     ::SetConsoleCtrlHandler(restoreEcho, FALSE);
     ::CloseHandle(in);
     // The Enter that was not echoed.
     writeConsole(u"\r\n");
-    const std::size_t end = line.find_first_of(L"\r\n");
-    if (end != std::wstring::npos) line.resize(end);
-    if (!line.empty() && line.front() == kEndOfInput) ended = true;
-    std::u16string key(line.begin(), line.end());
-    ::SecureZeroMemory(line.data(), line.size() * sizeof(wchar_t));
-    if (ended) {
-        EraseKeyCopy(key);
-        return std::nullopt;
-    }
+    const std::wstring_view typed = line.view();
+    if (ended || (!typed.empty() && typed.front() == kEndOfInput)) return std::nullopt;
+    std::u16string key(typed.begin(), typed.end());
+    KeepFirstLine(key);
     return key;
 }
 

@@ -193,6 +193,8 @@ namespace tessaline::entries {
     X(kHelpNoTolerant, 728)                                                           \
     X(kInputTooLarge, 740)          /* %1 input, %2 the most read */                 \
     X(kTextOverLimit, 741)          /* %1 limit (characters) */                       \
+    X(kKeyFileReadable, 742)        /* %1 the key file */                             \
+    X(kUndescribedError, 743)       /* %1 the system's error number */                \
     /* The help window's paragraphs, in order. */                                    \
     X(kHelpParagraph1, 801)                                                           \
     X(kHelpParagraph2, 802)                                                           \

@@ -146,9 +146,6 @@ std::u16string FromUtf8(std::string_view bytes) {
         i += length == 0 ? 1 : length;
     }
     out.resize(static_cast<std::size_t>(next - out.data()));
-    // A text mostly beyond ASCII took far fewer units than the room made for
-    // it, which would otherwise stay held as long as the text.
-    if (out.size() < out.capacity() / 2) std::u16string(out).swap(out);
     return out;
 }
 

@@ -32,7 +32,9 @@
 //   mkdir DIR
 //   lines FILE N       FILE has N lines
 //   chomp FILE         removes the line end at the end of FILE
-//   write FILE TEXT    FILE holds TEXT (UTF-8)
+//   write FILE TEXT    FILE holds TEXT (UTF-8); every file a scenario writes
+//                      is its owner's alone (mode 600)
+//   chmod FILE MODE    FILE gets the permissions MODE (octal)
 //   repeat FILE N TEXT FILE holds TEXT N times
 //   join FILE PART...  FILE holds the PART files one after another
 //   endless FIFO TEXT  FIFO is a named pipe that, during the next run, gives

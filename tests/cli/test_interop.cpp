@@ -48,10 +48,13 @@ protected:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
+    // Private, as a key file should be: the command warns about a key file
+    // that others may read.
     void write(const QString &name, const QByteArray &bytes) {
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
     // asPerson: as an ordinary user (nobody, when the tests run as root).

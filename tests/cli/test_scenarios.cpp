@@ -219,6 +219,14 @@ private:
     std::thread m_writer;
 };
 
+// A scenario's files are private, as a key file should be: the command warns
+// about a key file that others may read.
+bool writePrivate(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() &&
+           f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 std::string show(const QByteArray &b) {
     QString s = QString::fromUtf8(b);
     s.replace(u'\r', QStringLiteral("\\r"));
@@ -245,9 +253,7 @@ TEST_P(ScenarioTest, Runs) {
     for (auto it = scenario.files.cbegin(); it != scenario.files.cend(); ++it) {
         const QString file = dir + u'/' + it.key();
         QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(it.value());
+        ASSERT_TRUE(writePrivate(file, it.value()));
     }
 
     // No display, no saved settings of the user, no terminal unless asked for.
@@ -333,19 +339,19 @@ TEST_P(ScenarioTest, Runs) {
             f.resize(0);
             f.write(content);
         } else if (step.command == u"write") {
-            QFile f(dir + u'/' + arg);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
-            f.write(step.args.value(1).toUtf8());
+            ASSERT_TRUE(writePrivate(dir + u'/' + arg, step.args.value(1).toUtf8())) << where;
         } else if (step.command == u"join") {
             QByteArray joined;
             for (qsizetype k = 1; k < step.args.size(); ++k) joined += readFile(dir + u'/' + step.args[k]);
-            QFile f(dir + u'/' + arg);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
-            f.write(joined);
+            ASSERT_TRUE(writePrivate(dir + u'/' + arg, joined)) << where;
         } else if (step.command == u"repeat") {
-            QFile f(dir + u'/' + arg);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << where;
-            f.write(step.args.value(2).toUtf8().repeated(step.args.value(1).toInt()));
+            ASSERT_TRUE(writePrivate(dir + u'/' + arg, step.args.value(2).toUtf8().repeated(step.args.value(1).toInt())))
+                << where;
+        } else if (step.command == u"chmod") {
+            ASSERT_EQ(::chmod(QFile::encodeName(dir + u'/' + arg).constData(),
+                              static_cast<mode_t>(step.args.value(1).toUInt(nullptr, 8))),
+                      0)
+                << where;
         } else if (step.command == u"endless") {
             pipes.push_back(std::make_unique<EndlessPipe>(dir + u'/' + arg, step.args.value(1).toUtf8()));
             ASSERT_TRUE(pipes.back()->make()) << where << ": " << std::strerror(errno);

@@ -21,7 +21,7 @@ constexpr std::size_t kMessageBufferSize = 256;
 std::u16string SystemErrorText(int code) {
     char buffer[kMessageBufferSize] = {};
     const char *message = messageOf(::strerror_r(code, buffer, sizeof buffer), buffer);
-    if (!message || !*message) return FromAscii("Unknown error " + std::to_string(code));
+    if (!message || !*message) return UndescribedErrorText(code);
     // The text is in the language of the person's locale, in its encoding,
     // which is UTF-8 on every system this runs on.
     return FromUtf8(message);

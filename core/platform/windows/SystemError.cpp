@@ -15,7 +15,7 @@ std::u16string SystemErrorText(int code) {
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    if (length == 0 || !buffer) return FromAscii("Unknown error " + std::to_string(code));
+    if (length == 0 || !buffer) return UndescribedErrorText(code);
     std::u16string text(buffer, buffer + length);
     ::LocalFree(buffer);
     // The system's texts end with a line end; the text goes into sentences.

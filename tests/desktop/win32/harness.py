@@ -38,11 +38,20 @@ def wineserver_program():
 
 
 def wine_environment(prefix, display):
+    """Wine's environment for prefix: a home of its own beside the prefix, so
+    that nothing Wine or a Windows program writes reaches the user's."""
+    home = os.path.join(os.path.dirname(prefix), "home")
+    os.makedirs(home, exist_ok=True)
     env = dict(os.environ)
     env.update(WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all", DISPLAY=display,
                # No Mono or Gecko: nothing here needs them, and Wine would
-               # offer to download them on the first start.
-               WINEDLLOVERRIDES="mscoree,mshtml=")
+               # offer to download them on the first start. No menu builder:
+               # it would put the installer's shortcuts and icons into the
+               # desktop's menus.
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+               HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+               XDG_DESKTOP_DIR=os.path.join(home, "Desktop"))
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
