@@ -6,6 +6,7 @@
 #include "cli/KeyPrompt.h"
 #include "cli/System.h"
 #include "cli/Terminal.h"
+#include "core/keys/KeyRefusalText.h"
 
 namespace tessaline::cli {
 
@@ -26,14 +27,10 @@ std::u16string checksumLine(std::u16string_view key) {
 }  // namespace
 
 std::u16string KeyRefusalText(std::u16string_view key, KeyPurpose purpose) {
-    const KeyRefusalResult refusal = KeyRefusal(key, purpose);
-    switch (refusal.reason) {
-    case KeyRefusalReason::None: break;
-    case KeyRefusalReason::Unmappable: return Text(entries::kKeyUnmappable, {refusal.characters});
-    case KeyRefusalReason::TooLong: return GetText(entries::kKeyTooLong);
-    case KeyRefusalReason::TooShort: return Text(entries::kKeyTooShort, {Decimal(refusal.length)});
-    }
-    return {};
+    KeyRefusalResult refusal = KeyRefusal(key, purpose);
+    std::u16string text = tessaline::KeyRefusalText(refusal);
+    EraseKeyCopy(refusal.characters);
+    return text;
 }
 
 std::optional<std::u16string> ObtainKey(std::u16string_view keyFile, KeyRequest request, int *exitCode) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/keys/KeyRefusalText.h"
 #include "core/text/Caption.h"
 #include "core/text/Entries.h"
 #include "core/text/Placeholders.h"
@@ -26,29 +27,6 @@ bool containsUntypeable(std::u16string_view typed) {
 }
 
 std::u16string decimal(std::size_t n) { return FromAscii(std::to_string(n)); }
-
-std::u16string codeName(char32_t c) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string digits;
-    for (char32_t rest = c; rest != 0 || digits.size() < 4; rest >>= 4) digits.insert(digits.begin(), kHex[rest & 0xF]);
-    return FromAscii("U+" + digits);
-}
-
-// A character that shows nothing (a zero-width space pasted with the key, a
-// control, a combining mark with no letter under it) is named by its code so
-// that the person can find it.
-std::u16string visibleList(std::u16string_view characters) {
-    std::u16string shown;
-    for (const char32_t c : CodePoints(characters)) {
-        if (!shown.empty()) shown += u' ';
-        if (IsPrintable(c) && !IsSpace(c) && !IsNonSpacingMark(c)) {
-            AppendCodePoint(shown, c);
-        } else {
-            shown += codeName(c);
-        }
-    }
-    return shown;
-}
 
 }  // namespace
 
@@ -159,18 +137,8 @@ void KeyDialogModel::applyTexts() {
             decimal(m_significant) + u' ' + GetProgramText(m_significant == 1 ? entries::kCharacter : entries::kCharacters);
     }
 
-    switch (m_refusal.reason) {
-    case KeyRefusalReason::Unmappable:
-        m_view.refusalText = FillPlaceholders(GetProgramText(entries::kKeyUnmappable), {visibleList(m_refusal.characters)});
-        break;
-    case KeyRefusalReason::TooLong:
-        m_view.refusalText = GetProgramText(entries::kKeyTooLong);
-        break;
-    case KeyRefusalReason::TooShort:
-    case KeyRefusalReason::None:
-        m_view.refusalText.clear();
-        break;
-    }
+    // A key too short shows its count instead.
+    m_view.refusalText = m_refusal.reason == KeyRefusalReason::TooShort ? std::u16string() : KeyRefusalText(m_refusal);
 }
 
 }  // namespace tessaline
