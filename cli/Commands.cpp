@@ -10,6 +10,7 @@
 #include "cli/ClipboardBridge.h"
 #include "cli/Console.h"
 #include "cli/InputText.h"
+#include "core/files/TextFile.h"
 #include "core/keys/KeyRules.h"
 #include "core/message/MessageRoutines.h"
 #include "core/message/NoticeText.h"
@@ -104,11 +105,18 @@ void listFiles(std::span<const AttachedFile> files) {
     }
 }
 
+// How an input's bytes become its text.
+enum class InputReading {
+    AsGiven,  // decoded, with every character kept
+    AsLoad,   // as the application's Load reads a file (TextFromFileBytes)
+};
+
 // The text of INPUT or standard input; the reason is printed when it cannot
 // be read. Reading ends early, before a key is asked for, at a zero byte,
 // beyond the most a command reads, and with maxCharacters once the text can
 // no longer fit them.
-std::optional<std::u16string> readInputText(std::u16string_view input, std::int64_t maxCharacters = 0) {
+std::optional<std::u16string> readInputText(std::u16string_view input, InputReading reading,
+                                            std::int64_t maxCharacters = 0) {
     std::u16string reason;
     InputGauge gauge(kMaxMailSize, maxCharacters);
     auto bytes = ReadInput(input, gauge, &reason);
@@ -116,12 +124,6 @@ std::optional<std::u16string> readInputText(std::u16string_view input, std::int6
         PrintError(Text(entries::kCannotRead, {DisplayName(input, false), reason}));
         return std::nullopt;
     }
-    // Binary data would be turned into different characters without a word;
-    // refusing it says what went wrong.
-    std::u16string text;
-    const bool plain = gauge.stop() == InputStop::None && IsPlainText(*bytes, &text);
-    // Inputs run to many megabytes: the bytes go before the work starts.
-    bytes.reset();
     switch (gauge.stop()) {
     case InputStop::TooLarge:
         PrintError(InputTooLargeText(DisplayName(input, false), LocaleNumbers()));
@@ -133,10 +135,17 @@ std::optional<std::u16string> readInputText(std::u16string_view input, std::int6
     case InputStop::None:
         break;
     }
-    if (!plain) {
+    // Binary data would be turned into different characters without a word;
+    // refusing it says what went wrong.
+    if (gauge.stop() == InputStop::NotPlainText || !IsPlainText(*bytes)) {
         PrintError(Text(entries::kNotPlainText, {DisplayName(input, false)}));
         return std::nullopt;
     }
+    std::u16string text = reading == InputReading::AsLoad ? TextFromFileBytes(*bytes) : DecodeText(*bytes);
+    // Inputs run to many megabytes: the bytes go before the work starts, and
+    // so does room that a text mostly beyond ASCII did not take.
+    bytes.reset();
+    if (text.size() < text.capacity() / 2) std::u16string(text).swap(text);
     return text;
 }
 
@@ -172,19 +181,18 @@ std::optional<std::uint32_t> parseSeed(std::u16string_view text) {
 }  // namespace
 
 int RunEncrypt(const Options &options) {
-    auto input = readInputText(options.input, kMaxMessageSize);
-    if (!input) return kExitFailure;
-    std::u16string &text = *input;
     // The record holds CR LF for every line break, as the desktop application's
     // does, so that a file with LF line ends arrives as lines on every peer.
+    // The file is read as the application's Load reads it: the empty lines
+    // in front and the line end that closes the last line are no part of the
+    // text, so that a file saved by any editor gives the same message as the
+    // same text loaded in the window. With --keep-line-ends every character
+    // goes in as it is.
     const LineEnds ends = options.keepLineEnds ? LineEnds::AsGiven : LineEnds::CrLf;
-    // As the application's Load reads a file, the line end that closes the
-    // last line is no part of the text: a file saved by any editor gives the
-    // same message as the same text typed in the window.
-    if (ends == LineEnds::CrLf) {
-        if (!text.empty() && text.back() == u'\n') text.pop_back();
-        if (!text.empty() && text.back() == u'\r') text.pop_back();
-    }
+    auto input = readInputText(options.input, ends == LineEnds::CrLf ? InputReading::AsLoad : InputReading::AsGiven,
+                               kMaxMessageSize);
+    if (!input) return kExitFailure;
+    std::u16string &text = *input;
 
     // Refusals that need no key come first, so that nobody types a key in vain.
     if (const MessageNotice refusal = EncryptTextRefusal(text, ends); !refusal.isEmpty()) {
@@ -267,7 +275,7 @@ int RunDecrypt(const Options &options) {
         }
         text = std::move(*clip);
     } else {
-        auto input = readInputText(options.input);
+        auto input = readInputText(options.input, InputReading::AsGiven);
         if (!input) return kExitFailure;
         text = std::move(*input);
     }

@@ -3,61 +3,28 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/files/TextFile.h"
 #include "core/text/Unicode.h"
-#include "core/text/Windows1252.h"
 
 namespace tessaline::cli {
 
 namespace {
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
-constexpr char16_t kReplacement = 0xFFFD;
 
-// UTF-16 of either byte order; clean is false when a unit is cut off or a
-// surrogate stands alone.
-std::u16string decodeUtf16(std::string_view bytes, bool bigEndian, bool *clean) {
-    std::u16string text;
-    text.reserve(bytes.size() / 2 + 1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+// Whether the units of a UTF-16 text (after its byte-order mark) are whole,
+// pair up where they are surrogates, and hold no zero.
+bool cleanUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return false;
+    bool highPending = false;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        text.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+        const auto unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+        if (unit == 0 || IsLowSurrogate(unit) != highPending) return false;
+        highPending = IsHighSurrogate(unit);
     }
-    if (bytes.size() % 2 != 0) {
-        text.push_back(kReplacement);
-        *clean = false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            ++i;
-        } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
-            text[i] = kReplacement;
-            *clean = false;
-        }
-    }
-    return text;
-}
-
-// How the bytes were read.
-enum class Encoding { Utf16, Utf8, Windows1252 };
-
-// The text, and whether decoding it met no error (a UTF-16 text of odd length
-// or with a lone surrogate is damaged; anything else decodes).
-std::u16string decode(std::string_view bytes, bool *clean, Encoding *encoding) {
-    *clean = true;
-    const bool littleEndian = bytes.starts_with("\xFF\xFE");
-    if (littleEndian || bytes.starts_with("\xFE\xFF")) {
-        *encoding = Encoding::Utf16;
-        return decodeUtf16(bytes.substr(2), !littleEndian, clean);
-    }
-    if (!IsValidUtf8(bytes)) {
-        *encoding = Encoding::Windows1252;
-        return FromWindows1252(bytes);
-    }
-    *encoding = Encoding::Utf8;
-    std::u16string text = FromUtf8(bytes);
-    if (!text.empty() && text.front() == kByteOrderMark) text.erase(0, 1);
-    return text;
+    return !highPending;
 }
 
 // The controls a text editor writes: backspace, tab, line feed, vertical
@@ -77,9 +44,16 @@ bool plausibleWindows1252(std::string_view bytes) {
 }  // namespace
 
 std::u16string DecodeText(std::string_view bytes) {
-    bool clean = true;
-    Encoding encoding = Encoding::Utf8;
-    return decode(bytes, &clean, &encoding);
+    std::u16string text = DecodeTextFileBytes(bytes);
+    if (!text.empty() && text.front() == kByteOrderMark) text.erase(0, 1);
+    return text;
+}
+
+bool IsPlainText(std::string_view bytes) {
+    const bool littleEndian = bytes.starts_with("\xFF\xFE");
+    if (littleEndian || bytes.starts_with("\xFE\xFF")) return cleanUtf16(bytes.substr(2), !littleEndian);
+    if (bytes.find('\0') != std::string_view::npos) return false;
+    return IsValidUtf8(bytes) || plausibleWindows1252(bytes);
 }
 
 void InputGauge::count(char32_t c) {
@@ -140,24 +114,6 @@ bool InputGauge::examine(std::string_view input) {
         m_stop = InputStop::CannotFit;
         return false;
     }
-    return true;
-}
-
-bool IsPlainText(std::string_view bytes, std::u16string *text) {
-    // Checked on the bytes first, before a text of many megabytes is made.
-    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    if (!utf16 && bytes.find('\0') != std::string_view::npos) return false;
-    bool clean = true;
-    Encoding encoding = Encoding::Utf8;
-    std::u16string decoded = decode(bytes, &clean, &encoding);
-    if (!clean) return false;
-    if (encoding == Encoding::Utf16 && decoded.find(u'\0') != std::u16string::npos) return false;
-    if (encoding == Encoding::Windows1252 && !plausibleWindows1252(bytes)) return false;
-    // A text mostly beyond ASCII took far fewer units than the room made for
-    // it, which would otherwise stay held as long as the text: an input runs
-    // to many megabytes.
-    if (decoded.size() < decoded.capacity() / 2) std::u16string(decoded).swap(decoded);
-    *text = std::move(decoded);
     return true;
 }
 

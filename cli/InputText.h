@@ -58,9 +58,11 @@ private:
     std::int64_t m_trailing = 0;  // of those, spaces and line ends at the end so far
 };
 
-// UTF-16 after its byte-order mark, UTF-8 when the bytes are valid UTF-8 (a
-// byte-order mark is dropped), otherwise Windows-1252. A damaged UTF-16 text
-// (odd length, lone surrogates) gets U+FFFD where it is damaged.
+// The characters of bytes as the application's Load decodes a file
+// (DecodeTextFileBytes): UTF-16 after its byte-order mark, UTF-8 when the
+// bytes are valid UTF-8, otherwise Windows-1252; a byte-order mark is
+// dropped, and line ends stay as they are. A damaged UTF-16 text (odd
+// length, lone surrogates) gets U+FFFD where it is damaged.
 std::u16string DecodeText(std::string_view bytes);
 
 // Whether bytes hold a text rather than binary data, judged by what marks a
@@ -71,7 +73,8 @@ std::u16string DecodeText(std::string_view bytes);
 // line feed, vertical tab, form feed and carriage return). Other control
 // characters in UTF-8 or UTF-16 are text: a word processor's manual line
 // break (a vertical tab) or a page break in a saved mail leaves the message
-// in it intact. On success *text is the decoded text (see DecodeText).
-bool IsPlainText(std::string_view bytes, std::u16string *text);
+// in it intact. This is the command line's own test, more lenient than
+// Load's, which refuses a vertical tab.
+bool IsPlainText(std::string_view bytes);
 
 }  // namespace tessaline::cli

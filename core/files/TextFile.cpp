@@ -187,6 +187,11 @@ int ClassifyTextFile(const std::filesystem::path &path, std::int64_t maxBytes, i
     return ClassifyTextBytes(block, thresholdPercent, skipMarks);
 }
 
+std::u16string DecodeTextFileBytes(std::string_view bytes) {
+    bool singleByte = false;
+    return decodeFileBytes(bytes, &singleByte);
+}
+
 std::u16string TextFromFileBytes(std::string_view bytes) {
     bool singleByte = false;
     const std::u16string decoded = decodeFileBytes(bytes, &singleByte);

@@ -45,6 +45,11 @@ int ClassifyTextFile(const std::filesystem::path &path, std::int64_t maxBytes, i
 // The same test on bytes already read.
 int ClassifyTextBytes(std::string_view bytes, int thresholdPercent, bool skipMarks);
 
+// The characters of a file's bytes, decoded as described above, with
+// nothing else changed: line ends stay as they are, and so does a byte-order
+// mark of UTF-8 (TextFromFileBytes drops it with the empty lines in front).
+std::u16string DecodeTextFileBytes(std::string_view bytes);
+
 // The text of the bytes of a file with its lines joined by CR LF: empty
 // lines before the first non-empty one are dropped, and so is the line end of
 // the last line.

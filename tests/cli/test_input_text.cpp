@@ -10,6 +10,7 @@
 
 using tessaline::cli::InputGauge;
 using tessaline::cli::InputStop;
+using tessaline::cli::DecodeText;
 using tessaline::cli::IsPlainText;
 
 namespace {
@@ -45,9 +46,10 @@ const InputCase kCases[] = {
 TEST(InputText, RefusesOnlyWhatMarksABinaryFile) {
     for (const InputCase &c : kCases) {
         SCOPED_TRACE(c.name);
-        std::u16string text = u"untouched";
-        EXPECT_EQ(IsPlainText(c.bytes, &text), c.plain);
-        EXPECT_EQ(text, c.plain ? c.text : u"untouched");
+        EXPECT_EQ(IsPlainText(c.bytes), c.plain);
+        if (c.plain) {
+            EXPECT_EQ(DecodeText(c.bytes), c.text);
+        }
     }
 }
 

@@ -48,13 +48,17 @@ protected:
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    // Private, as a key file should be: the command warns about a key file
-    // that others may read.
     void write(const QString &name, const QByteArray &bytes) {
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
-        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
+    // Its owner's alone, as a key file should be: the command warns about a
+    // key file that others may read.
+    void writeKey(const QString &name, const QByteArray &key) {
+        write(name, key);
+        ASSERT_TRUE(QFile::setPermissions(path(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
     // asPerson: as an ordinary user (nobody, when the tests run as root).
@@ -134,7 +138,7 @@ TEST_F(CliInterop, RecordedMessagesDecryptAndReEncryptByteForByte) {
     ASSERT_FALSE(vectors.empty());
     for (const vectors::MessageVector &v : vectors) {
         SCOPED_TRACE(v.name);
-        write(QStringLiteral("key.txt"), QByteArray::fromStdString(ToUtf8(v.key)) + '\n');
+        writeKey(QStringLiteral("key.txt"), QByteArray::fromStdString(ToUtf8(v.key)) + '\n');
         const CliRun decrypted = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
                                      QByteArray::fromStdString(v.message));
         ASSERT_EQ(decrypted.status, 0) << decrypted.err.toStdString();
