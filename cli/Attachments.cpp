@@ -9,6 +9,7 @@
 #include "cli/Paths.h"
 #include "cli/System.h"
 #include "core/files/SafeFileName.h"
+#include "core/platform/FilePath.h"
 #include "core/text/ControlEscapes.h"
 
 namespace tessaline::cli {

@@ -35,10 +35,7 @@ std::u16string noticeText(const MessageNotice &notice) {
 // The engine library cannot be used: what is wrong, with the file and the
 // loader's reason on a line of their own.
 void reportEngineUnusable(int result, const EngineLoadFailure &failure) {
-    const MessageNotice notice =
-        result == kEngineUnavailable
-            ? EngineUnusableNotice(NativeSeparators(failure.fileName), failure.reason, failure.missing)
-            : StorageUnavailableNotice();
+    const MessageNotice notice = EngineStorageNotice(result, failure);
     for (const std::u16string &line : NoticeLines(notice, entryText, GermanTexts(), LocaleNumbers())) PrintError(line);
 }
 

@@ -125,13 +125,4 @@ std::u16string DisplayName(std::u16string_view path, bool output) {
     return std::u16string(path);
 }
 
-std::u16string NativeSeparators(std::u16string path) {
-    if constexpr (std::filesystem::path::preferred_separator != '/') {
-        for (char16_t &c : path) {
-            if (c == u'/') c = static_cast<char16_t>(std::filesystem::path::preferred_separator);
-        }
-    }
-    return path;
-}
-
 }  // namespace tessaline::cli

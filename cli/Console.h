@@ -52,7 +52,4 @@ bool IsStandardStream(std::u16string_view path);
 // The display name of an input or output for messages.
 std::u16string DisplayName(std::u16string_view path, bool output);
 
-// path with the system's own separators, as a person on it writes paths.
-std::u16string NativeSeparators(std::u16string path);
-
 }  // namespace tessaline::cli

@@ -24,13 +24,7 @@ namespace {
 // Without --language: the language the user saved in the application, else
 // the one the locale names, else English. A saved "EN" counts as a choice;
 // no saved value leaves it to the locale.
-int defaultLanguage() {
-    std::u16string saved;
-    const std::u16string status = ReadSetting(CurrentProgramIdentity().settingsKeyPath, kLanguageValueName, saved);
-    if (status.starts_with(u'0') && saved == kLanguageValueGerman) return kLanguageGerman;
-    if (status.starts_with(u'0') && saved == kLanguageValueEnglish) return kLanguageEnglish;
-    return LocaleLanguage();
-}
+int defaultLanguage() { return SavedLanguage(CurrentProgramIdentity().settingsKeyPath).value_or(LocaleLanguage()); }
 
 void chooseLanguage(std::u16string_view requested) {
     if (requested == u"de") {

@@ -5,6 +5,7 @@
 #include "core/message/BlockFinder.h"
 #include "core/message/MessageRecord.h"
 #include "core/message/TolerantSearch.h"
+#include "core/platform/FilePath.h"
 #include "core/text/Entries.h"
 #include "core/text/Unicode.h"
 #include "core/text/Windows1252.h"
@@ -206,6 +207,12 @@ MessageNotice DecryptTextRefusal(std::u16string_view clipboardText, OutcomeReaso
     }
     if (reason) *reason = refused;
     return notice;
+}
+
+MessageNotice EngineStorageNotice(int result, const EngineLoadFailure &failure) {
+    if (result == TSN_STORAGE_READY) return {};
+    if (result != kEngineUnavailable) return StorageUnavailableNotice();
+    return EngineUnusableNotice(NativeSeparators(failure.fileName), failure.reason, failure.missing);
 }
 
 MessageRoutines::MessageRoutines(std::u16string engineFileName) : m_engine(std::move(engineFileName)) {}

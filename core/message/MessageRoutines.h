@@ -44,6 +44,13 @@ std::u16string_view TrimSpaces(std::u16string_view text);
 MessageNotice EncryptTextRefusal(std::u16string_view text, LineEnds ends = LineEnds::CrLf);
 MessageNotice DecryptTextRefusal(std::u16string_view clipboardText, OutcomeReason *reason = nullptr);
 
+// What the person is told when AllocateEngineStorage gave result: nothing
+// when the storage is ready; that the engine library cannot be used, naming
+// its file (with the system's separators) and the loader's reason or the
+// exports it lacks; or that its storage is not available. The windows and
+// the command line end after either.
+MessageNotice EngineStorageNotice(int result, const EngineLoadFailure &failure);
+
 class MessageRoutines {
 public:
     // Asked before a text whose characters Windows-1252 cannot hold is

@@ -1,6 +1,7 @@
 #include "core/models/AttachFilesPanelModel.h"
 
 #include "core/message/NoticeText.h"
+#include "core/platform/FilePath.h"
 #include "core/text/Caption.h"
 #include "core/text/Entries.h"
 #include "core/text/ProgramText.h"
@@ -10,13 +11,6 @@
 namespace tessaline {
 
 namespace {
-
-std::u16string NativeSeparators(std::u16string path) {
-#ifdef _WIN32
-    std::replace(path.begin(), path.end(), u'/', u'\\');
-#endif
-    return path;
-}
 
 // The folder of a path the dialog handed back, written either way.
 std::u16string FolderOf(std::u16string_view path) {

@@ -5,6 +5,7 @@
 #include "core/platform/ProgramTextSetup.h"
 #include "core/text/Caption.h"
 #include "core/message/NoticeText.h"
+#include "core/platform/FilePath.h"
 #include "core/text/Entries.h"
 #include "core/text/LineEnds.h"
 #include "core/text/Unicode.h"
@@ -27,29 +28,6 @@ DialogIcon ToDialogIcon(NoticeIcon icon) {
     case NoticeIcon::None: break;
     }
     return DialogIcon::None;
-}
-
-// A path as the person knows it: with the platform's separators.
-std::u16string NativeSeparators(std::u16string path) {
-#ifdef _WIN32
-    for (char16_t &c : path)
-        if (c == u'/') c = u'\\';
-#endif
-    return path;
-}
-
-// As UTF-8, which the standard library reads as such on every system.
-std::filesystem::path FilePath(std::u16string_view path) {
-    const std::string utf8 = ToUtf8(path);
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-MessageNotice EngineStorageNotice(int result, const EngineLoadFailure &failure) {
-    if (result == TSN_STORAGE_READY)
-        return {};
-    if (result != kEngineUnavailable)
-        return StorageUnavailableNotice();
-    return EngineUnusableNotice(NativeSeparators(failure.fileName), failure.reason, failure.missing);
 }
 
 }  // namespace

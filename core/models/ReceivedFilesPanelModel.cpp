@@ -3,6 +3,7 @@
 #include "core/files/SafeFileName.h"
 #include "core/message/StatusText.h"
 #include "core/platform/FileWriter.h"
+#include "core/platform/FilePath.h"
 #include "core/text/Caption.h"
 #include "core/text/ControlEscapes.h"
 #include "core/text/Entries.h"
@@ -14,13 +15,6 @@
 namespace tessaline {
 
 namespace {
-
-std::u16string NativeSeparators(std::u16string path) {
-#ifdef _WIN32
-    std::replace(path.begin(), path.end(), u'/', u'\\');
-#endif
-    return path;
-}
 
 }  // namespace
 

@@ -25,4 +25,14 @@ std::filesystem::path FilePath(std::u16string_view path);
 // A path the system gave, as the core holds it.
 std::u16string FromFilePath(const std::filesystem::path &path);
 
+// path as the person knows it, to be shown: with the system's separators
+// ("\\" on Windows, where the core's paths may hold "/").
+inline std::u16string NativeSeparators(std::u16string path) {
+#ifdef _WIN32
+    for (char16_t &c : path)
+        if (c == u'/') c = u'\\';
+#endif
+    return path;
+}
+
 }  // namespace tessaline

@@ -4,6 +4,7 @@
 
 #include "core/text/ProgramText.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ ProgramTextLoad LoadProgramText(std::u16string_view fileName = kProgramTextFile)
 // settings files lie (Settings.h), empty for the user's own. Does not change
 // the current language.
 int ReadLanguageSetting(std::u16string_view keyPath, std::u16string_view folder = {});
+
+// The language saved there, for a caller with a default of its own (the
+// command line's is the locale's): kLanguageGerman for "DE",
+// kLanguageEnglish for "EN", nothing when neither is saved.
+std::optional<int> SavedLanguage(std::u16string_view keyPath, std::u16string_view folder = {});
 
 // Stores the current language there ("DE" for German, "EN" otherwise) and
 // returns the settings store's status (first character "0" on success); a
