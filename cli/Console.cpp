@@ -81,7 +81,12 @@ bool IsStandardStream(std::u16string_view path) { return path.empty() || path ==
 
 std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge, std::u16string *error) {
     std::string bytes;
+    // A stream of unknown length gets room for the most that is read, taken
+    // once: room not written to costs no memory, where a growing string
+    // would hold its old and its new copy at once.
+    const auto most = static_cast<std::size_t>(gauge.maxBytes()) + 1;
     if (IsStandardStream(path)) {
+        bytes.reserve(most);
         if (!readAll(stdin, gauge, &bytes, error)) return std::nullopt;
         return bytes;
     }
@@ -95,14 +100,17 @@ std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge
     // refused at once, and any other gets its room in one piece.
     std::error_code ec;
     const std::filesystem::path name = PathOf(path);
+    bool sized = false;
     if (std::filesystem::is_regular_file(name, ec)) {
         const std::uintmax_t size = std::filesystem::file_size(name, ec);
         if (!ec && !gauge.expect(size)) {
             std::fclose(file);
             return bytes;
         }
-        if (!ec) bytes.reserve(static_cast<std::size_t>(size) + 1);
+        sized = !ec;
+        if (sized) bytes.reserve(static_cast<std::size_t>(size) + 1);
     }
+    if (!sized) bytes.reserve(most);
     const bool read = readAll(file, gauge, &bytes, error);
     std::fclose(file);
     if (!read) return std::nullopt;
