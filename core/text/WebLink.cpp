@@ -35,6 +35,8 @@ std::u16string shownCode(int code) {
 
 std::u16string_view PublisherWebAddress() { return u"" TSN_WEB_ADDRESS; }
 
+bool PublisherNameIsLink() { return !PublisherWebAddress().empty(); }
+
 std::u16string FileExtension(std::u16string_view path, bool lowerCase) {
     const std::size_t slash = path.find_last_of(u"/\\");
     const std::u16string_view last = slash == std::u16string_view::npos ? path : path.substr(slash + 1);

@@ -12,6 +12,11 @@ namespace tessaline {
 // empty when the build names none, and then the name is plain text.
 std::u16string_view PublisherWebAddress();
 
+// Whether the publisher's name is a link (coloured, underlined, opened on a
+// click): only where the build names an address, since a link that can only
+// fail is worse than plain text.
+bool PublisherNameIsLink();
+
 // The part of path's last component after its last ".", lower-cased when
 // lowerCase is set; empty when the last component has no ".". Either "/" or
 // "\" ends a component, so an address and a path of either platform give the

@@ -63,7 +63,7 @@ std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text, bool dec
     m_model.open(decryptMode);
     showView();
     layOut();
-    ::SetFocus(m_text);
+    m_focus.remember(m_text);
     m_open = true;
     // Return starts a new line in the text box while it can be edited, and
     // closes the window everywhere else.

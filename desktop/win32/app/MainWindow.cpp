@@ -4,6 +4,7 @@
 #include "core/platform/UserNumberFormat.h"
 #include "core/text/Identity.h"
 #include "core/text/WebLink.h"
+#include "desktop/win32/DroppedFiles.h"
 #include "desktop/win32/ShellOpen.h"
 #include "desktop/win32/Twips.h"
 #include "desktop/win32/Wide.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tessaline::win32 {
 
@@ -110,7 +112,8 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
           showView();
       }),
       m_largeTextbox(m_clipboard), m_receivedFiles(m_modelDialogs, UserNumberFormat()),
-      m_attachFiles(m_modelDialogs, u"", UserNumberFormat()) {
+      m_attachFiles(m_modelDialogs, u"", UserNumberFormat()),
+      m_focus([this] { return focusTarget(m_model.view().focus); }) {
     m_model.setQuickKeyState([this] {
         return QuickKeyState{!m_quickKey.strQuickKey().empty(), ::IsWindowEnabled(m_quickKey.keyButton()) != FALSE};
     });
@@ -192,6 +195,15 @@ void MainWindow::createControls() {
     // The model holds the limit and says when a text is over it; the
     // control's own (32,767 characters by default) must never cut first.
     ::SendMessageW(m_txbText, EM_SETLIMITTEXT, 0, 0);
+    // A file dropped on the text box is loaded as Load loads it. The style
+    // is what DragAcceptFiles sets, without loading the shell at start-up.
+    ::SetWindowLongPtrW(m_txbText, GWL_EXSTYLE, ::GetWindowLongPtrW(m_txbText, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+    HookControl(m_txbText, [this](HWND, UINT message, WPARAM wParam, LPARAM) {
+        if (message != WM_DROPFILES)
+            return false;
+        filesDropped(reinterpret_cast<HDROP>(wParam));
+        return true;
+    });
 
     m_cmdClearTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, InFrame4(105, 905), kIdClear);
     m_cmdCopyFromClipboard =
@@ -226,13 +238,14 @@ void MainWindow::createControls() {
     // The two labels' boxes meet; the copyright ends a blank's width short
     // of the publisher's name, so the two read as words apart.
     m_lblCopyright = MakeControl(w, L"STATIC", SS_RIGHT | SS_NOPREFIX, {3600, kNoticeTopTwips, kCopyrightWidth, 360}, 0);
-    m_lblPublisher = MakeControl(w, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
+    // The publisher's name is a link only where the build names an address.
+    m_lblPublisher = MakeControl(w, L"STATIC", SS_LEFT | SS_NOPREFIX | (PublisherNameIsLink() ? SS_NOTIFY : 0),
                                  {5520, kNoticeTopTwips, 2010, 360}, kIdPublisher);
 
     const int dpi = WindowDpi(w);
     m_labelFont = MakeFont(FontFace::Proportional, kLabelPoints, dpi);
     m_boldLabelFont = MakeFont(FontFace::Proportional, kLabelPoints, dpi, {.bold = true});
-    m_publisherFont = MakeFont(FontFace::Proportional, kLabelPoints, dpi, {.underline = true});
+    m_publisherFont = MakeFont(FontFace::Proportional, kLabelPoints, dpi, {.underline = PublisherNameIsLink()});
     m_textFont = MakeFont(FontFace::FixedPitch, kTextPoints, dpi);
     for (HWND label : {m_lblLanguage, m_cboLanguage, m_lblTextbox, m_lblClipboard, m_lblCopyright})
         SetFont(label, m_labelFont);
@@ -386,22 +399,24 @@ void MainWindow::showView() {
 
     if (view.focusSerial != m_focusSerial) {
         m_focusSerial = view.focusSerial;
-        if (::IsWindowVisible(m_window) && ::IsWindowEnabled(m_window))
-            applyFocus(view.focus);
+        const HWND target = focusTarget(view.focus);
+        if (::IsWindowVisible(m_window) && ::IsWindowEnabled(m_window) && CanTakeFocus(m_window, target))
+            ::SetFocus(target);
     }
+    // A control disabled or hidden with the focus (Clear, once the text is
+    // gone) leaves it to none; the model's choice takes it then.
+    m_focus.keepOnControl(m_window);
     m_showing = false;
 }
 
-void MainWindow::applyFocus(MainFocus focus) {
+HWND MainWindow::focusTarget(MainFocus focus) const {
     switch (focus) {
-    case MainFocus::TextBox:
-        if (::IsWindowEnabled(m_txbText))
-            ::SetFocus(m_txbText);
-        break;
-    case MainFocus::QuickKey: ::SetFocus(m_quickKey.keyButton()); break;
-    case MainFocus::DecryptButton: ::SetFocus(m_cmdDecryptMessage); break;
-    case MainFocus::EncryptButton: ::SetFocus(m_cmdEncryptMessage); break;
+    case MainFocus::TextBox: return m_txbText;
+    case MainFocus::QuickKey: return m_quickKey.keyButton();
+    case MainFocus::DecryptButton: return m_cmdDecryptMessage;
+    case MainFocus::EncryptButton: return m_cmdEncryptMessage;
     }
+    return nullptr;
 }
 
 // The model keeps the text box's text and says what an over-long one loses;
@@ -486,7 +501,7 @@ void MainWindow::followDpiChange(WPARAM wParam, LPARAM lParam) {
     FollowDpiChange(m_window, wParam, lParam,
                     {{&m_labelFont, FontFace::Proportional, kLabelPoints},
                      {&m_boldLabelFont, FontFace::Proportional, kLabelPoints, {.bold = true}},
-                     {&m_publisherFont, FontFace::Proportional, kLabelPoints, {.underline = true}},
+                     {&m_publisherFont, FontFace::Proportional, kLabelPoints, {.underline = PublisherNameIsLink()}},
                      {&m_textFont, FontFace::FixedPitch, kTextPoints},
                      {&m_buttonFont, FontFace::Proportional, buttonPoints},
                      {&m_actionButtonFont, FontFace::Proportional, Hundredths(kActionButtonPoints)},
@@ -501,6 +516,19 @@ void MainWindow::enlarge() {
         return;
     const std::u16string text = m_largeTextbox.edit(m_window, GetText(m_txbText), !m_model.view().encrypt);
     m_model.enlargedTextClosed(text);
+}
+
+// One file is loaded as Load loads it; a drop of several, or of a folder,
+// is not a text to load, as in the Linux program.
+void MainWindow::filesDropped(HDROP drop) {
+    const std::vector<std::u16string> paths = DroppedFiles(drop);
+    if (paths.size() != 1)
+        return;
+    const DWORD attributes = ::GetFileAttributesW(WideChars(paths.front()));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return;
+    m_model.fileDropped(paths.front());
+    showView();
 }
 
 void MainWindow::openPublisherPage() {
@@ -602,7 +630,7 @@ LRESULT MainWindow::colours(HDC context, HWND control) {
     COLORREF colour = kLabelColour;
     if (control == m_optEncrypt || control == m_optDecrypt)
         colour = kOptionColour;
-    else if (control == m_lblPublisher)
+    else if (control == m_lblPublisher && PublisherNameIsLink())
         colour = kLinkColour;
     ::SetTextColor(context, colour);
     ::SetBkColor(context, kWindowColour);
@@ -619,6 +647,8 @@ void MainWindow::close() {
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_focus.handle(m_window, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -642,8 +672,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
             return TRUE;
         }
-        // The publisher's name is a link.
-        if (reinterpret_cast<HWND>(wParam) == m_lblPublisher) {
+        if (reinterpret_cast<HWND>(wParam) == m_lblPublisher && PublisherNameIsLink()) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
         }

@@ -7,8 +7,10 @@
 #include "core/message/MessageRoutines.h"
 #include "desktop/win32/Clipboard.h"
 #include "desktop/win32/Dialogs.h"
+#include "desktop/win32/DroppedFiles.h"
 #include "desktop/win32/Fonts.h"
 #include "desktop/win32/app/AttachFilesPanel.h"
+#include "desktop/win32/app/DialogFocus.h"
 #include "desktop/win32/app/HelpWindow.h"
 #include "desktop/win32/app/LargeTextbox.h"
 #include "desktop/win32/app/ModelPorts.h"
@@ -43,7 +45,8 @@ private:
     void showView();
     void applyCaptions();
     void fitToTexts();
-    void applyFocus(MainFocus focus);
+    HWND focusTarget(MainFocus focus) const;
+    void filesDropped(HDROP drop);
     void textChanged();
     void decrypt();
     static unsigned __stdcall DecryptionThread(void *self);
@@ -66,6 +69,7 @@ private:
     HelpWindow m_help;
     ReceivedFilesPanel m_receivedFiles;
     AttachFilesPanel m_attachFiles;
+    DialogFocus m_focus;
 
     HWND m_window = nullptr;
     HWND m_optEncrypt = nullptr;

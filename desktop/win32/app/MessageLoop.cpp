@@ -90,10 +90,12 @@ bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std
 
 }  // namespace
 
+bool TakeDialogKeys(MSG &message) { return DialogKeyboard(message, nullptr, nullptr); }
+
 int RunMainLoop() {
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (DialogKeyboard(message, nullptr, nullptr))
+        if (TakeDialogKeys(message))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);

@@ -14,6 +14,10 @@ namespace tessaline::win32 {
 // Runs until WM_QUIT; returns its exit code.
 int RunMainLoop();
 
+// What the main loop does with a message before it is dispatched: true when
+// the dialog keyboard took it, and it is not to be dispatched.
+bool TakeDialogKeys(MSG &message);
+
 // Runs while window is open and *open stays true, with every other window of
 // the thread disabled the way a modal dialog disables its owner. escape is
 // called for Escape pressed anywhere in window, enter for Return pressed

@@ -54,12 +54,14 @@ void QuickKeyPanel::create(HWND parent, int left, int top, int width, int firstI
     m_fieldFont = MakeFont(FontFace::FixedPitch, kFieldPoints, WindowDpi(parent));
     SetFont(m_field, m_fieldFont);
     // A click into the empty field asks for a key, as the Key button does,
-    // rather than doing nothing in a field that cannot be typed into.
+    // rather than doing nothing in a field that cannot be typed into. The
+    // field has its button-up first: it lets go of the mouse it took on
+    // button-down, which a dialog opened in between would leave captured,
+    // every later click in the window going to the field.
     HookControl(m_field, [this](HWND, UINT message, WPARAM, LPARAM) {
-        if (message == WM_LBUTTONUP && m_model.fieldClicked()) {
-            keyClicked();
-            return true;
-        }
+        if (message == WM_LBUTTONUP && m_model.fieldClicked())
+            ::PostMessageW(m_parent, WM_COMMAND, MAKEWPARAM(m_firstId + kKey, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(m_keyButton));
         return false;
     });
 }

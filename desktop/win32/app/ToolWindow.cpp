@@ -63,6 +63,8 @@ SIZE ToolWindow::clientTwips() const {
 }
 
 LRESULT ToolWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_focus.handle(m_window, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_SIZE:
         if (m_made)

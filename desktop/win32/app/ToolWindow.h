@@ -6,6 +6,7 @@
 #pragma once
 
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/app/DialogFocus.h"
 
 #include <windows.h>
 
@@ -47,6 +48,7 @@ protected:
     HWND m_text = nullptr;
     Font m_textFont;
     Font m_buttonFont;
+    DialogFocus m_focus;
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

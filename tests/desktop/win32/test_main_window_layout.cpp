@@ -2,39 +2,15 @@
 // its visible controls overlap, and every button's and option's caption fits
 // its control in the font the control shows, also after the language
 // changes while the program runs and after a move to a denser screen.
-#include "core/message/MessageRoutines.h"
-#include "core/platform/ProgramTextSetup.h"
 #include "core/text/Entries.h"
-#include "core/text/Identity.h"
-#include "core/text/ProgramText.h"
 #include "desktop/win32/Twips.h"
-#include "desktop/win32/app/MainWindow.h"
+#include "tests/desktop/win32/MainWindowHarness.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace tessaline::win32 {
 namespace {
-
-// The settings are kept under a key of the test's own, removed afterwards.
-constexpr wchar_t kSettingsRoot[] = L"Software\\Tessaline Layout Tests";
-
-class SilentDialogs final : public Dialogs {
-public:
-    DialogAnswer messageBox(HWND, std::u16string_view text, std::u16string_view, DialogIcon,
-                            DialogButtons) override {
-        boxes.emplace_back(text);
-        return DialogAnswer::Ok;
-    }
-    std::u16string openFileName(HWND, std::u16string_view, std::u16string_view) override { return {}; }
-    std::u16string saveFileName(HWND, std::u16string_view, std::u16string_view, std::u16string_view) override {
-        return {};
-    }
-    std::vector<std::u16string> boxes;
-};
 
 std::string Text(HWND control) {
     wchar_t text[256] = {};
@@ -48,31 +24,6 @@ std::string Text(HWND control) {
 std::string Edges(const RECT &place) {
     return "(" + std::to_string(place.left) + "," + std::to_string(place.top) + ")-(" + std::to_string(place.right) +
            "," + std::to_string(place.bottom) + ")";
-}
-
-std::wstring ClassOf(HWND control) {
-    wchar_t name[32] = {};
-    ::GetClassNameW(control, name, 32);
-    return name;
-}
-
-std::vector<HWND> VisibleControls(HWND window) {
-    std::vector<HWND> controls;
-    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child))
-            controls.push_back(child);
-    return controls;
-}
-
-HWND ControlWithText(HWND window, const std::u16string &text) {
-    for (HWND control : VisibleControls(window)) {
-        std::u16string shown(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, u'\0');
-        shown.resize(static_cast<std::size_t>(
-            ::GetWindowTextW(control, reinterpret_cast<wchar_t *>(shown.data()), static_cast<int>(shown.size()))));
-        if (shown == text)
-            return control;
-    }
-    return nullptr;
 }
 
 // Whether the caption fits inside the control as the system draws it: a
@@ -118,30 +69,8 @@ void ExpectReadable(HWND window, const char *situation) {
     }
 }
 
-class MainWindowLayout : public ::testing::Test {
+class MainWindowLayout : public MainWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(LoadProgramText().loaded()) << "the text table beside the tests";
-        ProgramIdentity identity = FormProgramIdentity();
-        identity.settingsKeyPath = std::u16string(reinterpret_cast<const char16_t *>(kSettingsRoot)) + u"\\TSNL";
-        SetProgramIdentity(identity);
-        m_window = std::make_unique<MainWindow>(m_dialogs, m_routines);
-        ASSERT_TRUE(m_window->startup());
-        m_handle = ::FindWindowW(L"TessalineMainWindow", nullptr);
-        ASSERT_NE(m_handle, nullptr);
-    }
-
-    void TearDown() override {
-        m_window.reset();
-        // The window's end asks the thread to quit; that must not end the
-        // next test's modal loops.
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsRoot);
-        SetProgramIdentity(FormProgramIdentity());
-    }
-
     void chooseLanguage(int language) {
         HWND list = ::GetDlgItem(m_handle, ::GetDlgCtrlID(languageList()));
         const LRESULT items = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
@@ -173,10 +102,6 @@ protected:
         ExpectReadable(m_handle, (std::string(situation) + ", encrypt mode").c_str());
     }
 
-    SilentDialogs m_dialogs;
-    MessageRoutines m_routines;
-    std::unique_ptr<MainWindow> m_window;
-    HWND m_handle = nullptr;
 };
 
 TEST_F(MainWindowLayout, EveryCaptionIsWholeAndNothingOverlapsInEitherLanguage) {
