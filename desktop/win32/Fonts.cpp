@@ -1,5 +1,6 @@
 #include "desktop/win32/Fonts.h"
 
+#include "desktop/win32/ScopedWin.h"
 #include "desktop/win32/Twips.h"
 #include "desktop/win32/Wide.h"
 
@@ -47,10 +48,9 @@ bool FontFamilyPresent(std::u16string_view faceName) {
     std::copy(faceName.begin(), faceName.end(), wanted.lfFaceName);
     wanted.lfCharSet = DEFAULT_CHARSET;
     bool found = false;
-    HDC screen = ::GetDC(nullptr);
-    if (screen == nullptr) return false;
-    ::EnumFontFamiliesExW(screen, &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
-    ::ReleaseDC(nullptr, screen);
+    const WindowContext screen(nullptr);
+    if (!screen) return false;
+    ::EnumFontFamiliesExW(screen.get(), &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 

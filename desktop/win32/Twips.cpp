@@ -1,5 +1,7 @@
 #include "desktop/win32/Twips.h"
 
+#include "desktop/win32/ScopedWin.h"
+
 namespace tessaline::win32 {
 
 namespace {
@@ -21,12 +23,13 @@ GetDpiForWindowFunction DpiForWindowFunction() {
 }
 
 int ScreenDpi(HWND window) {
-    HDC context = ::GetDC(window);
-    if (context == nullptr && window != nullptr) context = ::GetDC(window = nullptr);
-    if (context == nullptr) return kDefaultDpi;
-    const int dpi = ::GetDeviceCaps(context, LOGPIXELSX);
-    ::ReleaseDC(window, context);
-    return dpi > 0 ? dpi : kDefaultDpi;
+    const auto dpiOf = [](const WindowContext &context) {
+        const int dpi = context ? ::GetDeviceCaps(context.get(), LOGPIXELSX) : 0;
+        return dpi > 0 ? dpi : kDefaultDpi;
+    };
+    // A window without a context of its own is on the screen's.
+    const WindowContext own(window);
+    return own ? dpiOf(own) : dpiOf(WindowContext(nullptr));
 }
 
 // Kept on the top-level window: the message that tells of a new density is

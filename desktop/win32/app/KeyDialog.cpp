@@ -37,8 +37,6 @@ KeyDialog::KeyDialog(KeyDialogModel &model, Dialogs &dialogs) : m_model(model), 
 KeyDialog::~KeyDialog() {
     if (m_window != nullptr)
         ::DestroyWindow(m_window);
-    if (m_background != nullptr)
-        ::DeleteObject(m_background);
 }
 
 void KeyDialog::create(HWND owner) {
@@ -47,8 +45,8 @@ void KeyDialog::create(HWND owner) {
     windowClass.lpfnWndProc = &KeyDialog::WindowProcedure;
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    m_background = ::CreateSolidBrush(kBackground);
-    windowClass.hbrBackground = m_background;
+    m_background.reset(::CreateSolidBrush(kBackground));
+    windowClass.hbrBackground = m_background.get();
     windowClass.lpszClassName = kClassName;
     ::RegisterClassExW(&windowClass);
     m_window = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClassName, L"",
@@ -227,7 +225,7 @@ LRESULT KeyDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const HDC context = reinterpret_cast<HDC>(wParam);
         ::SetTextColor(context, RGB(255, 255, 255));
         ::SetBkColor(context, kBackground);
-        return reinterpret_cast<LRESULT>(m_background);
+        return reinterpret_cast<LRESULT>(m_background.get());
     }
     case WM_CLOSE: leave(); return 0;
     case WM_DPICHANGED:

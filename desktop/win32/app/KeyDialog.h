@@ -5,6 +5,7 @@
 #include "core/models/KeyDialogModel.h"
 #include "desktop/win32/Dialogs.h"
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/ScopedWin.h"
 
 #include <windows.h>
 
@@ -46,7 +47,7 @@ private:
     HWND m_yes = nullptr;
     HWND m_no = nullptr;
     HWND m_cancel = nullptr;
-    HBRUSH m_background = nullptr;
+    Brush m_background;
     Font m_labelFont;
     Font m_keyFont;
     bool m_open = false;

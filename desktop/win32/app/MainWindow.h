@@ -9,7 +9,9 @@
 #include "desktop/win32/Dialogs.h"
 #include "desktop/win32/DroppedFiles.h"
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/ScopedWin.h"
 #include "desktop/win32/app/AttachFilesPanel.h"
+#include "desktop/win32/app/DecryptionThread.h"
 #include "desktop/win32/app/DialogFocus.h"
 #include "desktop/win32/app/HelpWindow.h"
 #include "desktop/win32/app/LargeTextbox.h"
@@ -38,24 +40,29 @@ public:
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The controls and their places, colours and fonts (MainWindowControls.cpp).
     void createWindow();
     void createControls();
-    void command(int id, int code, HWND control);
-    LRESULT colours(HDC context, HWND control);
-    void showView();
     void applyCaptions();
     void fitToTexts();
-    HWND focusTarget(MainFocus focus) const;
-    void filesDropped(HDROP drop);
-    void textChanged();
-    void decrypt();
-    static unsigned __stdcall DecryptionThread(void *self);
-    void decryptionEnded();
-    void setBusyCursor(bool busy);
-    void followDpiChange(WPARAM wParam, LPARAM lParam);
-    void enlarge();
     int filesHeight() const;
     void fitHeight();
+    void followDpiChange(WPARAM wParam, LPARAM lParam);
+    LRESULT colours(HDC context, HWND control);
+    // A notification of one of the window's controls, routed to its handler.
+    void command(int id, int code);
+    void languageListChosen();
+
+    // What the window does.
+    void showView();
+    HWND focusTarget(MainFocus focus) const;
+    void textChanged();
+    void decrypt();
+    void decryptionEnded();
+    void setBusyCursor(bool busy);
+    void enlarge();
+    void filesDropped(HDROP drop);
     void openPublisherPage();
     void close();
 
@@ -91,8 +98,8 @@ private:
     HWND m_lblCopyright = nullptr;
     HWND m_lblPublisher = nullptr;
 
-    HBRUSH m_background = nullptr;
-    HBRUSH m_white = nullptr;
+    Brush m_background;
+    Brush m_white;
     Font m_labelFont;
     Font m_boldLabelFont;
     Font m_publisherFont;
@@ -109,11 +116,10 @@ private:
     int m_filesHeight = 0;
     bool m_showing = false;
 
-    // The decryption running off the window's thread, what it deciphers with
-    // and what it ends in; the focus it took from the window.
-    HANDLE m_decryption = nullptr;
+    // The decryption running off the window's thread, the key it deciphers
+    // with, and the focus it took from the window.
+    DecryptionThread m_decryption;
     std::u16string m_decryptionKey;
-    DecryptOutcome m_decryptOutcome;
     HWND m_focusBeforeDecryption = nullptr;
     bool m_busyCursor = false;
 };

@@ -1,3 +1,4 @@
+#include "desktop/win32/ScopedWin.h"
 #include "desktop/win32/app/TextFit.h"
 
 #include "desktop/win32/Twips.h"
@@ -34,15 +35,12 @@ SIZE TextExtent(HWND control, HFONT font, int wrapWidth) {
     text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     if (font == nullptr)
         font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-    HDC context = ::GetDC(control);
-    const HGDIOBJ old = ::SelectObject(context, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    const WindowContext context(control, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     RECT box{0, 0, wrapWidth, 0};
     UINT lines = wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
     if (!IsButton(control) && (::GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) != 0)
         lines |= DT_NOPREFIX;
-    ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &box, DT_CALCRECT | lines);
-    ::SelectObject(context, old);
-    ::ReleaseDC(control, context);
+    ::DrawTextW(context.get(), text.c_str(), static_cast<int>(text.size()), &box, DT_CALCRECT | lines);
     return {box.right - box.left, box.bottom - box.top};
 }
 
@@ -53,12 +51,9 @@ int Beside(HWND control, HFONT font) {
         return 1;
     if (font == nullptr)
         font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-    HDC context = ::GetDC(control);
-    const HGDIOBJ old = ::SelectObject(context, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(context, &metrics);
-    ::SelectObject(context, old);
-    ::ReleaseDC(control, context);
+    ::GetTextMetricsW(WindowContext(control, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT)).get(),
+                      &metrics);
     if (IsOption(control))
         return std::max<int>(::GetSystemMetrics(SM_CXMENUCHECK), metrics.tmHeight) + metrics.tmAveCharWidth;
     return 2 * metrics.tmAveCharWidth + 2 * ::GetSystemMetrics(SM_CXEDGE);

@@ -22,23 +22,20 @@ ToolWindow::~ToolWindow() {
         ::SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         ::DestroyWindow(m_window);
     }
-    for (HBRUSH brush : {m_background, m_white})
-        if (brush != nullptr)
-            ::DeleteObject(brush);
 }
 
 void ToolWindow::create(const Kind &kind, HWND owner, int textId) {
     m_kind = kind;
-    m_white = ::CreateSolidBrush(kWhite);
+    m_white.reset(::CreateSolidBrush(kWhite));
     if (kind.background != CLR_INVALID)
-        m_background = ::CreateSolidBrush(kind.background);
+        m_background.reset(::CreateSolidBrush(kind.background));
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &ToolWindow::WindowProcedure;
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground =
-        m_background != nullptr ? m_background : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        m_background ? m_background.get() : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kind.className;
     ::RegisterClassExW(&windowClass);
     ::CreateWindowExW(WS_EX_CONTROLPARENT, kind.className, L"", kind.style, 0, 0, 0, 0, owner, nullptr,
@@ -79,7 +76,7 @@ LRESULT ToolWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == m_text) {
             ::SetBkColor(reinterpret_cast<HDC>(wParam), kWhite);
-            return reinterpret_cast<LRESULT>(m_white);
+            return reinterpret_cast<LRESULT>(m_white.get());
         }
         break;
     case WM_DPICHANGED:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "desktop/win32/Fonts.h"
+#include "desktop/win32/ScopedWin.h"
 #include "desktop/win32/app/DialogFocus.h"
 
 #include <windows.h>
@@ -55,8 +56,8 @@ private:
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     Kind m_kind{};
-    HBRUSH m_background = nullptr;
-    HBRUSH m_white = nullptr;
+    Brush m_background;
+    Brush m_white;
     bool m_made = false;
 };
 

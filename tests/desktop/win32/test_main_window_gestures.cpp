@@ -4,6 +4,7 @@
 // file dropped on the text box, and the publisher's name with no address.
 #include "core/text/Entries.h"
 #include "core/text/WebLink.h"
+#include "desktop/win32/Wide.h"
 #include "desktop/win32/app/MessageLoop.h"
 #include "tests/desktop/win32/MainWindowHarness.h"
 
@@ -90,8 +91,11 @@ protected:
         Pump();
     }
 
+    // As typing puts text in: a multi-line text box does not report a text
+    // set whole (WM_SETTEXT) as a change.
     void typeText(const std::u16string &text) {
-        ::SetWindowTextW(textBox(), reinterpret_cast<const wchar_t *>(text.c_str()));
+        ::SendMessageW(textBox(), EM_SETSEL, 0, -1);
+        ::SendMessageW(textBox(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WideChars(text)));
         tick();
     }
 
@@ -209,7 +213,7 @@ TEST_F(MainWindowGestures, AFileDroppedOnTheTextBoxIsLoadedAsLoadLoadsIt) {
     wchar_t folder[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, folder);
     const std::wstring file = std::wstring(folder) + L"tessaline-dropped.txt";
-    std::ofstream(file.c_str(), std::ios::binary) << "\xEF\xBB\xBF" "Dropped \xC3\xBC" "ber Nacht\r\n";
+    std::ofstream(file.c_str(), std::ios::binary) << "\xEF\xBB\xBF" "Dropped \xC3\xBC" "ber Nacht\r\nwhole";
     typeText(u"typed before");
 
     // Several files, or a folder, are no text to load.
@@ -220,7 +224,7 @@ TEST_F(MainWindowGestures, AFileDroppedOnTheTextBoxIsLoadedAsLoadLoadsIt) {
 
     ::SendMessageW(textBox(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({file})), 0);
     Pump();
-    EXPECT_EQ(TextOf(textBox()), u"Dropped \u00fcber Nacht\r\n");
+    EXPECT_EQ(TextOf(textBox()), u"Dropped \u00fcber Nacht\r\nwhole");
     EXPECT_TRUE(m_dialogs.boxes.empty());
     ::DeleteFileW(file.c_str());
 }
