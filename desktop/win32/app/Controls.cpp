@@ -4,15 +4,40 @@
 #include "desktop/win32/Wide.h"
 
 #include <memory>
+#include <vector>
 
 namespace tessaline::win32 {
 
 namespace {
 
+// Every hook of a control, in the order they were added.
 struct Hook {
     WNDPROC original = nullptr;
-    ControlHook handler;
+    std::vector<ControlHook> handlers;
 };
+
+// Wine's buttons follow the pointer for their hot look by asking to hear of
+// a hover after 1 ms, and that 1 ms stays the period at which the system
+// then checks whether the pointer has left: a pointer resting on a button
+// (as it does after every click) cost some 3 % of a core between the program
+// and the Wine server, all the while. Once the button has its hot look, the
+// leave is checked at the system's hover time instead (400 ms unless the
+// person set another), so a hot look may stay that long after the pointer
+// left. Where the system follows the pointer without asking, as Windows
+// does, nothing changes.
+constexpr DWORD kShortestLeaveCheckMs = 50;
+
+bool CalmLeaveCheck(HWND button, UINT message, WPARAM, LPARAM) {
+    if (message != WM_MOUSEHOVER)
+        return false;
+    TRACKMOUSEEVENT now{sizeof now, TME_QUERY, nullptr, 0};
+    if (::TrackMouseEvent(&now) && now.hwndTrack == button && (now.dwFlags & TME_LEAVE) != 0 &&
+        now.dwHoverTime < kShortestLeaveCheckMs) {
+        TRACKMOUSEEVENT calmer{sizeof calmer, TME_LEAVE, button, HOVER_DEFAULT};
+        ::TrackMouseEvent(&calmer);
+    }
+    return false;
+}
 
 constexpr wchar_t kHookProperty[] = L"TessalineHook";
 // A control's place in twips, kept as four numbers beside it: the system
@@ -57,8 +82,10 @@ LRESULT CALLBACK HookedProcedure(HWND control, UINT message, WPARAM wParam, LPAR
         ::RemovePropW(control, kHookProperty);
         ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         delete hook;
-    } else if (hook->handler(control, message, wParam, lParam)) {
-        return 0;
+    } else {
+        for (const ControlHook &handler : hook->handlers)
+            if (handler(control, message, wParam, lParam))
+                return 0;
     }
     return ::CallWindowProcW(original, control, message, wParam, lParam);
 }
@@ -71,6 +98,8 @@ HWND MakeControl(HWND parent, const wchar_t *className, DWORD style, TwipsRect p
                                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                      ::GetModuleHandleW(nullptr), nullptr);
     PlaceControl(control, place);
+    if (::lstrcmpiW(className, L"BUTTON") == 0)
+        HookControl(control, &CalmLeaveCheck);
     return control;
 }
 
@@ -114,8 +143,12 @@ void SetFont(HWND control, const Font &font) {
 void Show(HWND control, bool visible) { ::ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE); }
 
 void HookControl(HWND control, ControlHook handler) {
+    if (auto *hooked = static_cast<Hook *>(::GetPropW(control, kHookProperty))) {
+        hooked->handlers.push_back(std::move(handler));
+        return;
+    }
     auto hook = std::make_unique<Hook>();
-    hook->handler = std::move(handler);
+    hook->handlers.push_back(std::move(handler));
     hook->original = reinterpret_cast<WNDPROC>(
         ::GetWindowLongPtrW(control, GWLP_WNDPROC));
     ::SetPropW(control, kHookProperty, hook.release());

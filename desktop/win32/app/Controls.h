@@ -38,7 +38,8 @@ void SetFont(HWND control, const Font &font);
 void Show(HWND control, bool visible);
 
 // Messages reach handler before the control's own procedure; returning true
-// from it swallows the message.
+// from it swallows the message. A control may have several handlers, asked
+// in the order they were added.
 using ControlHook = std::function<bool(HWND control, UINT message, WPARAM wParam, LPARAM lParam)>;
 void HookControl(HWND control, ControlHook handler);
 

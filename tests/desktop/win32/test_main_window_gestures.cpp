@@ -243,5 +243,24 @@ TEST_F(MainWindowGestures, ThePublisherIsPlainTextWithoutAnAddress) {
     EXPECT_TRUE(m_dialogs.boxes.empty()) << "a click on the name said something";
 }
 
+// A themed button asks for a hover after 1 ms to take its hot look, and
+// under Wine that period stayed the check for the pointer leaving, a wakeup
+// each millisecond while the pointer rested on the button.
+TEST_F(MainWindowGestures, APointerRestingOnAButtonIsCheckedCalmly) {
+    const HWND load = controlWithEntry(entries::kLoadTextbox);
+    RECT place{};
+    ::GetWindowRect(load, &place);
+    ::SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    TRACKMOUSEEVENT asked{sizeof asked, TME_HOVER | TME_LEAVE, load, 1};
+    ASSERT_TRUE(::TrackMouseEvent(&asked));
+    ::SendMessageW(load, WM_MOUSEHOVER, 0, MAKELPARAM(5, 5));
+    TRACKMOUSEEVENT now{sizeof now, TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(::TrackMouseEvent(&now));
+    ASSERT_EQ(now.hwndTrack, load);
+    ASSERT_NE(now.dwFlags & TME_LEAVE, 0u) << "the pointer's leaving is no longer followed";
+    EXPECT_GE(now.dwHoverTime, 50u) << "the pointer's leaving is checked every " << now.dwHoverTime << " ms";
+    ::SetCursorPos(0, 0);
+}
+
 }  // namespace
 }  // namespace tessaline::win32
