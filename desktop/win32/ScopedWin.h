@@ -9,62 +9,41 @@
 
 namespace tessaline::win32 {
 
-// A drawing object (a brush, a bitmap): deleted with its holder.
-template <typename Object>
-class GdiObject {
+// A handle that release gives back to the system when its holder goes.
+template <typename Handle, void (*Release)(Handle)>
+class Owned {
 public:
-    GdiObject() = default;
-    explicit GdiObject(Object object) : m_object(object) {}
-    ~GdiObject() { reset(); }
-    GdiObject(GdiObject &&other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    GdiObject &operator=(GdiObject &&other) noexcept {
-        if (this != &other)
-            reset(std::exchange(other.m_object, nullptr));
-        return *this;
-    }
-    GdiObject(const GdiObject &) = delete;
-    GdiObject &operator=(const GdiObject &) = delete;
-
-    Object get() const { return m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
-    void reset(Object object = nullptr) {
-        if (m_object != nullptr)
-            ::DeleteObject(m_object);
-        m_object = object;
-    }
-
-private:
-    Object m_object = nullptr;
-};
-
-using Brush = GdiObject<HBRUSH>;
-
-// A kernel object's handle (a thread): closed with its holder.
-class KernelHandle {
-public:
-    KernelHandle() = default;
-    explicit KernelHandle(HANDLE handle) : m_handle(handle) {}
-    ~KernelHandle() { reset(); }
-    KernelHandle(KernelHandle &&other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-    KernelHandle &operator=(KernelHandle &&other) noexcept {
+    Owned() = default;
+    explicit Owned(Handle handle) : m_handle(handle) {}
+    ~Owned() { reset(); }
+    Owned(Owned &&other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+    Owned &operator=(Owned &&other) noexcept {
         if (this != &other)
             reset(std::exchange(other.m_handle, nullptr));
         return *this;
     }
-    KernelHandle(const KernelHandle &) = delete;
-    KernelHandle &operator=(const KernelHandle &) = delete;
+    Owned(const Owned &) = delete;
+    Owned &operator=(const Owned &) = delete;
 
-    HANDLE get() const { return m_handle; }
+    Handle get() const { return m_handle; }
     explicit operator bool() const { return m_handle != nullptr; }
-    void reset(HANDLE handle = nullptr) {
+    void reset(Handle handle = nullptr) {
         if (m_handle != nullptr)
-            ::CloseHandle(m_handle);
+            Release(m_handle);
         m_handle = handle;
     }
 
 private:
-    HANDLE m_handle = nullptr;
+    Handle m_handle = nullptr;
 };
+
+inline void DeleteBrush(HBRUSH brush) { ::DeleteObject(brush); }
+inline void CloseKernelHandle(HANDLE handle) { ::CloseHandle(handle); }
+
+// A brush: deleted with its holder.
+using Brush = Owned<HBRUSH, &DeleteBrush>;
+// A kernel object's handle (a thread): closed with its holder.
+using KernelHandle = Owned<HANDLE, &CloseKernelHandle>;
 
 // A window's drawing context (the screen's for none), with a font chosen
 // into it while it is held: both go back when it goes.
