@@ -157,8 +157,7 @@ JOURNEYS = [
         tab_order(["txbText", "cmdClearTextbox", "cmdCopyFromClipboard", "cmdLoadTextbox", "cmdSaveTextbox",
                    "cmdEnlargeTextbox", "cmdQuickKey", "cmdHideShowQuickKey", "cmdClearQuickKey",
                    "cmdEncryptMessage", "cmdHelp", "cmdQuit", "cmdAttachFile", "optEncrypt", "cboLanguage"]),
-    ], {"qt": "the Tab order list from the model: Tab stops on the read-only key field (models)",
-        "win32": "Tab leaving the text box (win32)"}),
+    ], {"qt": "the Tab order list from the model: Tab stops on the read-only key field (models)"}),
     # Where the focus is after each action: the start, the key set, the
     # mode switches, Clear by keyboard.
     Journey("focus_after_actions", [
@@ -178,7 +177,7 @@ JOURNEYS = [
         text("txbText", ""),
         focus("txbText"),
     ], {"qt": "the focus after Clear from the model (models)",
-        "win32": "the focus after Clear from the model (win32, models)"}),
+        "win32": "the focus after Clear from the model (models)"}),
     # After the box that tells of a decryption the focus is back on Decrypt,
     # ready for the next message.
     Journey("focus_after_decrypt_box", [
@@ -188,7 +187,7 @@ JOURNEYS = [
         box(52),
         text("txbText", "Files enclosed."),
         focus("cmdDecryptMessage"),
-    ], {"win32": "the focus on a control after the decrypt box (win32)"}),
+    ], {}),
     # A click into the empty key field opens the key dialog; its Cancel,
     # clicked, closes it, and the window's mouse is its own again.
     Journey("key_field_click_cancel", [
@@ -201,7 +200,7 @@ JOURNEYS = [
         type_text("Typed after Cancel."),
         text("txbText", "Typed after Cancel."),
         focus("txbText"),
-    ], {"win32": "the mouse kept by the key field after the key dialog (win32)"}),
+    ], {}),
     # Delete in the list of files to send removes the chosen file.
     Journey("delete_in_attach_list", [
         set_key(KEY),
@@ -248,7 +247,7 @@ JOURNEYS = [
     Journey("dropped_file", [
         drop("dropped.txt"),
         text("txbText", "Hello from a dropped file.\nZweite Zeile: Grüße."),
-    ], {"win32": "a file dropped on the text box (win32)"}),
+    ], {}),
     # A second message's files replace the first's rows.
     Journey("received_files_two_messages", [
         set_key(KEY),
