@@ -6,11 +6,11 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Console.h"
-#include "cli/Paths.h"
 #include "cli/System.h"
 #include "core/files/SafeFileName.h"
 #include "core/platform/FilePath.h"
 #include "core/text/ControlEscapes.h"
+#include "core/text/Unicode.h"
 
 namespace tessaline::cli {
 
@@ -32,7 +32,7 @@ void reportCannotWrite(std::u16string_view path, std::u16string_view reason) {
 // its end, so that walking up from it meets every missing folder once.
 fs::path cleanAbsolute(std::u16string_view dir) {
     std::error_code ec;
-    fs::path p = fs::absolute(PathOf(dir), ec).lexically_normal();
+    fs::path p = fs::absolute(FilePath(dir), ec).lexically_normal();
     if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
     return p;
 }
@@ -59,13 +59,13 @@ bool AttachmentSaver::Save(std::span<const AttachedFile> files) {
     }
     for (const fs::path &folder : missing) {
         if (!fs::create_directory(folder, ec)) {
-            reportCannotWrite(FromPath(folder), FromUtf8(ec.message()));
+            reportCannotWrite(FromFilePath(folder), FromUtf8(ec.message()));
             removeAll();
             return false;
         }
         m_createdFolders.push_back(folder);
     }
-    if (!fs::is_directory(PathOf(m_dir), ec)) {
+    if (!fs::is_directory(FilePath(m_dir), ec)) {
         reportCannotWrite(m_dir, FromUtf8(std::generic_category().message(ENOTDIR)));
         return false;
     }
@@ -89,7 +89,7 @@ bool AttachmentSaver::saveFile(const AttachedFile &file, std::size_t index) {
     const std::u16string &path = unused.path;
     // Never replace a file that appeared since the name was chosen.
     errno = 0;
-    std::FILE *out = CreateNewFile(PathOf(path));
+    std::FILE *out = CreateNewFile(FilePath(path));
     if (!out) {
         reportCannotWrite(path, errnoText());
         return false;
@@ -117,7 +117,7 @@ void AttachmentSaver::Keep() {
 
 void AttachmentSaver::removeAll() {
     std::error_code ec;
-    for (const std::u16string &path : m_savedFiles) fs::remove(PathOf(path), ec);
+    for (const std::u16string &path : m_savedFiles) fs::remove(FilePath(path), ec);
     m_savedFiles.clear();
     // Innermost first; a folder that something else has put a file into
     // meanwhile is not empty and stays.

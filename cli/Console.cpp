@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "cli/CliTexts.h"
-#include "cli/Paths.h"
 #include "cli/System.h"
+#include "core/platform/FilePath.h"
 #include "core/platform/UserNumberFormat.h"
 #include "core/text/Placeholders.h"
 #include "core/text/ProgramText.h"
@@ -21,7 +21,7 @@ namespace {
 void printLine(std::string_view kind, std::u16string_view text) {
     std::string line = std::string(kProgramName) + ": ";
     line += kind;
-    line += ToUtf8(text);
+    line += ToUtf8(ShowNameBytes(text));
     line += '\n';
     WriteStandardError(line);
 }
@@ -91,7 +91,7 @@ std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge
         return bytes;
     }
     errno = 0;
-    std::FILE *file = OpenForReading(PathOf(path));
+    std::FILE *file = OpenForReading(FilePath(path));
     if (!file) {
         *error = errnoText(errno);
         return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge
     // A file's size is known before it is read: one over the bound is
     // refused at once, and any other gets its room in one piece.
     std::error_code ec;
-    const std::filesystem::path name = PathOf(path);
+    const std::filesystem::path name = FilePath(path);
     bool sized = false;
     if (std::filesystem::is_regular_file(name, ec)) {
         const std::uintmax_t size = std::filesystem::file_size(name, ec);

@@ -6,9 +6,9 @@
 
 #include "cli/InputText.h"
 #include "cli/KeyBuffer.h"
-#include "cli/Paths.h"
 #include "cli/System.h"
 #include "core/keys/KeyRules.h"
+#include "core/platform/FilePath.h"
 #include "core/text/Unicode.h"
 
 namespace tessaline::cli {
@@ -54,7 +54,7 @@ std::optional<std::u16string> ReadKeyFile(std::u16string_view path, std::u16stri
     // follows the line to the next reader.
     KeyBuffer<char> streamBuffer(kStreamBuffer);
     errno = 0;
-    std::FILE *file = fromStdin ? stdin : OpenForReading(PathOf(path));
+    std::FILE *file = fromStdin ? stdin : OpenForReading(FilePath(path));
     if (!file) {
         *error = errnoText();
         return std::nullopt;

@@ -21,9 +21,9 @@ void PrepareStandardStreams() {}
 
 std::vector<std::u16string> ProgramArguments(int argc, char **argv) {
     // The arguments arrive as the bytes the shell was given, UTF-8 on every
-    // system this runs on.
+    // system this runs on; a name that is not still names its file.
     std::vector<std::u16string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8(argv[i]));
+    for (int i = 1; i < argc; ++i) arguments.push_back(FromUtf8Name(argv[i]));
     return arguments;
 }
 

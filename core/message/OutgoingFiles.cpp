@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/platform/FilePath.h"
 #include "core/text/Unicode.h"
 #include "core/text/Windows1252.h"
 
@@ -20,19 +21,6 @@ AttachOutcome Refused(AttachRefusal refusal, std::u16string_view path) {
     outcome.refusal = refusal;
     outcome.path = path;
     return outcome;
-}
-
-// As UTF-8, which the standard reads as such on every system (and which a
-// lone surrogate cannot break): a path of the front-end's text becomes the
-// system's own form without a conversion that could throw.
-fs::path FilePath(std::u16string_view path) {
-    const std::string utf8 = ToUtf8(path);
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::u16string FromPath(const fs::path &path) {
-    const std::u8string utf8 = path.u8string();
-    return FromUtf8(std::string(utf8.begin(), utf8.end()));
 }
 
 // The C library's description of the error that the last open or read left,
@@ -83,7 +71,7 @@ AttachOutcome OutgoingFiles::add(std::u16string_view path) {
     }
     if (!fs::is_regular_file(status)) return Refused(AttachRefusal::NotAFile, path);
 
-    const std::u16string name = AttachmentName(FromPath(file.filename()));
+    const std::u16string name = AttachmentName(FromFilePath(file.filename()));
     for (const AttachedFile &attached : m_files) {
         // The receiver could not tell two files of one name apart.
         if (SameName(attached.name, name)) {

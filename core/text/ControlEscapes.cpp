@@ -23,6 +23,8 @@ bool isControl(char32_t c) {
 }
 
 void appendEscape(std::u16string &out, char32_t c) {
+    // A byte of a name that is not UTF-8 (FromUtf8Name) shows as that byte.
+    if (c >= 0xDC80 && c <= 0xDCFF) c -= 0xDC00;
     static constexpr char16_t kHex[] = u"0123456789abcdef";
     const int digits = c < 0x100 ? 2 : 4;
     out += u'\\';

@@ -77,9 +77,14 @@ std::size_t asciiRunEnd(std::string_view bytes, std::size_t i) {
     return i;
 }
 
-}  // namespace
+// Both conversions; with kEscapes, each byte of an ill-formed sequence stands
+// as kEscapeBase + byte (kFirstEscape to kLastEscape) and goes back as itself.
+constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char16_t kFirstEscape = 0xDC80;
+constexpr char16_t kLastEscape = 0xDCFF;
 
-std::string ToUtf8(std::u16string_view text) {
+template <bool kEscapes>
+std::string toUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -105,11 +110,66 @@ std::string ToUtf8(std::u16string_view text) {
         } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             appendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
             ++i;
+        } else if (kEscapes && c >= kFirstEscape && c <= kLastEscape) {
+            out += static_cast<char>(c - kEscapeBase);
         } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
             appendUtf8(out, kReplacement);
         } else {
             appendUtf8(out, c);
         }
+    }
+    return out;
+}
+
+template <bool kEscapes>
+std::u16string fromUtf8(std::string_view bytes) {
+    // No sequence gives more units than it has bytes, so the text fits in as
+    // many units as there are bytes, written without a check per character;
+    // ASCII, the most of nearly every text, is copied as it is.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t *next = out.data();
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t run = asciiRunEnd(bytes, i);
+        for (; i < run; ++i) *next++ = static_cast<unsigned char>(bytes[i]);
+        if (i == bytes.size()) break;
+        char32_t c = 0;
+        const std::size_t length = decodeUtf8(bytes, i, c);
+        if (length == 0) c = kEscapes ? kEscapeBase + static_cast<unsigned char>(bytes[i]) : kReplacement;
+        if (c < 0x10000) {
+            *next++ = static_cast<char16_t>(c);
+        } else {
+            *next++ = static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10));
+            *next++ = static_cast<char16_t>(0xDC00 | ((c - 0x10000) & 0x3FF));
+        }
+        i += length == 0 ? 1 : length;
+    }
+    out.resize(static_cast<std::size_t>(next - out.data()));
+    return out;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text) { return toUtf8<false>(text); }
+
+std::u16string FromUtf8(std::string_view bytes) { return fromUtf8<false>(bytes); }
+
+std::string ToUtf8Name(std::u16string_view name) { return toUtf8<true>(name); }
+
+std::u16string FromUtf8Name(std::string_view bytes) { return fromUtf8<true>(bytes); }
+
+std::u16string ShowNameBytes(std::u16string_view text) {
+    static constexpr char16_t kHex[] = u"0123456789abcdef";
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c < kFirstEscape || c > kLastEscape) {
+            out += c;
+            continue;
+        }
+        const unsigned byte = c - kEscapeBase;
+        out += u"\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
     }
     return out;
 }
@@ -122,31 +182,6 @@ bool IsValidUtf8(std::string_view bytes) {
         i += length;
     }
     return true;
-}
-
-std::u16string FromUtf8(std::string_view bytes) {
-    // No sequence gives more units than it has bytes, so the text fits in as
-    // many units as there are bytes, written without a check per character;
-    // ASCII, the most of nearly every text, is copied as it is.
-    std::u16string out(bytes.size(), u'\0');
-    char16_t *next = out.data();
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t run = asciiRunEnd(bytes, i);
-        for (; i < run; ++i) *next++ = static_cast<unsigned char>(bytes[i]);
-        if (i == bytes.size()) break;
-        char32_t c = 0;
-        const std::size_t length = decodeUtf8(bytes, i, c);
-        if (length == 0) c = kReplacement;
-        if (c < 0x10000) {
-            *next++ = static_cast<char16_t>(c);
-        } else {
-            *next++ = static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10));
-            *next++ = static_cast<char16_t>(0xDC00 | ((c - 0x10000) & 0x3FF));
-        }
-        i += length == 0 ? 1 : length;
-    }
-    out.resize(static_cast<std::size_t>(next - out.data()));
-    return out;
 }
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }

@@ -22,6 +22,17 @@ bool IsValidUtf8(std::string_view bytes);
 // caller that must refuse such text asks IsValidUtf8 first.
 std::u16string FromUtf8(std::string_view bytes);
 
+// The names a POSIX system gives (of files, and the program's arguments) are
+// bytes, UTF-8 as a rule but not always. These convert them to UTF-16 and
+// back without loss: each byte of an ill-formed sequence becomes the lone
+// surrogate U+DC80 + byte, which ToUtf8Name turns back into that byte. Shown
+// through ToUtf8, such a byte is U+FFFD.
+std::u16string FromUtf8Name(std::string_view bytes);
+std::string ToUtf8Name(std::u16string_view name);
+// text with each byte that FromUtf8Name kept written as "\xNN", as a shell
+// would have it typed, for showing a name that is not UTF-8.
+std::u16string ShowNameBytes(std::u16string_view text);
+
 // ASCII letters in lower case; every other unit unchanged. Mail headers and
 // option names compare without regard to case, and are ASCII.
 char16_t AsciiLower(char16_t c);

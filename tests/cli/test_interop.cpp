@@ -10,6 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
 #include <thread>
 
 #include <QDir>
@@ -324,6 +329,48 @@ TEST_F(CliInterop, WhatThePersonMayNotWriteIsRefusedWithTheSystemsReason) {
     QFile mine(path(QStringLiteral("mine.txt")));
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine.readAll(), "mine");
+}
+
+// Names that are not UTF-8 (here Latin-1, "ä" as the byte E4) reach the
+// system as the bytes they were given: the key file, the input, -o and the
+// folder for attached files. Only their display changes, with "\xe4" for the
+// byte. The shell makes the names, as a person's would.
+TEST_F(CliInterop, NamesThatAreNotUtf8AreKeptAsTheirBytes) {
+    const std::filesystem::path dir(QFile::encodeName(m_dir.path()).toStdString());
+    std::ofstream(dir / "k\xe4y", std::ios::binary) << kKey.toStdString() << '\n';
+    const QByteArray mail = messageWithFiles(kKey, {{"report.txt", "one"}});
+    std::ofstream(dir / "m\xe4il.txt", std::ios::binary) << mail.toStdString();
+
+    QProcess p;
+    p.setWorkingDirectory(m_dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" --language en decrypt -k \"$(printf 'k\\344y')\" -o \"$(printf 'out\\344.txt')\" "
+                            "--save-attachments \"$(printf 'd\\344')\" \"$(printf 'm\\344il.txt')\""),
+             QStringLiteral(TSN_CLI_PATH)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    std::ifstream out(dir / "out\xe4.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>()), "files");
+    std::ifstream saved(dir / "d\xe4" / "report.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()), "one");
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"d\xe4", "k\xe4y", "m\xe4il.txt", "out\xe4.txt"}));
+    EXPECT_TRUE(err.contains("Saved as d\\xe4/report.txt\n")) << err.toStdString();
+
+    // A name that does not exist is named as typed.
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --language en decrypt -k \"$(printf 'n\\344')\" \"$(printf 'm\\344il.txt')\""),
+             QStringLiteral(TSN_CLI_PATH)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QByteArray missing = p.readAllStandardError();
+    EXPECT_TRUE(missing.contains("n\\xe4")) << missing.toStdString();
 }
 
 // --help and the man page document the same options, in both directions, so

@@ -337,7 +337,7 @@ int followLinks(const std::string &path, std::string *file) {
 
 bool WriteWholeFile(std::u16string_view path, std::string_view bytes, FileWriteError *error) {
     *error = {};
-    const std::string target = ToUtf8(path);
+    const std::string target = FilePath(path).native();
     if (target.empty()) return fail(error, ENOENT);
     if (const std::optional<int> fd = ownDescriptor(target)) return writeToDescriptor(*fd, bytes, error);
     std::string file;

@@ -26,7 +26,7 @@ std::u16string ExecutableFolder() {
         buffer.resize(static_cast<std::size_t>(length));
         const std::size_t slash = buffer.rfind('/');
         if (slash == std::string::npos) return {};
-        return FromUtf8(slash == 0 ? std::string("/") : buffer.substr(0, slash));
+        return FromUtf8Name(slash == 0 ? std::string("/") : buffer.substr(0, slash));
     }
     return {};
 }

@@ -29,7 +29,7 @@ constexpr std::size_t kReadChunk = 4096;
 constexpr std::size_t kPasswdBufferSize = 16384;
 
 struct Location {
-    std::string file;  // UTF-8, as the system takes it
+    std::string file;  // as the system takes it
     std::string folder;
     std::u16string groupPrefix;  // "Window/", or empty
 };
@@ -38,8 +38,8 @@ std::optional<Location> locate(const SettingsKey &key, std::u16string_view folde
     const std::u16string root = folder.empty() ? UserSettingsFolder() : std::u16string(folder);
     if (root.empty()) return std::nullopt;
     Location location;
-    location.folder = ToUtf8(root) + '/' + ToUtf8(key.organisation);
-    location.file = location.folder + '/' + ToUtf8(key.application) + std::string(kExtension);
+    location.folder = ToUtf8Name(root) + '/' + ToUtf8Name(key.organisation);
+    location.file = location.folder + '/' + ToUtf8Name(key.application) + std::string(kExtension);
     for (const std::u16string &group : key.groups) location.groupPrefix += group + u'/';
     return location;
 }
@@ -152,12 +152,12 @@ std::string homeFolder() {
 }  // namespace
 
 std::u16string UserSettingsFolder() {
-    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && *config) return FromUtf8(config);
+    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && *config) return FromUtf8Name(config);
     std::string home = homeFolder();
     if (home.empty()) return {};
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home == "/") home.clear();
-    return FromUtf8(home + "/.config");
+    return FromUtf8Name(home + "/.config");
 }
 
 std::u16string SaveSetting(std::u16string_view keyPath, std::u16string_view name, std::u16string_view value,
@@ -190,7 +190,7 @@ std::u16string SaveSetting(std::u16string_view keyPath, std::u16string_view name
 
     if (const int error = makeFolders(location->folder)) return SettingsWriteFailure(error);
     FileWriteError failure;
-    if (!WriteWholeFile(FromUtf8(location->file), posix::SerializeIniFile(settings), &failure))
+    if (!WriteWholeFile(FromUtf8Name(location->file), posix::SerializeIniFile(settings), &failure))
         return SettingsWriteFailure(failure.code);
     return SettingsWritten(existed, 0);
 }

@@ -29,7 +29,7 @@ bool SharedLibrary::isPath(std::u16string_view fileName) { return fileName.find(
 
 bool SharedLibrary::exists(std::u16string_view path) {
     struct stat status {};
-    return ::stat(ToUtf8(path).c_str(), &status) == 0;
+    return ::stat(ToUtf8Name(path).c_str(), &status) == 0;
 }
 
 std::u16string SharedLibrary::missingFileReason() { return SystemErrorText(ENOENT); }
@@ -37,7 +37,7 @@ std::u16string SharedLibrary::missingFileReason() { return SystemErrorText(ENOEN
 bool SharedLibrary::load(std::u16string_view fileName) {
     m_fileName = fileName;
     m_error.clear();
-    const std::string native = ToUtf8(fileName);
+    const std::string native = ToUtf8Name(fileName);
     // Every symbol bound now, so that a library that cannot work fails here
     // rather than in the middle of a message; RTLD_LOCAL keeps its names out
     // of the way of everything loaded later.

@@ -17,27 +17,40 @@ TEST(Unicode, RoundTripsEveryPlane) {
     EXPECT_EQ(FromUtf8(utf8), text);
 }
 
-TEST(Unicode, IllFormedInputIsReplacedAndRecognised) {
+// Ill-formed bytes become U+FFFD in a text; in a name, each stands as the
+// lone surrogate U+DC80 + byte and goes back to the system as itself, while
+// what shows the name shows U+FFFD.
+TEST(Unicode, IllFormedInputIsReplacedInTextsAndKeptInNames) {
     struct Case {
         const char *name;
         std::string bytes;
         std::u16string decoded;
+        std::u16string decodedName;
     };
     const Case cases[] = {
-        {"lone continuation byte", "a\x80z", u"a\uFFFDz"},
-        {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
-        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"cut off at the end", "ok\xE2\x82", u"ok\uFFFD\uFFFD"},
-        {"Windows-1252 umlaut", "gr\xFC\xDF", u"gr\uFFFD\uFFFD"},
+        {"lone continuation byte", "a\x80z", u"a\uFFFDz", u"a\xDC80z"},
+        {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD", u"\xDCC0\xDCAF"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", u"\xDCED\xDCA0\xDC80"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", u"\xDCF4\xDC90\xDC80\xDC80"},
+        {"cut off at the end", "ok\xE2\x82", u"ok\uFFFD\uFFFD", u"ok\xDCE2\xDC82"},
+        {"Windows-1252 umlaut", "gr\xFC\xDF", u"gr\uFFFD\uFFFD", u"gr\xDCFC\xDCDF"},
+        {"Latin-1 beside UTF-8", "k\xE4y-\xC3\xA4", u"k\uFFFDy-\u00E4", u"k\xDCE4y-\u00E4"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(IsValidUtf8(c.bytes));
         EXPECT_EQ(FromUtf8(c.bytes), c.decoded);
+        EXPECT_EQ(FromUtf8Name(c.bytes), c.decodedName);
+        EXPECT_EQ(ToUtf8Name(c.decodedName), c.bytes);
+        EXPECT_EQ(FromUtf8(ToUtf8(c.decodedName)), c.decoded);
     }
-    // A lone surrogate has no UTF-8 form.
-    EXPECT_EQ(ToUtf8(std::u16string(1, char16_t{0xD800}) + u"x"), "\xEF\xBF\xBDx");
+    // A lone surrogate has no UTF-8 form; in a name, only those that stand
+    // for a byte have one.
+    const std::u16string lone = std::u16string(1, char16_t{0xD800}) + u"x";
+    EXPECT_EQ(ToUtf8(lone), "\xEF\xBF\xBDx");
+    EXPECT_EQ(ToUtf8Name(lone), "\xEF\xBF\xBDx");
+    EXPECT_EQ(ToUtf8Name(u"\U0001F600\u00E4"), "\xF0\x9F\x98\x80\xC3\xA4");
+    EXPECT_EQ(FromUtf8Name("\xF0\x9F\x98\x80\xC3\xA4"), u"\U0001F600\u00E4");
 }
 
 // ASCII is checked and copied in blocks: a character beyond ASCII, or a
