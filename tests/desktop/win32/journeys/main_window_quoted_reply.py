@@ -4,9 +4,9 @@ quotes it in a reply: a reply header above, every line behind "> ", the
 quoted lines broken again at the mail program's width, a signature below.
 Only the tolerant search finds it there (the Linux tessaline-cli without it
 does not); the text box then holds exactly the text. The same reply with
-another key set yields nothing: the box the program shows when no message
-for the key is on the clipboard (titled "Notice", as the block search on its
-own would have it), and the text box stays as it was."""
+another key set says that a message was found that does not decrypt with
+this key (an error box, not the notice that no message is there), and the
+text box stays as it was."""
 
 import textwrap
 
@@ -20,7 +20,7 @@ TEXT = "Grüße aus Köln\r\nZweite Zeile: äöü ß"
 # columns; a narrow composer window breaks them, which is the harder case.
 WIDTH = 44
 DECRYPTION_TITLE = 52
-NOTICE_TITLE = 51
+ERROR_TITLE = 13
 
 
 def quoted_reply(message):
@@ -56,6 +56,6 @@ def run(journey):
     program.set_key(journey, window, OTHER_KEY, press="alt+k")
     journey.set_clipboard(reply)
     journey.keys(window, "alt+d")
-    program.close_box(journey, table[NOTICE_TITLE])
+    program.close_box(journey, table[ERROR_TITLE])
     shown = program.text_box(journey, window)
     expect(shown == program.lf(TEXT), f"after the wrong key the text box holds {shown!r}")
