@@ -47,7 +47,7 @@ const OptionSpec kOptions[] = {
     {u"--clipboard", {}, nullptr, &Options::clipboard, bit(Command::Encrypt) | bit(Command::Decrypt)},
     {u"--strict", {}, nullptr, &Options::strict, bit(Command::Encrypt)},
     {u"--attach", {}, nullptr, nullptr, bit(Command::Encrypt), &Options::attachments},
-    {u"--keep-line-ends", {}, nullptr, &Options::keepLineEnds, bit(Command::Encrypt)},
+    {u"--keep-line-ends", {}, nullptr, &Options::keepLineEnds, bit(Command::Encrypt) | bit(Command::Decrypt)},
     {u"--save-attachments", {}, &Options::saveAttachmentsDir, nullptr, bit(Command::Decrypt)},
     {u"--no-tolerant", {}, nullptr, &Options::noTolerant, bit(Command::Decrypt)},
     {kLanguageOption, {}, &Options::language, nullptr, kEveryCommand},

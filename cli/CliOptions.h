@@ -21,7 +21,8 @@ struct Options {
     std::u16string seed;         // sentences only
     bool clipboard = false;
     bool strict = false;
-    bool keepLineEnds = false;  // encrypt: line ends into the record as they are
+    bool keepLineEnds = false;  // encrypt: line ends into the record as they are;
+                                // decrypt: the record's text out as it is
     bool noTolerant = false;    // decrypt: the block search alone
     bool help = false;
     bool version = false;

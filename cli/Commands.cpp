@@ -10,6 +10,7 @@
 #include "cli/ClipboardBridge.h"
 #include "cli/Console.h"
 #include "cli/InputText.h"
+#include "cli/System.h"
 #include "core/files/TextFile.h"
 #include "core/keys/KeyRules.h"
 #include "core/message/MessageRoutines.h"
@@ -311,7 +312,13 @@ int RunDecrypt(const Options &options) {
     // written; text already written to a pipe could not.
     AttachmentSaver attachments(options.saveAttachmentsDir);
     if (!options.saveAttachmentsDir.empty() && !attachments.Save(outcome.files)) return kExitFailure;
-    if (!writeResult(options.output, ToUtf8(outcome.text))) return kExitFailure;
+    // The record holds CR LF and leaves the last line open, as the text box
+    // of a Windows peer does; a text file here ends every line with the
+    // system's line end, and the tools that read it (and the shell prompt
+    // after it) expect that. Scripts that want the record's bytes keep them.
+    const std::u16string written =
+        options.keepLineEnds ? outcome.text : TextFileLines(outcome.text, TextLineEnd());
+    if (!writeResult(options.output, ToUtf8(written))) return kExitFailure;
     attachments.Keep();
     return kExitSuccess;
 }

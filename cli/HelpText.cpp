@@ -4,6 +4,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Console.h"
+#include "cli/System.h"
 #include "core/message/OutgoingFiles.h"
 #include "core/message/StatusText.h"
 
@@ -39,6 +40,16 @@ std::u16string indented(std::u16string_view text, std::size_t spaces) {
     }
 }
 
+// "LF" or "CR LF", as the texts name line ends.
+std::u16string lineEndName(std::u16string_view lineEnd) {
+    std::u16string name;
+    for (char16_t c : lineEnd) {
+        if (!name.empty()) name += u' ';
+        name += c == u'\r' ? u"CR" : u"LF";
+    }
+    return name;
+}
+
 }  // namespace
 
 std::u16string ShortUsage() { return GetText(entries::kHelpUsage) + u'\n' + indented(GetText(entries::kHelpSynopsis), 4); }
@@ -47,6 +58,7 @@ std::u16string HelpText() {
     std::u16string out = ShortUsage();
     out += u'\n' + GetText(entries::kHelpEncrypt) + u'\n';
     out += u'\n' + Text(entries::kHelpDecrypt, {MailSizeLimitText(LocaleNumbers())}) + u'\n';
+    out += u'\n' + Text(entries::kHelpDecryptLineEnds, {lineEndName(TextLineEnd())}) + u'\n';
     out += u'\n' + GetText(entries::kHelpOtherCommands) + u'\n';
     out += u'\n' + GetText(entries::kHelpOptions) + u'\n';
     for (int entry : kOptionEntries) {

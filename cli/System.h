@@ -26,6 +26,10 @@ void WriteStandardError(std::string_view utf8);
 // UTF-8 text. False with the system's reason when they could not be written.
 bool WriteStandardOutput(std::string_view bytes, std::u16string *reason);
 
+// The line end of the system's text files and tools (LF; CR LF on Windows),
+// which a decrypted text is written with.
+std::u16string_view TextLineEnd();
+
 // The language the person's locale names: kLanguageGerman for German, else
 // kLanguageEnglish.
 int LocaleLanguage();

@@ -40,6 +40,8 @@ bool WriteStandardOutput(std::string_view bytes, std::u16string *reason) {
     return false;
 }
 
+std::u16string_view TextLineEnd() { return u"\n"; }
+
 int LocaleLanguage() {
     // The variables in the order POSIX gives them weight for messages; the
     // first that is set decides.

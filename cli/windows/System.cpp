@@ -79,6 +79,8 @@ bool WriteStandardOutput(std::string_view bytes, std::u16string *reason) {
     return false;
 }
 
+std::u16string_view TextLineEnd() { return u"\r\n"; }
+
 int LocaleLanguage() {
     return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_GERMAN ? kLanguageGerman : kLanguageEnglish;
 }

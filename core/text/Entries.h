@@ -228,10 +228,11 @@ namespace tessaline::entries {
     X(kAttachedFilesName, 907)      /* the list's accessible name */                  \
     X(kHelpAttach, 908)             /* %1 most files, %2 their size */                \
     X(kNumberedFileName, 909)       /* %1 the file's number: a received name with nothing usable */ \
-    /* Characters that become "?", named; the command line's --keep-line-ends. */    \
+    /* Characters that become "?", named; the command line's line ends. */          \
     X(kUnmappableCharacter, 4301)   /* %1 the character (empty when invisible), %2 its code */ \
     X(kUnmappableMore, 4302)        /* %1 how many more */                            \
     X(kHelpKeepLineEnds, 4303)                                                        \
+    X(kHelpDecryptLineEnds, 4304)   /* %1 the system's line end: LF or CR LF */       \
     /* The command line's clipboard helper when it fails without a word. */          \
     X(kClipboardHelperTimedOut, 6100) /* %1 seconds */                                \
     X(kClipboardHelperEnded, 6101)                                                    \

@@ -99,4 +99,25 @@ std::size_t RecordLength(std::u16string_view text, LineEnds ends) {
     return length;
 }
 
+std::u16string TextFileLines(std::u16string_view text, std::u16string_view lineEnd) {
+    std::u16string out;
+    if (text.empty()) return out;
+    out.reserve(text.size() + lineEnd.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t run = PlainRunEnd(text, i);
+        out.append(text.substr(i, run - i));
+        if (run == text.size()) break;
+        i = run;
+        const char16_t c = text[i++];
+        if (!IsLineBreak(c)) {
+            out += c;
+            continue;
+        }
+        if (c == kCr && i < text.size() && text[i] == kLf) ++i;
+        out.append(lineEnd);
+    }
+    out.append(lineEnd);
+    return out;
+}
+
 }  // namespace tessaline

@@ -39,4 +39,11 @@ struct RecordCharacter {
 };
 RecordCharacter RecordCharacterAt(std::u16string_view text, std::size_t i, LineEnds ends = LineEnds::CrLf);
 
+// A record's text as a text file of a system whose line end is lineEnd:
+// every line break (CR LF, LF alone, CR alone) written as lineEnd, and the
+// last line closed by one more, as a saved file's is; an empty text stays
+// empty. A file read the way Load reads it loses exactly that closing line
+// end, so the two together give such a file back as it was.
+std::u16string TextFileLines(std::u16string_view text, std::u16string_view lineEnd);
+
 }  // namespace tessaline

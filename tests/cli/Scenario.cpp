@@ -2,7 +2,7 @@
 
 namespace {
 
-QString unescape(QStringView s) {
+QString unescape(QStringView s, const QString &lineEnd) {
     QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == u'\\' && i + 1 < s.size()) {
@@ -10,6 +10,7 @@ QString unescape(QStringView s) {
             if (c == u'n') out += u'\n';
             else if (c == u'r') out += u'\r';
             else if (c == u't') out += u'\t';
+            else if (c == u'N') out += lineEnd;
             else out += c;
         } else {
             out += s[i];
@@ -20,7 +21,7 @@ QString unescape(QStringView s) {
 
 }  // namespace
 
-QStringList SplitArguments(const QString &line) {
+QStringList SplitArguments(const QString &line, const QString &lineEnd) {
     QStringList args;
     QString current;
     bool inQuotes = false;
@@ -32,7 +33,7 @@ QStringList SplitArguments(const QString &line) {
                 current += QChar(line.mid(i + 2, 2).toUShort(nullptr, 16));
                 i += 3;
             } else if (c == u'\\' && i + 1 < line.size()) {
-                current += unescape(line.mid(i, 2));
+                current += unescape(line.mid(i, 2), lineEnd);
                 ++i;
             } else if (c == u'"') {
                 inQuotes = false;
@@ -55,7 +56,8 @@ QStringList SplitArguments(const QString &line) {
     return args;
 }
 
-bool ParseScenario(const QString &name, const QByteArray &content, Scenario *scenario, QString *error) {
+bool ParseScenario(const QString &name, const QByteArray &content, const QString &lineEnd, Scenario *scenario,
+                   QString *error) {
     scenario->name = name;
     const QList<QByteArray> lines = content.split('\n');
     QString currentFile;
@@ -82,7 +84,7 @@ bool ParseScenario(const QString &name, const QByteArray &content, Scenario *sce
         }
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
-        QStringList args = SplitArguments(line);
+        QStringList args = SplitArguments(line, lineEnd);
         ScenarioStep step;
         step.line = static_cast<int>(i + 1);
         step.command = args.takeFirst();

@@ -12,7 +12,8 @@
 //
 // Commands (arguments are separated by spaces; "double quotes" keep spaces
 // together; \n, \r, \t, \\ and \xHH (a character below 0x80) are escapes
-// inside quotes):
+// inside quotes, and \N is the line end of the system under test: LF, or
+// CR LF for the Windows build):
 //   run ARGS...        runs tessaline-cli in the scenario's folder; an argument
 //                      "<FILE" feeds FILE to standard input, ">FILE" saves
 //                      standard output to FILE
@@ -32,6 +33,7 @@
 //   mkdir DIR
 //   lines FILE N       FILE has N lines
 //   chomp FILE         removes the line end at the end of FILE
+//   native FILE        every line end of FILE (LF, CR LF, CR) becomes \N
 //   write FILE TEXT    FILE holds TEXT (UTF-8); every file a scenario writes
 //                      is its owner's alone (mode 600)
 //   chmod FILE MODE    FILE gets the permissions MODE (octal)
@@ -67,8 +69,10 @@ struct Scenario {
     QMap<QString, QByteArray> files;
 };
 
-// Parses a scenario; false with *error on a malformed file.
-bool ParseScenario(const QString &name, const QByteArray &content, Scenario *scenario, QString *error);
+// Parses a scenario whose \N stands for lineEnd; false with *error on a
+// malformed file.
+bool ParseScenario(const QString &name, const QByteArray &content, const QString &lineEnd, Scenario *scenario,
+                   QString *error);
 
 // Splits a command line into arguments, resolving quotes and escapes.
-QStringList SplitArguments(const QString &line);
+QStringList SplitArguments(const QString &line, const QString &lineEnd);

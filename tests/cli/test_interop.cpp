@@ -135,7 +135,8 @@ TEST_F(CliInterop, WhatEitherSideEncryptsTheOtherDecrypts) {
     const CliRun decrypted = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
                               QByteArray::fromStdString("Mail text above.\r\n\r\n" + fromCore.messageText + "\r\nBye\r\n"));
     ASSERT_EQ(decrypted.status, 0) << decrypted.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(decrypted.out), text);
+    // The record's CR LF as the text file of this system, its last line ended.
+    EXPECT_EQ(QString::fromUtf8(decrypted.out), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + u'\n');
 }
 
 TEST_F(CliInterop, RecordedMessagesDecryptAndReEncryptByteForByte) {
@@ -144,7 +145,8 @@ TEST_F(CliInterop, RecordedMessagesDecryptAndReEncryptByteForByte) {
     for (const vectors::MessageVector &v : vectors) {
         SCOPED_TRACE(v.name);
         writeKey(QStringLiteral("key.txt"), QByteArray::fromStdString(ToUtf8(v.key)) + '\n');
-        const CliRun decrypted = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt")},
+        const CliRun decrypted = cli({QStringLiteral("decrypt"), QStringLiteral("--keep-line-ends"),
+                                      QStringLiteral("--key-file"), QStringLiteral("key.txt")},
                                      QByteArray::fromStdString(v.message));
         ASSERT_EQ(decrypted.status, 0) << decrypted.err.toStdString();
         EXPECT_EQ(QString::fromUtf8(decrypted.out), v.decrypted);
@@ -184,7 +186,7 @@ TEST_F(CliInterop, OutputOntoPipesAndDevicesLeavesThemInPlace) {
     const CliRun toPipe = cli(decrypt + QStringList{fifo});
     reader.join();
     EXPECT_EQ(toPipe.status, 0) << toPipe.err.toStdString();
-    EXPECT_EQ(received, "to the pipe");
+    EXPECT_EQ(received, "to the pipe\n");
     EXPECT_EQ(typeOf(fifo), S_IFIFO);
 
     if (::geteuid() == 0) {
@@ -210,7 +212,7 @@ TEST_F(CliInterop, AttachedFilesAreListedAndSavedUnderSafeNames) {
     const CliRun listed = cli({QStringLiteral("decrypt"), QStringLiteral("--key-file"), QStringLiteral("key.txt"),
                             QStringLiteral("mail.txt")});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
-    EXPECT_EQ(listed.out, "files");
+    EXPECT_EQ(listed.out, "files\n");
     EXPECT_TRUE(listed.err.contains("Attached file: ../../escape.txt (3 bytes)")) << listed.err.toStdString();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("escape.txt"))));
 
@@ -355,7 +357,7 @@ TEST_F(CliInterop, NamesThatAreNotUtf8AreKeptAsTheirBytes) {
     const QByteArray err = p.readAllStandardError();
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
     std::ifstream out(dir / "out\xe4.txt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>()), "files");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>()), "files\n");
     std::ifstream saved(dir / "d\xe4" / "report.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()), "one");
     std::set<std::string> names;
@@ -428,7 +430,7 @@ TEST_F(CliInterop, ClipboardCarriesTheMessageOnARealDisplay) {
                             QStringLiteral("key.txt")},
                            {}, display);
     EXPECT_EQ(got.status, 0) << got.err.toStdString();
-    EXPECT_EQ(got.out, "Across the clipboard.");
+    EXPECT_EQ(got.out, "Across the clipboard.\n");
 
     // Ending the server also ends the copy that serves the clipboard.
     server.terminate();

@@ -64,6 +64,9 @@ const Program &program() {
     return p;
 }
 
+// What the program under test ends a line of a text file with.
+QString lineEnd() { return program().windows ? QStringLiteral("\r\n") : QStringLiteral("\n"); }
+
 QByteArray readFile(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -245,7 +248,7 @@ TEST_P(ScenarioTest, Runs) {
     const QString path = QStringLiteral(TSN_SCENARIO_DIR) + u'/' + GetParam();
     Scenario scenario;
     QString error;
-    ASSERT_TRUE(ParseScenario(GetParam(), readFile(path), &scenario, &error)) << error.toStdString();
+    ASSERT_TRUE(ParseScenario(GetParam(), readFile(path), lineEnd(), &scenario, &error)) << error.toStdString();
 
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
@@ -338,6 +341,11 @@ TEST_P(ScenarioTest, Runs) {
             if (content.endsWith('\n')) content.chop(1);
             f.resize(0);
             f.write(content);
+        } else if (step.command == u"native") {
+            const QString file = dir + u'/' + arg;
+            QString text = QString::fromUtf8(readFile(file));
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+            ASSERT_TRUE(writePrivate(file, text.replace(u'\n', lineEnd()).toUtf8())) << where;
         } else if (step.command == u"write") {
             ASSERT_TRUE(writePrivate(dir + u'/' + arg, step.args.value(1).toUtf8())) << where;
         } else if (step.command == u"join") {

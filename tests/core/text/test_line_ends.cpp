@@ -92,4 +92,32 @@ TEST(LineEnds, CharacterAtTakesWholePairsAndBreaks) {
     }
 }
 
+// The command line's decrypted text as a file of the system: every break in
+// the system's form, the last line closed, a break at a block's edge or
+// after a long line not lost.
+TEST(LineEnds, TextFileLinesEndEveryLine) {
+    const std::u16string longLine(40, u'x');
+    struct Case {
+        const char *name;
+        std::u16string text;
+        std::u16string lf;
+        std::u16string crlf;
+    };
+    const Case cases[] = {
+        {"one line", u"a", u"a\n", u"a\r\n"},
+        {"CR LF", u"a\r\nb", u"a\nb\n", u"a\r\nb\r\n"},
+        {"LF and CR alone", u"a\nb\rc", u"a\nb\nc\n", u"a\r\nb\r\nc\r\n"},
+        {"CR before CR LF", u"a\r\r\n", u"a\n\n\n", u"a\r\n\r\n\r\n"},
+        // Load keeps one break of a file that ends in an empty line.
+        {"text ending in a break", u"a\r\n", u"a\n\n", u"a\r\n\r\n"},
+        {"break after a long line", longLine + u"\r\nb", longLine + u"\nb\n", longLine + u"\r\nb\r\n"},
+        {"no line at all", u"", u"", u""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextFileLines(c.text, u"\n"), c.lf);
+        EXPECT_EQ(TextFileLines(c.text, u"\r\n"), c.crlf);
+    }
+}
+
 }  // namespace

@@ -62,7 +62,9 @@ def cli_encrypt(text, key):
 
 
 def cli_decrypt(message, key):
-    result = with_key_file(key, lambda path: linux_cli("decrypt", "-k", path, stdin=message.encode()))
+    # The text as the message holds it, as the Windows program shows it.
+    result = with_key_file(key, lambda path: linux_cli("decrypt", "--keep-line-ends", "-k", path,
+                                                       stdin=message.encode()))
     expect(result.returncode == 0, "the Linux tessaline-cli could not decrypt: " + result.stderr.decode())
     return result.stdout.decode("utf-8")
 

@@ -49,8 +49,8 @@ def keyboard_only(s):
     with open(s.path("mail.txt"), "w", encoding="utf-8", newline="") as f:
         f.write(mail)
     decrypted = s.cli("decrypt", "--key-file", s.path("key"), s.path("mail.txt")).decode("utf-8")
-    # The record holds every line break as CR LF, as a Windows peer writes it.
-    expect(decrypted == TEXT.replace("\n", "\r\n"), f"tessaline-cli decrypted {decrypted!r}")
+    # The text as a Linux text file: LF line ends, the last line ended too.
+    expect(decrypted == TEXT + "\n", f"tessaline-cli decrypted {decrypted!r}")
 
     # Decrypt mode puts the focus on Decrypt; Return presses it.
     s.keys(app.main, f"alt+{s.table.access_key(2)}")

@@ -1,6 +1,7 @@
 """Line breaks typed into the window reach the message as CR LF: two typed
 lines, encrypted with the access key, decrypt with tessaline-cli to the text
-with CR LF, and the message is byte for byte the one tessaline-cli makes of
+with CR LF as the message holds it (--keep-line-ends) and to a Linux text
+file otherwise, and the message is byte for byte the one tessaline-cli makes of
 the same text from a CR LF file and from an LF file."""
 
 from journey import expect, run
@@ -23,9 +24,12 @@ def line_ends(s):
     key_file = s.path("key.txt")
     with open(key_file, "w", encoding="utf-8") as f:
         f.write(KEY)
-    decrypted = s.cli("decrypt", "--key-file", key_file, "--clipboard")
+    decrypted = s.cli("decrypt", "--key-file", key_file, "--clipboard", "--keep-line-ends")
     expect(decrypted == "\r\n".join(LINES).encode("ascii"),
            f"tessaline-cli decrypts the window's message to {decrypted!r}")
+    as_file = s.cli("decrypt", "--key-file", key_file, "--clipboard")
+    expect(as_file == "".join(line + "\n" for line in LINES).encode("ascii"),
+           f"tessaline-cli writes the window's message as {as_file!r}")
 
     for name, ending in (("crlf.txt", b"\r\n"), ("lf.txt", b"\n")):
         # As an editor saves it: the last line closed by a line end too.

@@ -57,7 +57,7 @@ def decrypted(message, folder):
     """The text the Linux tessaline-cli reads from message, with the files
     it carries saved into folder."""
     result = program.with_key_file(KEY, lambda key: program.linux_cli(
-        "decrypt", "-k", key, "--save-attachments", folder, stdin=message.encode()))
+        "decrypt", "--keep-line-ends", "-k", key, "--save-attachments", folder, stdin=message.encode()))
     expect(result.returncode == 0, "the Linux tessaline-cli could not decrypt: " + result.stderr.decode())
     return result.stdout.decode("utf-8")
 
