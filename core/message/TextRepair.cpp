@@ -2,6 +2,7 @@
 
 #include "core/message/BlockFinder.h"
 #include "core/message/CharacterKinds.h"
+#include "core/message/DocumentSource.h"
 
 #include <algorithm>
 #include <array>
@@ -509,6 +510,10 @@ std::optional<std::u16string> RepairText(std::u16string_view original) {
     std::u16string text;
     text.reserve(original.size() + 1);
     text.assign(original);
+    // A document's source first: its escapes are its own, and a calendar's
+    // folds may split the escapes that unescape reads.
+    changed = ReadRtfDocument(text);
+    changed = UnfoldCalendarLines(text) || changed;
     unescape(text, changed);
     changed = repairLines(text) || changed;
     if (!changed) return std::nullopt;

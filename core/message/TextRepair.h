@@ -11,6 +11,8 @@
 namespace tessaline {
 
 // The text with every line ended by LF and, in order:
+//  - an RTF document's source read as its text, and a calendar file's
+//    folded lines joined (see DocumentSource.h);
 //  - the line ends that JSON and C strings write as "\r" and "\n" made line
 //    ends again, and a line end of any kind (VT, FF, NEL, U+2028, U+2029)
 //    taken as one;

@@ -3,6 +3,7 @@
 #include "core/message/BlockFinder.h"
 #include "core/message/CharacterKinds.h"
 #include "core/message/MailSource.h"
+#include "core/message/PrintedPage.h"
 #include "core/message/TextRepair.h"
 
 #include <algorithm>
@@ -50,8 +51,8 @@ bool isLastLine(std::ptrdiff_t n) { return n >= kMinLastLine && n <= kMaxLastLin
 
 // What a character is to the layout. Spelled: typography's one character
 // for several symbols. Plus: "+", which in UTF-7 starts symbols written in
-// base64.
-enum class CharClass : std::uint8_t { Symbol, LineEnd, Blank, Quote, Invisible, Other, Spelled, Plus };
+// base64. Hyphen: what a typesetter puts where it breaks a word.
+enum class CharClass : std::uint8_t { Symbol, LineEnd, Blank, Quote, Invisible, Other, Spelled, Plus, Hyphen };
 
 constexpr std::size_t kAsciiSize = 128;
 
@@ -67,6 +68,7 @@ constexpr std::array<CharClass, kAsciiSize> makeAsciiClasses() {
     table['>'] = CharClass::Quote;
     table['|'] = CharClass::Quote;
     table['+'] = CharClass::Plus;
+    table['-'] = CharClass::Hyphen;
     return table;
 }
 
@@ -94,6 +96,7 @@ constexpr std::size_t kMaxSpelledSymbols = 3;
 CharClass classOf(char16_t c) {
     if (c < kAsciiSize) return kAsciiClasses[c];
     if (c == 0x2026 || (c >= 0xFB00 && c <= 0xFB06)) return CharClass::Spelled;
+    if (c == 0x2010) return CharClass::Hyphen;
     if (IsInvisibleCharacter(c)) return CharClass::Invisible;
     if (IsOtherLineSeparator(c)) return CharClass::LineEnd;
     return IsBlankCharacter(c) ? CharClass::Blank : CharClass::Other;
@@ -148,7 +151,10 @@ bool mayBeMessageLine(const Run &run) {
 // and the like, UTF-7's base64 for characters that are symbols, are those
 // symbols; and a line of sendmail's greatest length that ends with "!" goes
 // on at the next line without the "!", which sendmail put there when it
-// broke an over-long line.
+// broke an over-long line. A run that ends its line in a hyphen (U+2010 from
+// a typesetter that writes Unicode, "-" from one that writes ASCII) goes on
+// at the next line's first symbol: filled and justified text breaks the
+// long words that a message's lines are wherever the line is full.
 
 // UTF-7 writes a run of "!" (the only symbol it encodes) in base64 after a
 // "+": eight characters for three, and a run longer than this is no symbol.
@@ -197,6 +203,21 @@ std::optional<Utf7Symbols> utf7SymbolsAt(std::u16string_view text, std::ptrdiff_
         return std::nullopt;
     found.end = i < n && at(text, i) == u'-' ? i + 1 : i;
     return found;
+}
+
+// Where the run broken by the hyphen at `hyphen` goes on: the first symbol
+// of the next line, behind the line's blanks and the next one's indentation;
+// nothing when the hyphen does not end its line or no symbol starts the next.
+std::optional<std::ptrdiff_t> hyphenatedRunGoesOnAt(std::u16string_view text, std::ptrdiff_t hyphen) {
+    const auto n = static_cast<std::ptrdiff_t>(text.size());
+    std::ptrdiff_t i = hyphen + 1;
+    while (i < n && classOf(at(text, i)) == CharClass::Blank) ++i;
+    if (i == n || (at(text, i) != kCR && at(text, i) != kLF)) return std::nullopt;
+    if (at(text, i) == kCR && i + 1 < n && at(text, i + 1) == kLF) ++i;
+    ++i;
+    while (i < n && classOf(at(text, i)) == CharClass::Blank) ++i;
+    if (i == n || classOf(at(text, i)) != CharClass::Symbol) return std::nullopt;
+    return i;
 }
 
 Layout layOut(std::u16string_view text) {
@@ -289,6 +310,18 @@ Layout layOut(std::u16string_view text) {
                 for (const char symbol : shifted->symbols) addSymbol(symbol);
                 i = shifted->end - 1;
                 break;
+            }
+            endRun();
+            hard = true;
+            atLineStart = false;
+            break;
+        case CharClass::Hyphen:
+            if (inRun) {
+                if (const std::optional<std::ptrdiff_t> next = hyphenatedRunGoesOnAt(text, i)) {
+                    i = *next - 1;
+                    lineBegin = i;
+                    break;
+                }
             }
             endRun();
             hard = true;
@@ -744,6 +777,11 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
     }
     offerAll(layOut(m_text), offerer);
     if (offerer.done()) return offerer.result();
+    // A page printed in two columns, read back with its layout.
+    if (std::optional<std::u16string> columns = ColumnsOneAfterAnother(source)) {
+        offerAll(layOut(*columns), offerer);
+        if (offerer.done()) return offerer.result();
+    }
     // Then with what markup, HTML source, line tools and a body without its
     // header did to the text undone, and last with each line cut down to its
     // longest run, for a message in one column of a wider text. A view that

@@ -19,7 +19,8 @@
 //
 // In order, for the text with its quoted-printable and base64 mail parts
 // decoded (when it has any; see MailSource.h), then for the text as it
-// stands, then for it repaired (bodies without their header decoded, markup,
+// stands, then with a printed page's two columns one after the other (when
+// it has them; see PrintedPage.h), then for it repaired (bodies without their header decoded, markup,
 // HTML source and line prefixes undone; see TextRepair.h), and last for the
 // repaired text with each line cut down to its longest run of symbols:
 //  1. Blocks of whole message lines. Line starts lose their quote marks and
@@ -35,6 +36,8 @@
 //     starts with two of them.
 //  4. Long runs of symbols whose line breaks were lost, also with a few
 //     characters cut from either end for a prose word glued to the block.
+//     A run that ends its line with a typesetter's hyphen goes on at the
+//     next line.
 //  5. Whole stretches of symbols joined by line ends and blanks, for blocks
 //     whose lines were rewrapped.
 //  6. Whole lines whose last line has a word of the prose below glued on.

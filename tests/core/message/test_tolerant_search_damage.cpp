@@ -137,7 +137,8 @@ TEST_F(DamagedMailTest, TextWithoutAMessageIsToldSo) {
 
 INSTANTIATE_TEST_SUITE_P(Families, DamagedMailTest,
                          ::testing::Values("markup", "escapes", "html", "prefixes", "bare-bodies", "separators",
-                                           "structure", "typography", "transport", "pagers"),
+                                           "structure", "typography", "transport", "pagers", "columns",
+                                           "hyphenation", "page-break", "icalendar", "rtf"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -2,6 +2,7 @@
 // decoding of mail bodies copied without their header: what each undoes, and
 // what it must leave alone so that prose around a message stays prose.
 #include "core/message/MailSource.h"
+#include "core/message/PrintedPage.h"
 #include "core/message/TextRepair.h"
 #include "core/text/Unicode.h"
 
@@ -43,6 +44,12 @@ TEST(TextRepair, UndoesWhatMarkupHtmlAndLineToolsDid) {
          "Ab\nCd\nEf\n    13Gh\n"},
         {"two lines starting with counting digits stay", u"4Ab\n5Cd\nxy", "(as it was)"},
         {"a doubled line goes, a short one stays", u"AbCdEfGh\nAbCdEfGh\nok\nok", "AbCdEfGh\nok\nok\n"},
+        {"an RTF document's text, with what stands around it",
+         u"x {\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Ab\\line\r\nCd\\par {\\*\\gen W;}E\\'e9\\u8364?\\{\\}} y",
+         "x Ab\nCd\nE\u00E9\u20AC{} y\n"},
+        {"a calendar's folds, also inside an escape", u"DESCRIPTION:Ab\\nC\r\n d\\\r\n nEf\r\n\tGh\r\nx y",
+         "DESCRIPTION:Ab\nCd\nEfGh\nx y\n"},
+        {"indented lines outside a calendar stay lines", u"Ab\r\n Cd\\.", "Ab\n Cd.\n"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -58,6 +65,19 @@ TEST(TextRepair, LongestRunPerLineTakesTheColumnOfSymbols) {
     EXPECT_EQ(ToUtf8(*columns), "AbCdEfGh\nThursday\n\n\n");
     // One run a line, among blanks: nothing to cut.
     EXPECT_FALSE(LongestRunPerLine(u"  AbCd\r\nEfGh \r\n\r\n").has_value());
+}
+
+TEST(TextRepair, PrintedColumnsAreReadOneAfterTheOther) {
+    // A header across the page stays whole; a blank row of the right column
+    // parts its paragraphs; a form feed starts the next page's columns.
+    const std::optional<std::u16string> columns = ColumnsOneAfterAnother(
+        u"Top line spanning the page\nAb        Gh\r\nCd        Ij\nEf\n          Kl\n\fMn        Op\n");
+    ASSERT_TRUE(columns.has_value());
+    EXPECT_EQ(ToUtf8(*columns), "Top line spanning the page\nAb\nCd\nEf\nGh\nIj\n\nKl\n\fMn\nOp\n");
+    // Single-spaced prose, and justified text whose wide gaps wander, hold
+    // no column.
+    EXPECT_FALSE(ColumnsOneAfterAnother(u"one two three\nfour five six\nseven eight nine\n").has_value());
+    EXPECT_FALSE(ColumnsOneAfterAnother(u"ab  cd ef gh\nab cd  ef gh\nab cd ef  gh\nabc  de fg\n").has_value());
 }
 
 TEST(BareBodies, DecodesBase64TextAndQuotedPrintableWithoutAHeader) {

@@ -1,0 +1,145 @@
+#include "core/message/PrintedPage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace tessaline {
+
+namespace {
+
+constexpr char16_t kCR = u'\r';
+constexpr char16_t kLF = u'\n';
+constexpr char16_t kFF = u'\f';
+
+// A sheet in landscape holds some 200 characters a row; a column further
+// right is none a printer sets.
+constexpr std::size_t kMaxColumnStart = 512;
+// A right column shows itself in this many rows with text on both sides at
+// least, and in at least one of kRowsPerColumnRow rows with any text.
+constexpr int kMinColumnRows = 3;
+constexpr int kRowsPerColumnRow = 8;
+// Of the rows that reach the column, at most one in kRowsPerCrossingRow may
+// run across its left edge (a header over the whole page).
+constexpr int kRowsPerCrossingRow = 4;
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// One row of the text: a form feed anywhere in a line starts a page there.
+// No table of rows is kept, as a text of empty lines has millions.
+struct Row {
+    std::u16string_view text;
+    bool pageStart = false;  // a form feed stands before the row
+    std::size_t next = 0;    // where the next row starts
+};
+
+Row rowAt(std::u16string_view text, std::size_t begin) {
+    Row row;
+    std::size_t i = begin;
+    while (i < text.size() && text[i] == kFF) {
+        row.pageStart = true;
+        begin = ++i;
+    }
+    while (i < text.size() && text[i] != kCR && text[i] != kLF && text[i] != kFF) ++i;
+    row.text = text.substr(begin, i - begin);
+    if (i < text.size() && text[i] == kCR) ++i;
+    if (i < text.size() && text[i] == kLF) ++i;
+    row.next = i;
+    return row;
+}
+
+bool anyText(std::u16string_view s) { return std::any_of(s.begin(), s.end(), [](char16_t c) { return !isBlank(c); }); }
+
+// The character where the right column starts, when there is one.
+std::optional<std::size_t> rightColumnOf(std::u16string_view text) {
+    std::vector<int> starts(kMaxColumnStart, 0);
+    int rowsWithText = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Row row = rowAt(text, at);
+        at = row.next;
+        const std::u16string_view s = row.text;
+        bool textBefore = false;
+        for (std::size_t p = 0; p < s.size() && p < kMaxColumnStart; ++p) {
+            if (isBlank(s[p])) continue;
+            if (textBefore && p >= 2 && isBlank(s[p - 1]) && isBlank(s[p - 2])) ++starts[p];
+            textBefore = true;
+        }
+        rowsWithText += textBefore ? 1 : 0;
+    }
+    const auto best = std::max_element(starts.begin(), starts.end());
+    if (*best < kMinColumnRows || *best * kRowsPerColumnRow < rowsWithText) return std::nullopt;
+    const auto column = static_cast<std::size_t>(best - starts.begin());
+    int reaching = 0, crossing = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Row row = rowAt(text, at);
+        at = row.next;
+        if (row.text.size() <= column) continue;
+        ++reaching;
+        if (!isBlank(row.text[column - 1])) ++crossing;
+    }
+    if (crossing * kRowsPerCrossingRow > reaching) return std::nullopt;
+    return column;
+}
+
+// Whether the row holds a row of the right column: text that starts at the
+// column beside a gap, or any text there beside an empty left row.
+bool splits(std::u16string_view row, std::size_t column) {
+    if (row.size() <= column || !isBlank(row[column - 1])) return false;
+    return !isBlank(row[column]) || !anyText(row.substr(0, column));
+}
+
+std::u16string_view trimmedEnd(std::u16string_view s) {
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::u16string> ColumnsOneAfterAnother(std::u16string_view text) {
+    const std::optional<std::size_t> column = rightColumnOf(text);
+    if (!column) return std::nullopt;
+    std::u16string out;
+    // A row gives its line end twice at most, and only when it splits.
+    out.reserve(text.size() + text.size() / 2 + 1);
+    for (std::size_t page = 0; page < text.size();) {
+        // The left column's rows, and where the right column's are.
+        std::size_t at = page, first = text.size(), last = 0, end = text.size(), emptyRows = 0;
+        for (bool top = true; at < text.size(); top = false) {
+            const Row row = rowAt(text, at);
+            if (row.pageStart && !top) {
+                end = at;
+                break;
+            }
+            const bool split = splits(row.text, *column);
+            const std::u16string_view left = trimmedEnd(split ? row.text.substr(0, *column) : row.text);
+            // Empty rows at the foot of the left column would part it from
+            // the head of the right one.
+            if (left.empty()) {
+                ++emptyRows;
+            } else {
+                out.append(emptyRows, kLF);
+                emptyRows = 0;
+                out += left;
+                out += kLF;
+            }
+            if (split) {
+                first = std::min(first, at);
+                last = at;
+            }
+            at = row.next;
+        }
+        // Then the right column's, blank ones between them too: they part
+        // its paragraphs.
+        for (at = first; at <= last && first < end;) {
+            const Row row = rowAt(text, at);
+            if (splits(row.text, *column)) out += trimmedEnd(row.text.substr(*column));
+            out += kLF;
+            at = row.next;
+        }
+        if (end < text.size()) out += kFF;
+        page = end;
+    }
+    return out;
+}
+
+}  // namespace tessaline
