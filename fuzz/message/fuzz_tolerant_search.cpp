@@ -1,6 +1,7 @@
 // Decryption with the tolerant search, on real messages damaged at random the
 // way mail programs, markup converters, HTML, line tools, word processors,
-// typography, UTF-7 and sendmail's line breaking damage them and wrapped in random mail text, and on arbitrary text. A
+// typography, UTF-7, sendmail's line breaking, typesetters, printing and
+// exports damage them and wrapped in random mail text, and on arbitrary text. A
 // success must give exactly the text that was sent with that key; the
 // candidates must stay within their bounds, whatever the text.
 #include <cstddef>
@@ -185,6 +186,100 @@ std::u16string numberedPrefix(unsigned kind, unsigned n) {
     }
 }
 
+// The lines of a text, whatever ends them.
+std::vector<std::u16string> anyLinesOf(const std::u16string &text) {
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end > start && text[end - 1] == u'\r' ? end - start - 1 : end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The lines filled into rows of `width` as a typesetter fills a paragraph:
+// each line a word, a word that does not fit broken with a hyphen where
+// enough room is left, and every row but the last justified with blanks.
+std::u16string typeset(const std::vector<std::u16string> &words, std::size_t width, char16_t hyphen,
+                       const std::u16string &indent) {
+    std::vector<std::u16string> rows(1);
+    for (std::u16string word : words) {
+        while (!word.empty()) {
+            std::u16string &row = rows.back();
+            const std::size_t room = row.empty() ? width : (row.size() + 1 < width ? width - row.size() - 1 : 0);
+            if (word.size() <= room) {
+                row += (row.empty() ? u"" : u" ") + word;
+                word.clear();
+            } else if (room >= 4) {
+                row += (row.empty() ? u"" : u" ") + word.substr(0, room - 1) + hyphen;
+                word.erase(0, room - 1);
+                rows.emplace_back();
+            } else {
+                rows.emplace_back();
+            }
+        }
+    }
+    std::u16string out;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::u16string row = rows[r];
+        for (std::size_t at = row.find(u' '); r + 1 < rows.size() && row.size() < width && at != std::u16string::npos;
+             at = row.find(u' ', at + 2))
+            row.insert(at, 1, u' ');
+        out += indent + row + kCrLf;
+    }
+    return out;
+}
+
+// Two columns of `rows` rows side by side on each page, as a converter that
+// keeps a printed page's layout reads them back.
+std::u16string twoColumns(const std::u16string &text, std::size_t rows, std::size_t width) {
+    const std::vector<std::u16string> lines = anyLinesOf(text);
+    std::u16string out;
+    for (std::size_t top = 0; top < lines.size(); top += 2 * rows) {
+        out += (top > 0 ? u"\f" : u"") + std::u16string(u"Dec 13, 26 22:50") + std::u16string(width, u' ') +
+               u"mail.txt\r\n\r\n";
+        for (std::size_t k = 0; k < rows; ++k) {
+            std::u16string row = top + k < lines.size() ? lines[top + k] : u"";
+            if (top + rows + k < lines.size()) {
+                row.resize(std::max(row.size() + 2, width), u' ');
+                row += lines[top + rows + k];
+            }
+            out += row + kCrLf;
+        }
+    }
+    return out;
+}
+
+// The text as a calendar entry's description: escaped, and folded after
+// every 75 characters with a line end and a space.
+std::u16string calendarEntry(const std::u16string &text) {
+    std::u16string value = u"DESCRIPTION:";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        if (ch == u'\\' || ch == u';' || ch == u',') value += {u'\\', ch};
+        else if (ch == u'\n') value += u"\\n";
+        else if (ch != u'\r' || (i + 1 < text.size() && text[i + 1] != u'\n')) value += ch;
+    }
+    std::u16string out = u"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Figures\r\n";
+    for (std::size_t at = 0; at < value.size(); at += 75) out += (at > 0 ? u" " : u"") + value.substr(at, 75) + kCrLf;
+    return out + u"END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// The text as an RTF document's source: a font table, paragraph settings,
+// each line ended by \par or \line, characters outside ASCII as \uN.
+std::u16string rtfDocument(const std::u16string &text, bool lineBreaks) {
+    std::u16string out = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}{\\*\\generator Writer;}\r\n"
+                         u"\\pard\\sa200\\f0\\fs20 ";
+    for (const std::u16string &line : anyLinesOf(text)) {
+        for (const char16_t ch : line) {
+            if (ch == u'\\' || ch == u'{' || ch == u'}') out += {u'\\', ch};
+            else if (ch >= 0x80) out += u"\\u" + decimal(ch) + u"?";
+            else out += ch;
+        }
+        out += lineBreaks ? u"\\line " : u"\\par\r\n";
+    }
+    return out + u"}\r\n";
+}
+
 // A real message with damages drawn from the input, inside random mail text.
 std::u16string damagedMail(const std::u16string &message, Choices &c) {
     std::vector<std::u16string> lines = linesOf(message);
@@ -199,8 +294,9 @@ std::u16string damagedMail(const std::u16string &message, Choices &c) {
     bool typography = false;
     bool utf7 = false;
     bool oneLine = false;
+    bool typesetting = false;
     for (unsigned ops = c.below(7); ops > 0 && c.more(); --ops) {
-        switch (c.below(16)) {
+        switch (c.below(18)) {
         case 0: prefix = c.pick(kPrefixes) + prefix; break;
         case 1: lineEnd = c.pick(kLineEnds); break;
         case 2: {
@@ -237,6 +333,14 @@ std::u16string damagedMail(const std::u16string &message, Choices &c) {
         case 12: typography = true; break;
         case 13: utf7 = true; break;
         case 14: oneLine = true; break;
+        case 15: {
+            // A browser's print: its footer, a form feed and the next
+            // page's header between two lines.
+            const std::size_t at = c.index(lines.size());
+            lines[at] += u"\r\n\r\nfile:///home/ann/mail.txt\r\n\r\n1/2\r\n\f12/13/26, 10:50 PM\r\n\r\nmail.txt\r\n";
+            break;
+        }
+        case 16: typesetting = true; break;
         default: wrapped = true; break;
         }
     }
@@ -279,16 +383,25 @@ std::u16string damagedMail(const std::u16string &message, Choices &c) {
         for (std::size_t at = 0; at < joinedBody.size(); at += 990)
             body += joinedBody.substr(at, 990) + (at + 990 < joinedBody.size() ? u"!\r\n" : u"\r\n");
     }
+    if (typesetting) {
+        // Filled, justified and hyphenated by a typesetter, the message's
+        // lines its words.
+        const char16_t hyphen = c.below(2) == 0 ? u'\u2010' : u'-';
+        body = typeset(anyLinesOf(body), 50 + c.below(30), hyphen, std::u16string(c.below(8), u' '));
+    }
     std::u16string mail = proseLines(c);
     if (c.below(8) == 0) mail += foreignMessage() + kCrLf;
     mail += body;
     // A word of the prose below glued onto the last line.
     if (c.below(8) != 0) mail += kCrLf;
     mail += proseLines(c);
-    switch (c.below(10)) {
+    switch (c.below(13)) {
     case 0: return mailSource(u"quoted-printable", quotedPrintable(mail), c);
     case 1: return mailSource(u"base64", base64Lines(mail), c);
     case 2: return u"{\"message\": \"" + mail + u"\"}";
+    case 3: return twoColumns(mail, 4 + c.below(30), 40 + c.below(60));
+    case 4: return calendarEntry(mail);
+    case 5: return rtfDocument(mail, c.below(2) == 0);
     default: return mail;
     }
 }
