@@ -116,6 +116,7 @@ struct Run {
     std::uint32_t length = 0;
     Gap before = Gap::Wide;
     bool dotStuffed = false;  // starts its line, unquoted, with two full stops
+    bool startsLine = false;  // nothing but blanks and quote marks before it on its line
 };
 
 // The symbols of a text as maximal runs, with what separates them.
@@ -278,7 +279,7 @@ Layout layOut(std::u16string_view text) {
                 endStretch();
                 if (wide) gap = Gap::Wide;
             }
-            runs.push_back({count, 0, gap, atLineStart && !lineHadPrefix});
+            runs.push_back({count, 0, gap, atLineStart && !lineHadPrefix, atLineStart});
             inRun = true;
             lineEnds = 0;
             wide = false;
@@ -639,8 +640,11 @@ void offerWholeLines(const Layout &layout, const LineRules &rules, Offerer &offe
                     offerWith(k, between, 0);
                 k = between.end;
             }
+            // A page's head ends with a line end: lines of symbols parted
+            // by other words on one line (an RTF source's "\line") are read
+            // as whole lines once those words are gone, not across them.
             const Line across = lineAt(k);
-            if (!isFullLine(across.length) || (k == j && next.follows)) break;
+            if (!isFullLine(across.length) || (k == j && next.follows) || (k < n && !runs[k].startsLine)) break;
             if (breaks++ == 0) firstBreak = k;
             j = k;
         }
