@@ -21,8 +21,18 @@
 // DIR/quoted-reply.txt  a reply as a receiver copies it: mail headers, then
 //                   the thread quoted with "> " and rewrapped at 60 columns,
 //                   with the file MESSAGE quoted in its middle
+// DIR/typeset.txt   the thread as a typesetter sets it: filled, justified,
+//                   hyphenated with U+2010, the message's lines as words of
+//                   a paragraph in its middle
+// DIR/columns.txt   the thread printed in two columns of 60 rows a page and
+//                   read back with its layout, the message in its middle
+// DIR/rtf.txt       the thread as an RTF document's source, the message's
+//                   lines parted by \line in one paragraph in its middle
+// DIR/calendar.txt  calendar entries whose descriptions are the thread,
+//                   escaped and folded, one of them the message
 //
 // Each is MEGABYTES * 2^20 bytes long. The texts are the same on every run.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +40,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/message/BlockFinder.h"
 
@@ -227,6 +238,143 @@ std::string quotedReply(std::size_t size, const std::string &message) {
     return text;
 }
 
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// Prose lines of the thread, without quote marks, until `size` characters.
+std::vector<std::string> proseLines(std::size_t size) { return linesOf(mailThread(size)); }
+
+std::string typeset(std::size_t size, const std::string &message) {
+    static constexpr std::size_t kWidth = 65;
+    static constexpr std::string_view kHyphen = "\xE2\x80\x90";
+    std::vector<std::string> words;
+    std::string text;
+    text.reserve(size + 256);
+    std::string row;
+    bool placed = false;
+    auto endRow = [&](bool justify) {
+        for (std::size_t at = row.find(' '); justify && row.size() < kWidth && at != std::string::npos;
+             at = row.find(' ', at + 2))
+            row.insert(at, 1, ' ');
+        text += "       " + row + "\r\n";
+        row.clear();
+    };
+    auto add = [&](std::string word) {
+        while (!word.empty()) {
+            const std::size_t room = row.empty() ? kWidth : (row.size() + 1 < kWidth ? kWidth - row.size() - 1 : 0);
+            if (word.size() <= room) {
+                row += (row.empty() ? "" : " ") + word;
+                word.clear();
+            } else if (room >= 4) {
+                row += (row.empty() ? "" : " ") + word.substr(0, room - 1) + std::string(kHyphen);
+                word.erase(0, room - 1);
+                endRow(true);
+            } else {
+                endRow(true);
+            }
+        }
+    };
+    static constexpr std::string_view kWords[] = {"Thank", "you", "for", "the", "documents,", "I", "have", "read",
+                                                  "them", "twice", "board", "figures", "page", "four", "totals",
+                                                  "on", "Thursday.", "Regards", "responsibilities", "understanding"};
+    while (text.size() < size) {
+        for (int w = static_cast<int>(next() % 80) + 20; w > 0; --w) add(std::string(kWords[next() % std::size(kWords)]));
+        if (!placed && text.size() > size / 2) {
+            placed = true;
+            endRow(false);
+            text += "\r\n";
+            for (const std::string &line : linesOf(message))
+                if (!line.empty()) add(line);
+        }
+        endRow(false);
+        text += "\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string twoColumns(std::size_t size, const std::string &message) {
+    static constexpr std::size_t kRows = 60, kWidth = 80;
+    // A printer wraps a line wider than its column.
+    std::vector<std::string> lines;
+    for (const std::string &line : proseLines(size))
+        for (std::size_t at = 0; at == 0 || at < line.size(); at += kWidth - 4) lines.push_back(line.substr(at, kWidth - 4));
+    const std::vector<std::string> block = linesOf(message);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2 + 37), block.begin(), block.end());
+    std::string text;
+    text.reserve(size + 4096);
+    for (std::size_t top = 0, page = 1; top < lines.size() && text.size() < size; top += 2 * kRows, ++page) {
+        text += (page > 1 ? "\f" : "") + std::string("Dec 13, 26 22:50") + std::string(60, ' ') + "mail.txt" +
+                std::string(60, ' ') + "Page " + std::to_string(page) + "\r\n\r\n";
+        for (std::size_t k = 0; k < kRows; ++k) {
+            std::string row = top + k < lines.size() ? lines[top + k] : "";
+            if (top + kRows + k < lines.size()) {
+                row.resize(std::max(row.size() + 2, kWidth), ' ');
+                row += lines[top + kRows + k];
+            }
+            text += row + "\r\n";
+        }
+    }
+    text.resize(std::min(text.size(), size));
+    return text;
+}
+
+std::string rtf(std::size_t size, const std::string &message) {
+    std::string text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Calibri;}{\\f1\\fmodern Courier New;}}\r\n"
+                       "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22 ";
+    text.reserve(size + 256);
+    bool placed = false;
+    for (const std::string &line : proseLines(size)) {
+        if (text.size() + line.size() + 16 > size) break;
+        text += (next() % 3 == 0 ? "{\\b " + line + "}" : line) + "\\par\r\n";
+        if (!placed && text.size() > size / 2) {
+            placed = true;
+            text += "\\pard\\sl240\\slmult1{\\f1\\fs20 ";
+            for (const std::string &block : linesOf(message))
+                if (!block.empty()) text += block + "\\line ";
+            text += "}\\par\r\n\\pard\\sa200\\sl276\\slmult1\\f0\\fs22 ";
+        }
+    }
+    text += "}\r\n";
+    return text;
+}
+
+std::string calendar(std::size_t size, const std::string &message) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Calendar//EN\r\n";
+    text.reserve(size + 4096);
+    const std::vector<std::string> prose = proseLines(size);
+    std::size_t line = 0;
+    bool placed = false;
+    for (unsigned n = 0; text.size() < size && line < prose.size(); ++n) {
+        std::string description;
+        if (!placed && text.size() > size / 2) {
+            placed = true;
+            description = message;
+        } else {
+            for (int k = 0; k < 8 && line < prose.size(); ++k) description += prose[line++] + "\r\n";
+        }
+        std::string value = "DESCRIPTION:";
+        for (std::size_t i = 0; i < description.size(); ++i) {
+            const char c = description[i];
+            if (c == '\\' || c == ';' || c == ',') value += {'\\', c};
+            else if (c == '\n') value += "\\n";
+            else if (c != '\r') value += c;
+        }
+        text += "BEGIN:VEVENT\r\nUID:" + std::to_string(n) + "@example.org\r\nSUMMARY:Figures\r\n";
+        for (std::size_t at = 0; at < value.size(); at += 74) text += (at > 0 ? " " : "") + value.substr(at, 74) + "\r\n";
+        text += "END:VEVENT\r\n";
+    }
+    text.resize(std::min(text.size(), size));
+    return text;
+}
+
 void write(const std::string &path, const std::string &text) {
     std::ofstream out(path, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -264,6 +412,10 @@ int main(int argc, char **argv) {
         }
         write(dir + "/mail-block-end.txt", mailThread(size - message.size() - 4) + "\r\n\r\n" + message);
         write(dir + "/quoted-reply.txt", quotedReply(size, message));
+        write(dir + "/typeset.txt", typeset(size, message));
+        write(dir + "/columns.txt", twoColumns(size, message));
+        write(dir + "/rtf.txt", rtf(size, message));
+        write(dir + "/calendar.txt", calendar(size, message));
     }
     return 0;
 }
