@@ -81,9 +81,23 @@ bool atLineStart(std::u16string_view text, std::size_t at) {
     return at == 0 || text[at - 1] == kLF || text[at - 1] == kCR;
 }
 
-bool anyAtLineStart(std::u16string_view text, std::u16string_view what) {
-    for (std::size_t at = text.find(what); at != std::u16string_view::npos; at = text.find(what, at + 1))
-        if (atLineStart(text, at)) return true;
+// Whether a line starts with "BEGIN:V" or a DESCRIPTION property. Looked for
+// by their ":" and ";", which most texts seldom hold: a search for the
+// words' first letters stops at every capital of a text of megabytes.
+bool showsCalendar(std::u16string_view text) {
+    static constexpr std::u16string_view kBegin = u"BEGIN:V";
+    static constexpr std::u16string_view kDescription = u"DESCRIPTION";
+    constexpr std::size_t kBeginColon = 5;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u':' && c != u';') continue;
+        if (c == u':' && i >= kBeginColon && atLineStart(text, i - kBeginColon) &&
+            text.substr(i - kBeginColon).starts_with(kBegin))
+            return true;
+        if (i >= kDescription.size() && atLineStart(text, i - kDescription.size()) &&
+            text.substr(i - kDescription.size(), kDescription.size()) == kDescription)
+            return true;
+    }
     return false;
 }
 
@@ -150,10 +164,7 @@ bool ReadRtfDocument(std::u16string &text) {
 }
 
 bool UnfoldCalendarLines(std::u16string &text) {
-    const std::u16string_view view(text);
-    if (!anyAtLineStart(view, u"BEGIN:V") && !anyAtLineStart(view, u"DESCRIPTION:") &&
-        !anyAtLineStart(view, u"DESCRIPTION;"))
-        return false;
+    if (!showsCalendar(text)) return false;
     const std::size_t n = text.size();
     std::size_t o = 0;
     bool changed = false;

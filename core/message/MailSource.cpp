@@ -294,9 +294,14 @@ std::optional<std::u16string> DecodeBareBodies(std::u16string_view text) {
 
 std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
     // Cheap refusal for the usual clipboard, which is no mail source.
+    // The header's name is looked for by its "-t" and "-e": a search for its
+    // first letter stops at every "c" of a text of megabytes.
+    static constexpr std::u16string_view kEncodingHeader = u"content-transfer-encoding";
+    constexpr std::size_t kFirstHyphen = 7;
     bool anyEncoding = false;
-    for (std::size_t i = 0; i + 25 <= text.size() && !anyEncoding; ++i)
-        anyEncoding = AsciiLower(text[i]) == u'c' && StartsWithIgnoringAsciiCase(text.substr(i), u"content-transfer-encoding");
+    for (std::size_t i = kFirstHyphen; i + kEncodingHeader.size() - kFirstHyphen <= text.size() && !anyEncoding; ++i)
+        anyEncoding = text[i] == u'-' && (text[i + 1] == u't' || text[i + 1] == u'T') &&
+                      StartsWithIgnoringAsciiCase(text.substr(i - kFirstHyphen), kEncodingHeader);
     if (!anyEncoding) return std::nullopt;
 
     // An archive declares thousands of boundaries: each body line is looked

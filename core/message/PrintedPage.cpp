@@ -54,18 +54,26 @@ bool anyText(std::u16string_view s) { return std::any_of(s.begin(), s.end(), [](
 std::optional<std::size_t> rightColumnOf(std::u16string_view text) {
     std::vector<int> starts(kMaxColumnStart, 0);
     int rowsWithText = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const Row row = rowAt(text, at);
-        at = row.next;
-        const std::u16string_view s = row.text;
-        bool textBefore = false;
-        for (std::size_t p = 0; p < s.size() && p < kMaxColumnStart; ++p) {
-            if (isBlank(s[p])) continue;
-            if (textBefore && p >= 2 && isBlank(s[p - 1]) && isBlank(s[p - 2])) ++starts[p];
+    // One loop over every character, as a text runs to megabytes: where the
+    // row started, how many blanks lie behind, whether it has text yet.
+    std::size_t rowBegin = 0, blanks = 0;
+    bool textBefore = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (isBlank(c)) {
+            ++blanks;
+        } else if (c == kCR || c == kLF || c == kFF) {
+            rowsWithText += textBefore ? 1 : 0;
+            rowBegin = i + 1;
+            blanks = 0;
+            textBefore = false;
+        } else {
+            if (textBefore && blanks >= 2 && i - rowBegin < kMaxColumnStart) ++starts[i - rowBegin];
             textBefore = true;
+            blanks = 0;
         }
-        rowsWithText += textBefore ? 1 : 0;
     }
+    rowsWithText += textBefore ? 1 : 0;
     const auto best = std::max_element(starts.begin(), starts.end());
     if (*best < kMinColumnRows || *best * kRowsPerColumnRow < rowsWithText) return std::nullopt;
     const auto column = static_cast<std::size_t>(best - starts.begin());
@@ -104,6 +112,7 @@ std::optional<std::u16string> ColumnsOneAfterAnother(std::u16string_view text) {
     for (std::size_t page = 0; page < text.size();) {
         // The left column's rows, and where the right column's are.
         std::size_t at = page, first = text.size(), last = 0, end = text.size(), emptyRows = 0;
+        bool anyLeft = false;
         for (bool top = true; at < text.size(); top = false) {
             const Row row = rowAt(text, at);
             if (row.pageStart && !top) {
@@ -112,11 +121,18 @@ std::optional<std::u16string> ColumnsOneAfterAnother(std::u16string_view text) {
             }
             const bool split = splits(row.text, *column);
             const std::u16string_view left = trimmedEnd(split ? row.text.substr(0, *column) : row.text);
-            // Empty rows at the foot of the left column would part it from
-            // the head of the right one.
+            // A row across both columns is the page's header or footer, and
+            // empty rows at the head of the page are its margin, at the foot
+            // of the left column its end: each would part the columns of
+            // one page, or two pages, where a message goes on.
+            if (!split && left.size() > *column) {
+                at = row.next;
+                continue;
+            }
             if (left.empty()) {
-                ++emptyRows;
+                emptyRows += anyLeft ? 1 : 0;
             } else {
+                anyLeft = true;
                 out.append(emptyRows, kLF);
                 emptyRows = 0;
                 out += left;

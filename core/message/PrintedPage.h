@@ -12,9 +12,9 @@
 namespace tessaline {
 
 // The text with its pages' columns one after the other, every line ended by
-// LF: the left column's rows (and the rows that span the page, as a header
-// does) and then the right column's, page by page, the pages parted by form
-// feeds. The right column starts at the same character of every row that
+// LF: the left column's rows and then the right column's, page by page, the
+// pages parted by form feeds; rows that span the page (a header, a footer)
+// and the empty rows above and below the left column are left out. The right column starts at the same character of every row that
 // has one, behind at least two blanks, where a good share of the rows with
 // text on both sides have it and few rows run across it. Nothing when the
 // text shows no such column. Linear in the length of the text.

@@ -299,10 +299,24 @@ Layout layOut(std::u16string_view text) {
 
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         const char16_t c = text[static_cast<std::size_t>(i)];
-        switch (classOf(c)) {
-        case CharClass::Symbol:
+        switch (c < kAsciiSize ? kAsciiClasses[c] : classOf(c)) {
+        case CharClass::Symbol: {
             addSymbol(static_cast<char>(c));
+            // The rest of the run in a loop of its own: symbols are most of
+            // what a text of megabytes holds, and each costs a look-up and a
+            // copy here. Within the room left, which only spelled symbols
+            // outgrow.
+            std::ptrdiff_t j = i + 1;
+            const std::ptrdiff_t end = std::min(n, j + static_cast<std::ptrdiff_t>(capacity - count));
+            while (j < end) {
+                const char16_t d = at(text, j);
+                if (d >= kAsciiSize || kAsciiClasses[d] != CharClass::Symbol) break;
+                symbols[count++] = static_cast<char>(d);
+                ++j;
+            }
+            i = j - 1;
             break;
+        }
         case CharClass::Spelled:
             for (const char symbol : spelledSymbols(c)) addSymbol(symbol);
             break;
@@ -390,8 +404,17 @@ Layout layOut(std::u16string_view text) {
 class SymbolHash {
 public:
     void add(const char *data, std::ptrdiff_t n) {
-        for (std::ptrdiff_t i = 0; i < n; ++i)
-            m_value = reduce(multiply(m_value, kBase) + static_cast<unsigned char>(data[i]));
+        // Four symbols a step: their products are independent, and only the
+        // step's one product with the value so far waits for the last.
+        std::ptrdiff_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const auto c0 = static_cast<unsigned char>(data[i]), c1 = static_cast<unsigned char>(data[i + 1]),
+                       c2 = static_cast<unsigned char>(data[i + 2]), c3 = static_cast<unsigned char>(data[i + 3]);
+            const std::uint64_t tail =
+                reduce(reduce(multiply(c0, kBase3) + multiply(c1, kBase2)) + multiply(c2, kBase) + c3);
+            m_value = reduce(multiply(m_value, kBase4) + tail);
+        }
+        for (; i < n; ++i) m_value = reduce(multiply(m_value, kBase) + static_cast<unsigned char>(data[i]));
         m_length += n;
     }
     void append(const SymbolHash &tail) {
@@ -404,13 +427,21 @@ private:
     static constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
     static constexpr std::uint64_t kBase = 0x1F3D5B79A2C4E68DULL % kPrime;
 
-    static std::uint64_t reduce(std::uint64_t x) {
+    static constexpr std::uint64_t reduce(std::uint64_t x) {
         x = (x & kPrime) + (x >> 61);
         return x >= kPrime ? x - kPrime : x;
     }
-    // a * b modulo the prime, in 64-bit halves: 32-bit targets have no
-    // 128-bit product. With 2^61 = 1 and so 2^64 = 8 modulo the prime.
-    static std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
+    // a * b modulo the prime (both below 2^61), in one 128-bit product
+    // where the compiler has one, else in 64-bit halves as 32-bit targets
+    // need. With 2^61 = 1 and so 2^64 = 8 modulo the prime.
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Product = unsigned __int128;
+    static constexpr std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
+        const Product product = static_cast<Product>(a) * b;
+        return reduce((static_cast<std::uint64_t>(product) & kPrime) + static_cast<std::uint64_t>(product >> 61));
+    }
+#else
+    static constexpr std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
         const std::uint64_t a1 = a >> 32, a0 = a & 0xFFFFFFFFu, b1 = b >> 32, b0 = b & 0xFFFFFFFFu;
         const std::uint64_t high = a1 * b1;
         const std::uint64_t middle = a1 * b0 + a0 * b1;
@@ -419,7 +450,8 @@ private:
                                   (low >> 61) + (low & kPrime);
         return reduce(reduce(sum));
     }
-    static std::uint64_t power(std::ptrdiff_t exponent) {
+#endif
+    static constexpr std::uint64_t power(std::ptrdiff_t exponent) {
         std::uint64_t result = 1, base = kBase;
         for (auto e = static_cast<std::uint64_t>(exponent); e != 0; e >>= 1) {
             if (e & 1) result = multiply(result, base);
@@ -428,9 +460,14 @@ private:
         return result;
     }
 
+    static const std::uint64_t kBase2, kBase3, kBase4;
+
     std::uint64_t m_value = 0;
     std::ptrdiff_t m_length = 0;
 };
+constexpr std::uint64_t SymbolHash::kBase2 = SymbolHash::power(2);
+constexpr std::uint64_t SymbolHash::kBase3 = SymbolHash::power(3);
+constexpr std::uint64_t SymbolHash::kBase4 = SymbolHash::power(4);
 
 struct Piece {
     std::ptrdiff_t begin;
@@ -452,23 +489,34 @@ constexpr int kMinDistinctSymbols = 48;
 // between other characters, however random, are no message.
 constexpr std::ptrdiff_t kMinMeanPiece = 16;
 
-bool looksEnciphered(std::string_view symbols, const std::vector<Piece> &pieces) {
-    std::ptrdiff_t capitals = 0, small = 0, others = 0;
+// Whether the symbols mix as enciphered bytes do. Counted with a table of
+// what each symbol is: the candidates of a text of megabytes are read here
+// symbol by symbol.
+bool mixedAsEnciphered(std::string_view symbols, const std::vector<Piece> &pieces) {
+    static constexpr std::array<std::uint8_t, kAsciiSize> kKinds = [] {
+        std::array<std::uint8_t, kAsciiSize> kinds{};
+        for (std::size_t c = 0; c < kAsciiSize; ++c) kinds[c] = c >= 'A' && c <= 'Z' ? 0 : (c >= 'a' && c <= 'z' ? 1 : 2);
+        return kinds;
+    }();
+    std::array<std::ptrdiff_t, 3> counts{};
     std::array<bool, kAsciiSize> seen{};
     for (const Piece &p : pieces) {
-        for (std::ptrdiff_t i = p.begin; i < p.begin + p.length; ++i) {
-            const auto c = static_cast<unsigned char>(symbols[static_cast<std::size_t>(i)]);
-            if (c >= 'A' && c <= 'Z') ++capitals;
-            else if (c >= 'a' && c <= 'z') ++small;
-            else ++others;
-            seen[c] = true;
+        const auto *c = reinterpret_cast<const unsigned char *>(symbols.data() + p.begin);
+        for (const auto *end = c + p.length; c != end; ++c) {
+            ++counts[kKinds[*c & 0x7F]];
+            seen[*c & 0x7F] = true;
         }
     }
-    const std::ptrdiff_t total = capitals + small + others;
+    const std::ptrdiff_t total = counts[0] + counts[1] + counts[2];
     const auto distinct = std::count(seen.begin(), seen.end(), true);
-    return total > 0 && total >= kMinMeanPiece * static_cast<std::ptrdiff_t>(pieces.size()) &&
-           capitals * 100 >= total * kMinCapitalsPerCent && small * 100 >= total * kMinSmallPerCent &&
-           others * 100 >= total * kMinOthersPerCent && distinct >= kMinDistinctSymbols;
+    return total > 0 && counts[0] * 100 >= total * kMinCapitalsPerCent && counts[1] * 100 >= total * kMinSmallPerCent &&
+           counts[2] * 100 >= total * kMinOthersPerCent && distinct >= kMinDistinctSymbols;
+}
+
+// A message's shape: enciphered symbols in pieces of a line's length or
+// more, not words between other characters.
+bool longPieces(const std::vector<Piece> &pieces, std::ptrdiff_t total) {
+    return total >= kMinMeanPiece * static_cast<std::ptrdiff_t>(pieces.size());
 }
 
 // Hands candidates to the caller, each once, within the bounds.
@@ -501,13 +549,24 @@ public:
     }
 
     // Offers the pieces of `symbols` as one candidate, one line each.
+    // Symbols that do not mix as enciphered bytes are no message: prose and
+    // numbers are not deciphered. They count as offered all the same, so
+    // that the bounds end the search where they did.
     void offer(std::string_view symbols, const std::vector<Piece> &pieces) {
         std::ptrdiff_t total = 0;
         for (const Piece &p : pieces) total += p.length;
         if (!fits(total)) return;
+        if (!plausible(symbols, pieces, total)) return;
         SymbolHash hash;
         for (const Piece &p : pieces) hash.add(symbols.data() + p.begin, p.length);
         offerHashed(symbols, pieces, total, hash);
+    }
+
+    bool plausible(std::string_view symbols, const std::vector<Piece> &pieces, std::ptrdiff_t total) {
+        if (mixedAsEnciphered(symbols, pieces)) return true;
+        ++m_count;
+        m_totalSymbols += total;
+        return false;
     }
 
     // The same for one piece whose hash the caller has made.
@@ -522,7 +581,7 @@ public:
         }
         ++m_count;
         m_totalSymbols += total;
-        m_messageShaped = m_messageShaped || (m_shapeCounts && looksEnciphered(symbols, pieces));
+        m_messageShaped = m_messageShaped || (m_shapeCounts && longPieces(pieces, total));
         m_accepted = m_try(block);
     }
 
@@ -672,6 +731,10 @@ void offerLongRuns(const Layout &layout, Offerer &offerer) {
     for (const Run &run : layout.runs) {
         if (offerer.done()) return;
         if (run.length < kMinMessageSymbols || run.length > kMaxCandidateSymbols) continue;
+        // A cut differs from the run by a few glued characters at most: a run
+        // that does not mix as a message has no cut that does.
+        piece.front() = {static_cast<std::ptrdiff_t>(run.begin), static_cast<std::ptrdiff_t>(run.length)};
+        if (!offerer.plausible(layout.symbols, piece, run.length)) continue;
         const std::ptrdiff_t middleEnd = run.length - kMaxGluedSuffix;
         SymbolHash middle;
         middle.add(symbols + run.begin + kMaxGluedPrefix, middleEnd - kMaxGluedPrefix);
@@ -752,6 +815,23 @@ void offerAll(const Layout &layout, Offerer &offerer, bool cut = false) {
     offerer.setShapeCounts(true);
 }
 
+// Whether the text has characters enough for a message's symbols. No
+// decoding or repair makes more symbols than the characters it reads held,
+// but for typography's characters of several symbols each: a text of empty
+// lines or of prose without letters is done with after one look.
+bool mayHoldMessage(std::u16string_view text) {
+    std::ptrdiff_t symbols = 0;
+    for (const char16_t c : text) {
+        if (c < kAsciiSize) {
+            symbols += kAsciiClasses[c] == CharClass::Symbol ? 1 : 0;
+        } else if (classOf(c) == CharClass::Spelled) {
+            symbols += static_cast<std::ptrdiff_t>(kMaxSpelledSymbols);
+        }
+        if (symbols >= kMinMessageSymbols) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TolerantSearch::TolerantSearch(std::u16string_view clipboardText) : m_text(clipboardText) {}
@@ -765,6 +845,7 @@ std::ptrdiff_t TolerantSymbolBudget(std::ptrdiff_t textLength) {
 
 SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alreadyTried) const {
     Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(static_cast<std::ptrdiff_t>(m_text.size())));
+    if (!mayHoldMessage(m_text)) return offerer.result();
     // A clipboard runs to tens of megabytes, and the caller holds it whole:
     // each copy below goes as soon as another holds all that is still read,
     // so that no more than two are held beside it. `source` is what the
@@ -779,13 +860,14 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
         offerAll(layOut(source), offerer);
         if (offerer.done()) return offerer.result();
     }
-    offerAll(layOut(m_text), offerer);
-    if (offerer.done()) return offerer.result();
-    // A page printed in two columns, read back with its layout.
+    // A page printed in two columns and read back with its layout reads
+    // better a column after the other than row by row.
     if (std::optional<std::u16string> columns = ColumnsOneAfterAnother(source)) {
         offerAll(layOut(*columns), offerer);
         if (offerer.done()) return offerer.result();
     }
+    offerAll(layOut(m_text), offerer);
+    if (offerer.done()) return offerer.result();
     // Then with what markup, HTML source, line tools and a body without its
     // header did to the text undone, and last with each line cut down to its
     // longest run, for a message in one column of a wider text. A view that

@@ -15,12 +15,13 @@
 // digest and the record check agree, so a wrong guess costs time and never
 // yields a wrong text. The work is bounded: at most kMaxTolerantCandidates
 // candidates, each built in one pass over its symbols, after a few linear
-// passes over the text.
+// passes over the text. A candidate whose symbols do not mix as enciphered
+// bytes do is counted but not offered.
 //
 // In order, for the text with its quoted-printable and base64 mail parts
-// decoded (when it has any; see MailSource.h), then for the text as it
-// stands, then with a printed page's two columns one after the other (when
-// it has them; see PrintedPage.h), then for it repaired (bodies without their header decoded, markup,
+// decoded (when it has any; see MailSource.h), then with a printed page's
+// two columns one after the other (when it has them; see PrintedPage.h),
+// then for the text as it stands, then for it repaired (bodies without their header decoded, markup,
 // HTML source and line prefixes undone; see TextRepair.h), and last for the
 // repaired text with each line cut down to its longest run of symbols:
 //  1. Blocks of whole message lines. Line starts lose their quote marks and

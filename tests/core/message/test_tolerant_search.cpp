@@ -90,6 +90,18 @@ TEST(TolerantCandidates, EveryCandidateIsPlausibleAndNew) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), symbolsOf(other)), 1);
 }
 
+// Runs of symbols that do not mix as enciphered bytes (words of prose, a
+// table of figures) are never offered, however they are laid out.
+TEST(TolerantCandidates, ProseAndFiguresAreNotOffered) {
+    std::u16string prose, figures;
+    for (int i = 0; i < 40; ++i) {
+        prose += u"the board read the figures twice on Thursday and Friday\r\n";
+        figures += u"1250.75 3310.20 88.125 4711.0 2026.12 13.2250 99.9990 5\r\n";
+    }
+    EXPECT_TRUE(candidatesOf(prose).empty());
+    EXPECT_TRUE(candidatesOf(figures).empty());
+}
+
 TEST(TolerantCandidates, TheBlockAlreadyTriedIsNotProposedAgain) {
     const std::u16string mail = u"Regards\r\n" + widened(fakeMessage());
     const TolerantSearch search(mail);
@@ -117,7 +129,8 @@ TEST(TolerantCandidates, WorkStaysWithinTheBounds) {
 
     // One run of symbols far longer than a message: no candidate may copy it
     // whole, and all of them together stay within the symbol budget.
-    const std::u16string huge = std::u16string(static_cast<std::size_t>(kMaxCandidateSymbols + 40), u'x') + u" Regards";
+    const std::u16string huge =
+        widened(symbolsOf(shapedBlock({static_cast<int>(kMaxCandidateSymbols + 40)}, 5))) + u" Regards";
     std::ptrdiff_t total = 0;
     int count = 0;
     TolerantSearch(huge).Propose([&](const std::string &block) {

@@ -68,12 +68,13 @@ TEST(TextRepair, LongestRunPerLineTakesTheColumnOfSymbols) {
 }
 
 TEST(TextRepair, PrintedColumnsAreReadOneAfterTheOther) {
-    // A header across the page stays whole; a blank row of the right column
+    // A header across the page and the margin below it go, and so do empty
+    // rows at the foot of the left column; a blank row of the right column
     // parts its paragraphs; a form feed starts the next page's columns.
     const std::optional<std::u16string> columns = ColumnsOneAfterAnother(
-        u"Top line spanning the page\nAb        Gh\r\nCd        Ij\nEf\n          Kl\n\fMn        Op\n");
+        u"Top line spanning the page\n\nAb        Gh\r\nCd        Ij\nEf\n          Kl\n\fMn        Op\n");
     ASSERT_TRUE(columns.has_value());
-    EXPECT_EQ(ToUtf8(*columns), "Top line spanning the page\nAb\nCd\nEf\nGh\nIj\n\nKl\n\fMn\nOp\n");
+    EXPECT_EQ(ToUtf8(*columns), "Ab\nCd\nEf\nGh\nIj\n\nKl\n\fMn\nOp\n");
     // Single-spaced prose, and justified text whose wide gaps wander, hold
     // no column.
     EXPECT_FALSE(ColumnsOneAfterAnother(u"one two three\nfour five six\nseven eight nine\n").has_value());
