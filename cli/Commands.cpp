@@ -30,14 +30,14 @@ namespace {
 std::u16string entryText(int n) { return GetText(n); }
 
 std::u16string noticeText(const MessageNotice &notice) {
-    return NoticeText(notice, entryText, GermanTexts(), LocaleNumbers());
+    return NoticeText(notice, entryText, LocaleNumbers());
 }
 
 // The engine library cannot be used: what is wrong, with the file and the
 // loader's reason on a line of their own.
 void reportEngineUnusable(int result, const EngineLoadFailure &failure) {
     const MessageNotice notice = EngineStorageNotice(result, failure);
-    for (const std::u16string &line : NoticeLines(notice, entryText, GermanTexts(), LocaleNumbers())) PrintError(line);
+    for (const std::u16string &line : NoticeLines(notice, entryText, LocaleNumbers())) PrintError(line);
 }
 
 // The engine's work storage for one command; released on every way out.
@@ -95,11 +95,11 @@ void reportDecryptFailure(const DecryptOutcome &outcome, const Options &options)
 }
 
 void listFiles(std::span<const AttachedFile> files) {
-    // German nouns keep their capital. A received name is the sender's
-    // choice, and must not act on the terminal.
+    // A received name is the sender's choice, and must not act on the
+    // terminal.
     for (const AttachedFile &file : files) {
         PrintNote(Text(entries::kAttachedFile,
-                       {EscapeControls(file.name), FormatByteCount(file.size, GermanTexts(), LocaleNumbers())}));
+                       {EscapeControls(file.name), FormatByteCount(file.size, LocaleNumbers())}));
     }
 }
 

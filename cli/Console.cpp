@@ -18,9 +18,15 @@ namespace tessaline::cli {
 
 namespace {
 
-void printLine(std::string_view kind, std::u16string_view text) {
+// kind names the line's sort in the current language ("error", "Fehler");
+// before the table is loaded, the English word stands.
+void printLine(int kind, std::string_view english, std::u16string_view text) {
     std::string line = std::string(kProgramName) + ": ";
-    line += kind;
+    if (kind != 0) {
+        const std::u16string word = GetProgramText(kind);
+        line += word.empty() ? std::string(english) : ToUtf8(word);
+        line += ": ";
+    }
     line += ToUtf8(ShowNameBytes(text));
     line += '\n';
     WriteStandardError(line);
@@ -58,11 +64,11 @@ bool readAll(std::FILE *stream, InputGauge &gauge, std::string *bytes, std::u16s
 
 }  // namespace
 
-void PrintError(std::u16string_view text) { printLine("error: ", text); }
-void PrintHint(std::u16string_view text) { printLine("hint: ", text); }
-void PrintWarning(std::u16string_view text) { printLine("warning: ", text); }
-void PrintNote(std::u16string_view text) { printLine("", text); }
-void PrintRemark(std::u16string_view text) { printLine("note: ", text); }
+void PrintError(std::u16string_view text) { printLine(entries::kErrorLine, "error", text); }
+void PrintHint(std::u16string_view text) { printLine(entries::kHintLine, "hint", text); }
+void PrintWarning(std::u16string_view text) { printLine(entries::kWarningLine, "warning", text); }
+void PrintNote(std::u16string_view text) { printLine(0, {}, text); }
+void PrintRemark(std::u16string_view text) { printLine(entries::kRemarkLine, "note", text); }
 
 std::u16string GetText(int n) { return GetProgramText(n); }
 
@@ -72,9 +78,9 @@ std::u16string Text(int entry, std::initializer_list<std::u16string_view> values
 
 std::u16string Decimal(std::int64_t n) { return FromAscii(std::to_string(n)); }
 
-const NumberFormat &LocaleNumbers() {
-    static const NumberFormat format = UserNumberFormat();
-    return format;
+NumberFormat LocaleNumbers() {
+    static const NumberFormat locale = UserNumberFormat();
+    return ProgramNumberFormat(locale);
 }
 
 bool IsStandardStream(std::u16string_view path) { return path.empty() || path == u"-"; }

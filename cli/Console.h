@@ -33,8 +33,9 @@ std::u16string Text(int entry, std::initializer_list<std::u16string_view> values
 // n in decimal, as the program writes it into a sentence of its own.
 std::u16string Decimal(std::int64_t n);
 
-// How the person's locale writes numbers, read once.
-const NumberFormat &LocaleNumbers();
+// How the current language writes numbers and sizes: the locale's digits
+// when the locale is of that language (ProgramNumberFormat).
+NumberFormat LocaleNumbers();
 
 // The whole of a file, or of standard input for an empty name or "-", read
 // until its end or until gauge stops the reading: then the bytes hold what

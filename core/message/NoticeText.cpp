@@ -44,8 +44,7 @@ std::u16string codeOf(char32_t c) {
 
 }  // namespace
 
-std::u16string NoticeText(const MessageNotice &notice, const EntryLookup &entry, bool german,
-                          const NumberFormat &format) {
+std::u16string NoticeText(const MessageNotice &notice, const EntryLookup &entry, const NumberFormat &format) {
     if (notice.isEmpty())
         return {};
     std::u16string text = entry(notice.textEntry);
@@ -63,14 +62,14 @@ std::u16string NoticeText(const MessageNotice &notice, const EntryLookup &entry,
         break;
     case NoticeForm::OverSize:
         text += std::u16string(kLineEnd) + std::u16string(kLineEnd) + entry(entries::kSizeLimit) + u" " +
-                FormatSizeText(notice.number, german, format) + u".";
+                FormatSizeText(notice.number, format) + u".";
         break;
     case NoticeForm::MessageSize:
-        text += u" (" + FormatByteCount(notice.number, false, format) + u") " +
+        text += u" (" + FormatByteCount(notice.number, format) + u") " +
                 entry(entries::kMessageSizeOnClipboard) + u"  " + entry(entries::kMessageSizeHint);
         break;
     case NoticeForm::ClipboardWrite:
-        text += u" (" + FormatByteCount(notice.number, false, format) + u") " +
+        text += u" (" + FormatByteCount(notice.number, format) + u") " +
                 entry(entries::kClipboardWriteFailed) + std::u16string(kLineEnd) + notice.detail;
         break;
     case NoticeForm::Closing: {
@@ -84,12 +83,12 @@ std::u16string NoticeText(const MessageNotice &notice, const EntryLookup &entry,
     return text;
 }
 
-std::vector<std::u16string> NoticeLines(const MessageNotice &notice, const EntryLookup &entry, bool german,
+std::vector<std::u16string> NoticeLines(const MessageNotice &notice, const EntryLookup &entry,
                                         const NumberFormat &format) {
     if (notice.isEmpty())
         return {};
     if (notice.form != NoticeForm::Closing)
-        return {NoticeText(notice, entry, german, format)};
+        return {NoticeText(notice, entry, format)};
     std::vector<std::u16string> lines{entry(notice.textEntry)};
     if (std::u16string detail = detailLine(notice, entry); !detail.empty())
         lines.push_back(std::move(detail));
@@ -122,11 +121,11 @@ std::u16string UnmappableCharactersText(std::u16string_view characters, const En
     return text;
 }
 
-std::u16string TextBoxLimitText(std::int64_t maxSize, const NumberFormat &format) {
-    return u"The message cannot exceed " + FormatByteCount(maxSize, false, format) + u".";
+std::u16string TextBoxLimitText(std::int64_t maxSize, const EntryLookup &entry, const NumberFormat &format) {
+    return FillPlaceholders(entry(entries::kTextBoxLimit), {FormatByteCount(maxSize, format)});
 }
 
-std::u16string TextBoxLimitTitle() { return u"Message too large"; }
+std::u16string TextBoxLimitTitle(const EntryLookup &entry) { return entry(entries::kTooLargeTitle); }
 
 std::u16string AttachRefusalText(const AttachOutcome &outcome, const EntryLookup &entry,
                                  const NumberFormat &format) {

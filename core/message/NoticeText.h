@@ -20,17 +20,16 @@ namespace tessaline {
 
 using EntryLookup = std::function<std::u16string(int n)>;
 
-// The message text of a notice. german: sizes keep the capital B of "Bytes"
-// in the over-size message, as German writes it.
-std::u16string NoticeText(const MessageNotice &notice, const EntryLookup &entry, bool german,
-                          const NumberFormat &format);
+// The message text of a notice; sizes are written as format says, which
+// carries the language's units.
+std::u16string NoticeText(const MessageNotice &notice, const EntryLookup &entry, const NumberFormat &format);
 
 std::u16string NoticeTitle(const MessageNotice &notice, const EntryLookup &entry);
 
 // The notice as a terminal shows it, one line per element: its text without
 // the words that the application closes (a command ends anyway), then its
 // detail line when it has one.
-std::vector<std::u16string> NoticeLines(const MessageNotice &notice, const EntryLookup &entry, bool german,
+std::vector<std::u16string> NoticeLines(const MessageNotice &notice, const EntryLookup &entry,
                                         const NumberFormat &format);
 
 // Names the characters that Windows-1252 cannot hold, for the warning that
@@ -41,8 +40,8 @@ std::u16string UnmappableCharactersText(std::u16string_view characters, const En
 
 // The message, and its title, when more than maxSize characters reach the
 // text box.
-std::u16string TextBoxLimitText(std::int64_t maxSize, const NumberFormat &format);
-std::u16string TextBoxLimitTitle();
+std::u16string TextBoxLimitText(std::int64_t maxSize, const EntryLookup &entry, const NumberFormat &format);
+std::u16string TextBoxLimitTitle(const EntryLookup &entry);
 
 // Why a file was not attached, naming it as it was given (with the
 // platform's separators); empty when it was.

@@ -42,8 +42,8 @@ std::u16string ClipboardStatusText(std::int64_t n, const NumberFormat &format) {
 }
 
 std::u16string ClipboardTooLongText(std::int64_t n, std::int64_t maxSize, const NumberFormat &format) {
-    return GetProgramText(entries::kClipboardTooLong) + u": " + FormatSizeText(n, false, format) + std::u16string(kLineEnd) +
-           std::u16string(kLineEnd) + GetProgramText(entries::kSizeLimit) + u" " + FormatSizeText(maxSize, false, format) +
+    return GetProgramText(entries::kClipboardTooLong) + u": " + FormatSizeText(n, format) + std::u16string(kLineEnd) +
+           std::u16string(kLineEnd) + GetProgramText(entries::kSizeLimit) + u" " + FormatSizeText(maxSize, format) +
            u".";
 }
 
@@ -99,7 +99,7 @@ TextLimitCut CutToLimit(std::u16string_view text, std::ptrdiff_t caret, std::ptr
 }
 
 std::u16string MailSizeLimitText(const NumberFormat &format) {
-    return FormatInteger(kMaxMailSize >> 20, format) + u" MB";
+    return FormatInteger(kMaxMailSize >> 20, format) + u' ' + GetProgramText(entries::kMegabytesUnit);
 }
 
 std::u16string InputTooLargeText(std::u16string_view input, const NumberFormat &format) {
@@ -115,13 +115,13 @@ std::vector<TerminalLine> EncryptFailureLines(OutcomeReason reason, const Messag
         return {{false, FillPlaceholders(GetProgramText(entries::kTextTooLong),
                                          {FormatInteger(textLength, format), FormatInteger(kMaxMessageSize, format)})}};
     default:
-        return {{false, NoticeText(notice, GetProgramText, GermanTexts(), format)}};
+        return {{false, NoticeText(notice, GetProgramText, format)}};
     }
 }
 
 std::vector<TerminalLine> DecryptFailureLines(const DecryptFailure &failure, bool fromClipboard,
                                               std::u16string_view input, bool noTolerant, const NumberFormat &format) {
-    const auto windowsWords = [&] { return NoticeText(failure.notice, GetProgramText, GermanTexts(), format); };
+    const auto windowsWords = [&] { return NoticeText(failure.notice, GetProgramText, format); };
     switch (failure.reason) {
     case OutcomeReason::ClipboardEmpty:
         return {{false, fromClipboard ? windowsWords() : GetProgramText(entries::kNothingToDecrypt)}};

@@ -83,7 +83,7 @@ void AttachFilesPanelModel::cmdRemoveFile_Click(std::ptrdiff_t row) {
 void AttachFilesPanelModel::refuse(const AttachOutcome &outcome) {
     AttachOutcome shown = outcome;
     shown.path = NativeSeparators(outcome.path);
-    m_dialogs.show({AttachRefusalText(shown, GetProgramText, m_format), GetPlainProgramText(entries::kAttachFileCaption),
+    m_dialogs.show({AttachRefusalText(shown, GetProgramText, ProgramNumberFormat(m_format)), GetPlainProgramText(entries::kAttachFileCaption),
                     DialogIcon::Exclamation, DialogButtons::Ok});
 }
 
@@ -100,11 +100,11 @@ void AttachFilesPanelModel::changed() const {
 void AttachFilesPanelModel::refresh() {
     m_view.rows.clear();
     for (const AttachedFile &file : m_outgoing.files())
-        m_view.rows.push_back({file.name, FormatKilobytes(file.size, m_format)});
+        m_view.rows.push_back({file.name, FormatKilobytes(file.size, ProgramNumberFormat(m_format))});
     const bool any = !m_view.rows.empty();
     m_view.listVisible = any;
     m_view.removeEnabled = any;
-    m_view.totalText = AttachedTotalText(m_outgoing.totalSize(), GetProgramText, m_format);
+    m_view.totalText = AttachedTotalText(m_outgoing.totalSize(), GetProgramText, ProgramNumberFormat(m_format));
 }
 
 }  // namespace tessaline

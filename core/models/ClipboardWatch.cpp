@@ -1,5 +1,7 @@
 #include "core/models/ClipboardWatch.h"
 
+#include "core/text/LineEnds.h"
+
 namespace tessaline {
 
 ClipboardWatch::Status ClipboardWatch::status() {
@@ -31,7 +33,9 @@ bool ClipboardWatch::readNow(std::u16string &text, ClipboardFailure &failure) {
     text.clear();
     const bool ok = m_clipboard.readText(text, failure);
     m_stale = !ok;
-    m_length = ok ? static_cast<std::int64_t>(text.size()) : 0;
+    // Counted as the text box and the limit count it, a line break as CR LF,
+    // so that the status line and a refusal of the same text agree.
+    m_length = ok ? static_cast<std::int64_t>(RecordLength(text)) : 0;
     if (ok)
         m_failureReported = false;
     return ok;

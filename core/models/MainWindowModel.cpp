@@ -39,10 +39,16 @@ MainWindowModel::MainWindowModel(MessageRoutines &routines, ClipboardAccess &cli
 
 MainWindowModel::~MainWindowModel() { releaseEngine(); }
 
+NumberFormat MainWindowModel::numbers() const { return ProgramNumberFormat(m_format); }
+
 bool MainWindowModel::startup(const LanguageSettingPlace &settings) {
     m_startupCompleted = false;
     m_settings = settings;
     setMode(true);
+    // The saved language is chosen before the engine is asked for anything,
+    // so that a person who chose German is told in German that it failed.
+    const int saved = ReadLanguageSetting(m_settings.keyPath, m_settings.folder);
+    SetCurrentLanguage(saved == kLanguageGerman ? kLanguageGerman : kLanguageEnglish);
     const int storage = m_routines.AllocateEngineStorage();
     const MessageNotice storageNotice = EngineStorageNotice(storage, m_routines.engineLibrary().failure());
     if (!storageNotice.isEmpty()) {
@@ -50,8 +56,6 @@ bool MainWindowModel::startup(const LanguageSettingPlace &settings) {
         return false;
     }
     m_engineHeld = true;
-    const int saved = ReadLanguageSetting(m_settings.keyPath, m_settings.folder);
-    SetCurrentLanguage(saved == kLanguageGerman ? kLanguageGerman : kLanguageEnglish);
     SetLanguageDependentText();
     m_lastAppliedLanguage = CurrentLanguage();
     saveLanguage();
@@ -102,7 +106,8 @@ TextLimitCut MainWindowModel::textChanged(std::u16string_view text, std::ptrdiff
     const TextLimitCut cut = CutToLimit(m_text, caret, kMaxMessageSize);
     if (!cut.needed)
         return cut;
-    showBox(TextBoxLimitText(kMaxMessageSize, m_format), TextBoxLimitTitle(), DialogIcon::Information);
+    showBox(TextBoxLimitText(kMaxMessageSize, GetProgramText, numbers()), TextBoxLimitTitle(GetProgramText),
+                DialogIcon::Information);
     m_text.erase(static_cast<std::size_t>(cut.position), static_cast<std::size_t>(cut.count));
     return cut;
 }
@@ -112,7 +117,8 @@ TextLimitCut MainWindowModel::textChanged(std::u16string_view text, std::ptrdiff
 void MainWindowModel::replaceText(std::u16string text) {
     const TextLimitCut cut = CutToLimit(text, static_cast<std::ptrdiff_t>(text.size()), kMaxMessageSize);
     if (cut.needed) {
-        showBox(TextBoxLimitText(kMaxMessageSize, m_format), TextBoxLimitTitle(), DialogIcon::Information);
+        showBox(TextBoxLimitText(kMaxMessageSize, GetProgramText, numbers()), TextBoxLimitTitle(GetProgramText),
+                DialogIcon::Information);
         text.erase(static_cast<std::size_t>(cut.position), static_cast<std::size_t>(cut.count));
     }
     m_text = std::move(text);
@@ -141,7 +147,7 @@ void MainWindowModel::clockTick() {
 // The count is the record's, in which every line break is CR LF, so that it
 // agrees with the limit and with what a Windows peer's text box shows.
 void MainWindowModel::UpdateTextboxStatus() {
-    m_view.textboxStatus = TextboxStatusText(static_cast<std::int64_t>(RecordLength(m_text)), m_format);
+    m_view.textboxStatus = TextboxStatusText(static_cast<std::int64_t>(RecordLength(m_text)), numbers());
 }
 
 void MainWindowModel::UpdateClipboardStatus() {
@@ -151,7 +157,7 @@ void MainWindowModel::UpdateClipboardStatus() {
         return;
     const ClipboardWatch::Status status = m_clipboardWatch.status();
     if (status.readable) {
-        m_view.clipboardStatus = ClipboardStatusText(status.length, m_format);
+        m_view.clipboardStatus = ClipboardStatusText(status.length, numbers());
         return;
     }
     m_view.clipboardStatus.clear();
@@ -185,7 +191,7 @@ void MainWindowModel::cmdCopyFromClipboard_Click() {
     }
     const auto length = static_cast<std::int64_t>(RecordLength(text));
     if (length > kMaxMessageSize) {
-        showBox(ClipboardTooLongText(length, kMaxMessageSize, m_format), title, DialogIcon::Information);
+        showBox(ClipboardTooLongText(length, kMaxMessageSize, numbers()), title, DialogIcon::Information);
         return;
     }
     replaceText(std::move(text));
@@ -225,7 +231,7 @@ void MainWindowModel::loadFile(std::u16string_view path) {
     }
     if (load.result == TextFileLoadResult::TooLarge) {
         TooLargeErrMsg(std::u16string(path) + u' ' + GetProgramText(entries::kFileTooLarge) + u": " +
-                       FormatSizeText(load.size, false, m_format));
+                       FormatSizeText(load.size, numbers()));
         return;
     }
     // What was read before a read error is not the file's text.
@@ -270,7 +276,7 @@ void MainWindowModel::enlargedTextClosed(std::u16string_view text) {
 void MainWindowModel::cmdEncryptMessage_Click(std::u16string_view key, std::span<const AttachedFile> files) {
     const auto confirm = [this](std::size_t count, std::u16string_view characters) {
         const MessageBoxRequest question{
-            ConfirmUnmappableText(static_cast<std::int64_t>(count), characters, m_format),
+            ConfirmUnmappableText(static_cast<std::int64_t>(count), characters, numbers()),
             GetProgramText(entries::kEncryptTitle), DialogIcon::Exclamation, DialogButtons::YesNo};
         return m_dialogs.show(question) == DialogAnswer::Yes;
     };
@@ -325,11 +331,9 @@ void MainWindowModel::decryptFinished(const DecryptOutcome &outcome) {
 void MainWindowModel::showNotice(const MessageNotice &notice, const MessageNotice &addition) {
     if (notice.isEmpty())
         return;
-    const bool german = GermanTexts();
-    std::u16string text = NoticeText(notice, GetProgramText, german, m_format);
+    std::u16string text = NoticeText(notice, GetProgramText, numbers());
     if (!addition.isEmpty())
-        text += std::u16string(kLineEnd) + std::u16string(kLineEnd) +
-                NoticeText(addition, GetProgramText, german, m_format);
+        text += std::u16string(kLineEnd) + std::u16string(kLineEnd) + NoticeText(addition, GetProgramText, numbers());
     showBox(std::move(text), NoticeTitle(notice, GetProgramText), ToDialogIcon(notice.icon));
 }
 
@@ -338,11 +342,10 @@ void MainWindowModel::showBox(std::u16string text, std::u16string title, DialogI
 }
 
 void MainWindowModel::TooLargeErrMsg(std::u16string_view strMsg) {
-    // German writes the unit with a capital B.
     std::u16string text(strMsg);
     text += kLineEnd;
     text += kLineEnd;
-    text += GetProgramText(entries::kSizeLimit) + u' ' + FormatSizeText(kMaxMessageSize, GermanTexts(), m_format) + u'.';
+    text += GetProgramText(entries::kSizeLimit) + u' ' + FormatSizeText(kMaxMessageSize, numbers()) + u'.';
     showBox(std::move(text), GetProgramText(entries::kTooLargeTitle), DialogIcon::Exclamation);
 }
 

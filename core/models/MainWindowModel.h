@@ -137,6 +137,8 @@ private:
     void showBox(std::u16string text, std::u16string title, DialogIcon icon);
     void showNotice(const MessageNotice &notice, const MessageNotice &addition = {});
     void releaseEngine();
+    // How the current language writes numbers, from the locale's m_format.
+    NumberFormat numbers() const;
 
     MessageRoutines &m_routines;
     DialogHost &m_dialogs;

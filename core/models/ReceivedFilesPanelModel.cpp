@@ -34,7 +34,7 @@ void ReceivedFilesPanelModel::receive(std::span<const AttachedFile> files) {
         // The sender chose the name: its control characters are shown as
         // escapes, so that they neither break nor reorder the row.
         row.name = EscapeControls(files[k].name);
-        row.sizeText = FormatKilobytes(files[k].size, m_format);
+        row.sizeText = FormatKilobytes(files[k].size, ProgramNumberFormat(m_format));
         row.saved = false;
         row.savedText.clear();
     }

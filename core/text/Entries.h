@@ -195,6 +195,10 @@ namespace tessaline::entries {
     X(kTextOverLimit, 741)          /* %1 limit (characters) */                       \
     X(kKeyFileReadable, 742)        /* %1 the key file */                             \
     X(kUndescribedError, 743)       /* %1 the system's error number */                \
+    X(kErrorLine, 744)              /* the sort of a line on standard error */         \
+    X(kHintLine, 745)                                                                 \
+    X(kWarningLine, 746)                                                              \
+    X(kRemarkLine, 747)                                                               \
     /* The help window's paragraphs, in order. */                                    \
     X(kHelpParagraph1, 801)                                                           \
     X(kHelpParagraph2, 802)                                                           \
@@ -233,6 +237,13 @@ namespace tessaline::entries {
     X(kUnmappableMore, 4302)        /* %1 how many more */                            \
     X(kHelpKeepLineEnds, 4303)                                                        \
     X(kHelpDecryptLineEnds, 4304)   /* %1 the system's line end: LF or CR LF */       \
+    /* How each language writes itself, its numbers and sizes. */                    \
+    X(kLanguageCode, 4400)          /* the settings' value, the ISO 639 code upper-cased */ \
+    X(kDigitGroupSeparator, 4401)   /* between groups of three digits */              \
+    X(kBytesUnit, 4402)             /* after a byte count */                          \
+    X(kKilobytesUnit, 4403)         /* after a count of kilobytes */                  \
+    X(kTextBoxLimit, 4404)          /* %1 the maximum size; titled kTooLargeTitle */  \
+    X(kMegabytesUnit, 4405)         /* after a count of megabytes */                  \
     /* The command line's clipboard helper when it fails without a word. */          \
     X(kClipboardHelperTimedOut, 6100) /* %1 seconds */                                \
     X(kClipboardHelperEnded, 6101)                                                    \

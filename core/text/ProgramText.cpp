@@ -50,6 +50,25 @@ std::u16string GetProgramText(int number) {
     return programText().text(number, GermanTexts() ? kLanguageGerman : kLanguageEnglish);
 }
 
+NumberFormat ProgramNumberFormat(const NumberFormat &locale) {
+    std::u16string language = GetProgramText(entries::kLanguageCode);
+    for (char16_t &c : language)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    NumberFormat format;
+    if (!language.empty() && locale.language == language) {
+        format = locale;
+    } else {
+        format.language = language;
+        if (std::u16string separator = GetProgramText(entries::kDigitGroupSeparator); !separator.empty())
+            format.groupSeparator = std::move(separator);
+    }
+    // A table without the units (an older one) leaves the English ones.
+    if (std::u16string unit = GetProgramText(entries::kBytesUnit); !unit.empty()) format.bytesUnit = std::move(unit);
+    if (std::u16string unit = GetProgramText(entries::kKilobytesUnit); !unit.empty())
+        format.kilobytesUnit = std::move(unit);
+    return format;
+}
+
 bool GermanTexts() { return g_currentLanguage == kLanguageGerman; }
 
 int CurrentLanguage() { return g_currentLanguage; }

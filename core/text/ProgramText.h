@@ -8,6 +8,8 @@
 // captions there.
 #pragma once
 
+#include "core/text/SizeText.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -63,6 +65,13 @@ std::u16string ProgramTextPath(std::u16string_view directory, std::u16string_vie
 // when the table has no such entry: a missing text is not an error. (A
 // front-end fetches it as its own string type under the name GetText.)
 std::u16string GetProgramText(int number);
+
+// How the current language writes numbers and sizes, from how the person's
+// locale writes them: the locale's digits when the locale is of the current
+// language (a Swiss or Indian grouping stays), the language's own otherwise,
+// so that a German window writes "2.048" in any locale; the units are always
+// the language's.
+NumberFormat ProgramNumberFormat(const NumberFormat &locale);
 
 // Whether German texts are shown (sizes keep the capital B of "Bytes").
 bool GermanTexts();

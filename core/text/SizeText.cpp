@@ -41,20 +41,20 @@ std::u16string FormatInteger(std::int64_t n, const NumberFormat &format) {
     return out;
 }
 
-std::u16string FormatByteCount(std::int64_t n, bool keepCase, const NumberFormat &format) {
-    return (n == 0 ? std::u16string(u"0") : FormatInteger(n, format)) + (keepCase ? u" Bytes" : u" bytes");
+std::u16string FormatByteCount(std::int64_t n, const NumberFormat &format) {
+    return (n == 0 ? std::u16string(u"0") : FormatInteger(n, format)) + u' ' + format.bytesUnit;
 }
 
 std::u16string FormatKilobytes(std::int64_t n, const NumberFormat &format) {
-    if (n == 0) return u"0 KB";
+    if (n == 0) return u"0 " + format.kilobytesUnit;
     // Rounded up: a file of one byte still occupies a kilobyte for the reader.
     const std::int64_t kilobytes =
         n % kBytesPerKilobyte == 0 ? n / kBytesPerKilobyte : (n - 1) / kBytesPerKilobyte + 1;
-    return FormatInteger(kilobytes, format) + u" KB";
+    return FormatInteger(kilobytes, format) + u' ' + format.kilobytesUnit;
 }
 
-std::u16string FormatSizeText(std::int64_t n, bool keepCase, const NumberFormat &format) {
-    return FormatByteCount(n, keepCase, format) + u" (" + FormatKilobytes(n, format) + u")";
+std::u16string FormatSizeText(std::int64_t n, const NumberFormat &format) {
+    return FormatByteCount(n, format) + u" (" + FormatKilobytes(n, format) + u")";
 }
 
 }  // namespace tessaline

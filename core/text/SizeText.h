@@ -1,9 +1,10 @@
-// Sizes as the user reads them: byte counts with the digit grouping of the
-// user's locale, and whole kilobytes of 1024 bytes rounded up.
+// Sizes as the user reads them: byte counts with digit grouping, and whole
+// kilobytes of 1024 bytes rounded up.
 //
 // The core knows no locale: a front-end describes how its locale writes an
-// integer in a NumberFormat (Qt's QLocale, Windows' GetLocaleInfoEx); the
-// default is the English one.
+// integer in a NumberFormat (Qt's QLocale, Windows' GetLocaleInfoEx), and
+// ProgramNumberFormat (ProgramText.h) turns that into how the program's
+// language writes numbers and sizes; the default is the English one.
 #pragma once
 
 #include <cstdint>
@@ -23,20 +24,26 @@ struct NumberFormat {
     int firstGroup = 3;
     int higherGroups = 3;
     int leastDigits = 1;
+    // The language whose numbers these are (ISO 639, lower case: "de"); empty
+    // when not known. A locale's digits are used only for its own language.
+    std::u16string language;
+    // The units after a byte count and a count of kilobytes.
+    std::u16string bytesUnit = u"bytes";
+    std::u16string kilobytesUnit = u"KB";
 };
 
 // n in the given format, without decimals.
 std::u16string FormatInteger(std::int64_t n, const NumberFormat &format);
 
-// "0 Bytes" for 0, otherwise n with digit grouping (and a minus sign when
-// negative) followed by " Bytes"; "bytes" unless keepCase.
-std::u16string FormatByteCount(std::int64_t n, bool keepCase, const NumberFormat &format);
+// "0 bytes" for 0, otherwise n with digit grouping (and a minus sign when
+// negative), then a space and the format's unit of bytes.
+std::u16string FormatByteCount(std::int64_t n, const NumberFormat &format);
 
 // "0 KB" for 0, otherwise the kilobytes rounded up: 1 and 1024 give "1 KB",
 // 1025 gives "2 KB".
 std::u16string FormatKilobytes(std::int64_t n, const NumberFormat &format);
 
 // Byte count and kilobytes together, e.g. "40,960 bytes (40 KB)".
-std::u16string FormatSizeText(std::int64_t n, bool keepCase, const NumberFormat &format);
+std::u16string FormatSizeText(std::int64_t n, const NumberFormat &format);
 
 }  // namespace tessaline

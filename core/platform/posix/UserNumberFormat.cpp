@@ -27,6 +27,11 @@ bool isCLocale(std::string_view name) {
     return name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.");
 }
 
+// "de" of "de_DE.UTF-8" or "de@euro".
+std::u16string languageOf(std::string_view name) {
+    return FromAscii(name.substr(0, name.find_first_of("_.@")));
+}
+
 }  // namespace
 
 NumberFormat UserNumberFormat() {
@@ -52,7 +57,9 @@ NumberFormat UserNumberFormat() {
         return n == CHAR_MAX ? 0 : n;
     };
     const int first = size(0, 0);
-    return GroupedNumberFormat(FromUtf8(separator), u"-", first, size(1, first));
+    NumberFormat format = GroupedNumberFormat(FromUtf8(separator), u"-", first, size(1, first));
+    format.language = languageOf(name);
+    return format;
 }
 
 }  // namespace tessaline

@@ -35,8 +35,10 @@ NumberFormat UserNumberFormat() {
     if (repeats) sizes.pop_back();
     const int first = sizes.front();
     const int higher = sizes.size() > 1 ? sizes[1] : (repeats ? first : 0);
-    return GroupedNumberFormat(windows::FromWide(localeInfo(LOCALE_STHOUSAND)),
-                               windows::FromWide(localeInfo(LOCALE_SNEGATIVESIGN)), first, higher);
+    NumberFormat format = GroupedNumberFormat(windows::FromWide(localeInfo(LOCALE_STHOUSAND)),
+                                              windows::FromWide(localeInfo(LOCALE_SNEGATIVESIGN)), first, higher);
+    format.language = windows::FromWide(localeInfo(LOCALE_SISO639LANGNAME));
+    return format;
 }
 
 }  // namespace tessaline

@@ -14,6 +14,7 @@ namespace {
 // in front of one.
 NumberFormat numberFormatOf(const QLocale &locale) {
     NumberFormat format;
+    format.language = QLocale::languageToCode(locale.language(), QLocale::ISO639Part1).toStdU16String();
     const QList<uint> zero = locale.zeroDigit().toUcs4();
     format.zeroDigit = zero.isEmpty() ? U'0' : zero.front();
     format.minusSign = locale.negativeSign().toStdU16String();

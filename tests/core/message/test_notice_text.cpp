@@ -13,10 +13,10 @@ namespace {
 std::u16string fakeEntry(int n) { return FromAscii("<" + std::to_string(n) + ">"); }
 
 const NumberFormat kEnglish;
-const NumberFormat kGerman{u".", u"-", U'0', 3, 3, 1};
+const NumberFormat kGerman{u".", u"-", U'0', 3, 3, 1, u"de", u"Bytes", u"KB"};
 
-std::u16string text(const MessageNotice &notice, bool german = false, const NumberFormat &format = kEnglish) {
-    return NoticeText(notice, fakeEntry, german, format);
+std::u16string text(const MessageNotice &notice, const NumberFormat &format = kEnglish) {
+    return NoticeText(notice, fakeEntry, format);
 }
 
 TEST(NoticeText, EachFormAppendsWhatItNames) {
@@ -38,13 +38,14 @@ TEST(NoticeText, EachFormAppendsWhatItNames) {
     };
     for (const Case &c : cases) {
         EXPECT_EQ(text(c.notice), c.expected) << ToUtf8(c.expected);
-        EXPECT_EQ(NoticeLines(c.notice, fakeEntry, false, kEnglish), std::vector<std::u16string>{text(c.notice)});
+        EXPECT_EQ(NoticeLines(c.notice, fakeEntry, kEnglish), std::vector<std::u16string>{text(c.notice)});
     }
 }
 
-TEST(NoticeText, OverSizeKeepsTheCapitalInGerman) {
-    EXPECT_EQ(text(TooLargeNotice(342), true, kGerman), u"<342>\r\n\r\n<407> 40.960 Bytes (40 KB).");
-    EXPECT_EQ(text(TooLargeNotice(342), false, kGerman), u"<342>\r\n\r\n<407> 40.960 bytes (40 KB).");
+TEST(NoticeText, SizesAreInTheUnitsOfTheFormat) {
+    EXPECT_EQ(text(TooLargeNotice(342), kGerman), u"<342>\r\n\r\n<407> 40.960 Bytes (40 KB).");
+    EXPECT_EQ(text(MessageSizeNotice(526), kGerman), u"<83> (526 Bytes) <84>  <85>");
+    EXPECT_EQ(text(ClipboardWriteFailedNotice(1234, u"x"), kGerman), u"<83> (1.234 Bytes) <376>\r\nx");
 }
 
 TEST(NoticeText, TitlesAndEmptyNotices) {
@@ -54,7 +55,7 @@ TEST(NoticeText, TitlesAndEmptyNotices) {
     EXPECT_EQ(NoticeTitle(MessageNotice{120, 0}, fakeEntry), u"");
     EXPECT_EQ(text(MessageNotice{}), u"");
     EXPECT_EQ(NoticeTitle(MessageNotice{}, fakeEntry), u"");
-    EXPECT_TRUE(NoticeLines(MessageNotice{}, fakeEntry, false, kEnglish).empty());
+    EXPECT_TRUE(NoticeLines(MessageNotice{}, fakeEntry, kEnglish).empty());
 }
 
 // A missing or broken library is named as such, with the file and what is
@@ -80,12 +81,12 @@ TEST(NoticeText, UnusableEngineLibrary) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(NoticeText(c.notice, entry, false, kEnglish), u"<357>\r\n\r\n" + c.detail + u"\r\n\r\n<363>");
-        EXPECT_EQ(NoticeLines(c.notice, entry, false, kEnglish), (std::vector<std::u16string>{u"<357>", c.detail}));
+        EXPECT_EQ(NoticeText(c.notice, entry, kEnglish), u"<357>\r\n\r\n" + c.detail + u"\r\n\r\n<363>");
+        EXPECT_EQ(NoticeLines(c.notice, entry, kEnglish), (std::vector<std::u16string>{u"<357>", c.detail}));
     }
     const MessageNotice bare = EngineUnusableNotice(u"tsn.dll", u"", {});
     EXPECT_EQ(text(bare), u"<357>\r\n\r\n<363>");
-    EXPECT_EQ(NoticeLines(bare, fakeEntry, false, kEnglish), std::vector<std::u16string>{u"<357>"});
+    EXPECT_EQ(NoticeLines(bare, fakeEntry, kEnglish), std::vector<std::u16string>{u"<357>"});
 }
 
 // The characters that become "?" are named, the first few with their code,
@@ -146,8 +147,10 @@ TEST(NoticeText, AttachmentTexts) {
 }
 
 TEST(NoticeText, TextBoxLimit) {
-    EXPECT_EQ(TextBoxLimitText(kMaxMessageSize, kEnglish), u"The message cannot exceed 40,960 bytes.");
-    EXPECT_EQ(TextBoxLimitTitle(), u"Message too large");
+    EXPECT_EQ(TextBoxLimitText(kMaxMessageSize, fakeEntry, kGerman), u"<4404>");
+    const auto entry = [](int n) { return n == entries::kTextBoxLimit ? std::u16string(u"max %1.") : fakeEntry(n); };
+    EXPECT_EQ(TextBoxLimitText(kMaxMessageSize, entry, kGerman), u"max 40.960 Bytes.");
+    EXPECT_EQ(TextBoxLimitTitle(fakeEntry), u"<58>");
 }
 
 }  // namespace

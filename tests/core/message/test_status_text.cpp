@@ -14,7 +14,7 @@ using namespace tessaline;
 namespace {
 
 const NumberFormat kEnglish;
-const NumberFormat kGerman{u".", u"-", U'0', 3, 3, 1};
+const NumberFormat kGerman{u".", u"-", U'0', 3, 3, 1, u"de", u"Bytes", u"KB"};
 
 // A table of the test's own with the entries these texts use, loaded as the
 // program's texts.
@@ -52,7 +52,12 @@ protected:
                                                  "707\tInput too short.\tZu kurz.\n"
                                                  "708\tNo message in %1.\tKeine Nachricht in %1.\n"
                                                  "709\tNot decrypted (code %1).\tNicht entschlüsselt (%1).\n"
-                                                 "740\t%1 is over %2.\t%1 ist über %2.\n";
+                                                 "740\t%1 is over %2.\t%1 ist über %2.\n"
+                                                 "4400\tEN\tDE\n"
+                                                 "4401\t,\t.\n"
+                                                 "4402\tbytes\tBytes\n"
+                                                 "4403\tKB\tKB\n"
+                                                 "4405\tMB\tMB\n";
         ASSERT_TRUE(LoadProgramTextFile(FromUtf8(file.string())).loaded());
     }
     void TearDown() override { SetCurrentLanguage(kLanguageEnglish); }
@@ -78,6 +83,40 @@ TEST_F(StatusText, CountsReplaceTheDigitTwo) {
         SetCurrentLanguage(c.language);
         EXPECT_EQ(TextboxStatusText(c.n, c.format), c.textbox);
         EXPECT_EQ(ClipboardStatusText(c.n, c.format), c.clipboard);
+    }
+}
+
+// A locale's digits serve only its own language: a German window writes
+// German numbers under an English or C locale, and an English one English
+// numbers under a German locale; a locale of the window's language keeps its
+// own grouping (Swiss German's apostrophe).
+TEST_F(StatusText, NumbersAreWrittenAsTheLanguageWritesThem) {
+    const NumberFormat swiss{u"\u2019", u"-", U'0', 3, 3, 1, u"de", u"Bytes", u"KB"};
+    const NumberFormat cLocale{u",", u"-", U'0', 3, 3, 1, u"", u"bytes", u"KB"};
+    struct Case {
+        const char *name;
+        int language;
+        const NumberFormat &locale;
+        std::u16string_view clipboard;
+        std::u16string_view size;
+    };
+    const Case cases[] = {
+        {"German window, English locale", kLanguageGerman, kEnglish, u"Zwischenablage enthält 2.048 Bytes.",
+         u"2.048 Bytes (2 KB)"},
+        {"German window, C locale", kLanguageGerman, cLocale, u"Zwischenablage enthält 2.048 Bytes.",
+         u"2.048 Bytes (2 KB)"},
+        {"German window, Swiss locale", kLanguageGerman, swiss, u"Zwischenablage enthält 2\u2019048 Bytes.",
+         u"2\u2019048 Bytes (2 KB)"},
+        {"English window, German locale", kLanguageEnglish, kGerman, u"Clipboard has 2,048 bytes.",
+         u"2,048 bytes (2 KB)"},
+        {"English window, English locale", kLanguageEnglish, kEnglish, u"Clipboard has 2,048 bytes.",
+         u"2,048 bytes (2 KB)"},
+    };
+    for (const Case &c : cases) {
+        SetCurrentLanguage(c.language);
+        const NumberFormat format = ProgramNumberFormat(c.locale);
+        EXPECT_EQ(ClipboardStatusText(2048, format), c.clipboard) << c.name;
+        EXPECT_EQ(FormatSizeText(2048, format), c.size) << c.name;
     }
 }
 

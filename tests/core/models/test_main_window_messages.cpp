@@ -257,22 +257,35 @@ TEST_F(MainWindowMessages, TheNoKeyAndOverSizeMessagesFollowModeAndLanguage) {
     EXPECT_EQ(host.last(), (MessageBoxRequest{u"x.txt\r\n\r\nThe maximum is 40,960 bytes (40 KB).",
                                               GetProgramText(entries::kTooLargeTitle), DialogIcon::Exclamation,
                                               DialogButtons::Ok}));
-    // German writes the unit with a capital B.
+    // German writes the unit with a capital B, and its digits as German
+    // does whatever the locale.
     model().languageChosen(kLanguageGerman);
     model().TooLargeErrMsg(u"x.txt");
-    EXPECT_NE(host.last().text.find(u"40,960 Bytes (40 KB)."), std::u16string::npos) << ToUtf8(host.last().text);
+    EXPECT_NE(host.last().text.find(u"40.960 Bytes (40 KB)."), std::u16string::npos) << ToUtf8(host.last().text);
 }
 
+// The box comes in the language the person saved, which start-up reads
+// before it tries the library.
 TEST_F(MainWindowMessages, AnEngineLibraryThatCannotBeUsedEndsTheStartWithItsReason) {
-    MessageRoutines unusable(pathOf(u"no-such-library"));
-    MainWindowModel broken(unusable, clipboard, host);
-    EXPECT_FALSE(broken.startup(settings()));
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.last().icon, DialogIcon::Critical);
-    EXPECT_EQ(host.last().title, GetProgramText(entries::kEngineUnusableTitle));
-    EXPECT_TRUE(host.last().text.starts_with(GetProgramText(entries::kEngineNotLoaded)));
-    EXPECT_TRUE(host.last().text.ends_with(GetProgramText(entries::kApplicationWillClose)));
-    EXPECT_NE(host.last().text.find(u"no-such-library"), std::u16string::npos);
+    const struct {
+        int language;
+        std::u16string_view title;
+    } cases[] = {{kLanguageEnglish, u"Encryption library unusable"},
+                 {kLanguageGerman, u"Verschl\u00fcsselungsbibliothek unbrauchbar"}};
+    for (const auto &c : cases) {
+        model().languageChosen(c.language);
+        SetCurrentLanguage(kLanguageEnglish);
+        host.boxes.clear();
+        MessageRoutines unusable(pathOf(u"no-such-library"));
+        MainWindowModel broken(unusable, clipboard, host);
+        EXPECT_FALSE(broken.startup(settings()));
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_EQ(host.last().icon, DialogIcon::Critical);
+        EXPECT_EQ(host.last().title, c.title);
+        EXPECT_TRUE(host.last().text.starts_with(GetProgramText(entries::kEngineNotLoaded)));
+        EXPECT_TRUE(host.last().text.ends_with(GetProgramText(entries::kApplicationWillClose)));
+        EXPECT_NE(host.last().text.find(u"no-such-library"), std::u16string::npos);
+    }
 }
 
 }  // namespace

@@ -17,20 +17,17 @@ const NumberFormat kEnglish;
 TEST(SizeText, ByteCounts) {
     struct Case {
         std::int64_t n;
-        bool keepCase;
         std::u16string expected;
     };
     const Case cases[] = {
-        {0, true, u"0 Bytes"},
-        {0, false, u"0 bytes"},
-        {1, false, u"1 bytes"},
-        {1234, false, u"1,234 bytes"},
-        {40960, false, u"40,960 bytes"},
-        {40960, true, u"40,960 Bytes"},
-        {-1234, false, u"-1,234 bytes"},
-        {10485760, false, u"10,485,760 bytes"},
+        {0, u"0 bytes"},
+        {1, u"1 bytes"},
+        {1234, u"1,234 bytes"},
+        {40960, u"40,960 bytes"},
+        {-1234, u"-1,234 bytes"},
+        {10485760, u"10,485,760 bytes"},
     };
-    for (const Case &c : cases) EXPECT_EQ(FormatByteCount(c.n, c.keepCase, kEnglish), c.expected) << c.n;
+    for (const Case &c : cases) EXPECT_EQ(FormatByteCount(c.n, kEnglish), c.expected) << c.n;
 }
 
 TEST(SizeText, KilobytesRoundUp) {
@@ -46,15 +43,20 @@ TEST(SizeText, KilobytesRoundUp) {
     for (const Case &c : cases) EXPECT_EQ(FormatKilobytes(c.n, kEnglish), c.expected) << c.n;
 }
 
-TEST(SizeText, SizeTextJoinsBothAndKeepsTheKilobyteUnit) {
-    EXPECT_EQ(FormatSizeText(40960, false, kEnglish), u"40,960 bytes (40 KB)");
-    EXPECT_EQ(FormatSizeText(40960, true, kEnglish), u"40,960 Bytes (40 KB)");
-    EXPECT_EQ(FormatSizeText(0, false, kEnglish), u"0 bytes (0 KB)");
+TEST(SizeText, SizeTextJoinsBothWithTheFormatsUnits) {
+    EXPECT_EQ(FormatSizeText(40960, kEnglish), u"40,960 bytes (40 KB)");
+    EXPECT_EQ(FormatSizeText(0, kEnglish), u"0 bytes (0 KB)");
+    NumberFormat units;
+    units.bytesUnit = u"octets";
+    units.kilobytesUnit = u"Ko";
+    EXPECT_EQ(FormatSizeText(0, units), u"0 octets (0 Ko)");
+    EXPECT_EQ(FormatSizeText(2049, units), u"2,049 octets (3 Ko)");
 }
 
 TEST(SizeText, GroupingFollowsTheFormat) {
     NumberFormat german;
     german.groupSeparator = u".";
+    german.bytesUnit = u"Bytes";
     NumberFormat spanish = german;  // no separator in front of a single digit
     spanish.leastDigits = 2;
     NumberFormat indian;
@@ -90,9 +92,9 @@ TEST(SizeText, GroupingFollowsTheFormat) {
     for (const Case &c : cases) EXPECT_EQ(FormatInteger(c.n, c.format), c.expected) << c.name;
 
     // The sizes use the format throughout, and zero is always written "0".
-    EXPECT_EQ(FormatSizeText(40960, true, german), u"40.960 Bytes (40 KB)");
+    EXPECT_EQ(FormatSizeText(40960, german), u"40.960 Bytes (40 KB)");
     EXPECT_EQ(FormatKilobytes(2049 * 1024, german), u"2.049 KB");
-    EXPECT_EQ(FormatSizeText(0, false, arabic), u"0 bytes (0 KB)");
+    EXPECT_EQ(FormatSizeText(0, arabic), u"0 bytes (0 KB)");
     EXPECT_EQ(FormatKilobytes(kMin, kEnglish), u"-9,007,199,254,740,992 KB");
 }
 

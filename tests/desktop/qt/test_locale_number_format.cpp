@@ -22,13 +22,15 @@ private:
 
 TEST_F(LocaleNumberFormatTest, GroupingFollowsTheDefaultLocale) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(FormatSizeText(40960, false, DefaultNumberFormat()), QStringLiteral("40,960 bytes (40 KB)"));
-    EXPECT_EQ(FormatByteCount(-1234, false, DefaultNumberFormat()), QStringLiteral("-1,234 bytes"));
+    EXPECT_EQ(FormatSizeText(40960, DefaultNumberFormat()), QStringLiteral("40,960 bytes (40 KB)"));
+    EXPECT_EQ(FormatByteCount(-1234, DefaultNumberFormat()), QStringLiteral("-1,234 bytes"));
     EXPECT_EQ(FormatKilobytes(1048576, DefaultNumberFormat()), QStringLiteral("1,024 KB"));
+    EXPECT_EQ(DefaultNumberFormat().language, u"en");
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(FormatSizeText(40960, true, DefaultNumberFormat()), QStringLiteral("40.960 Bytes (40 KB)"));
-    EXPECT_EQ(FormatByteCount(1048576, false, DefaultNumberFormat()), QStringLiteral("1.048.576 bytes"));
+    EXPECT_EQ(FormatSizeText(40960, DefaultNumberFormat()), QStringLiteral("40.960 bytes (40 KB)"));
+    EXPECT_EQ(FormatByteCount(1048576, DefaultNumberFormat()), QStringLiteral("1.048.576 bytes"));
+    EXPECT_EQ(DefaultNumberFormat().language, u"de");
     EXPECT_EQ(FormatKilobytes(2049 * 1024, DefaultNumberFormat()), QStringLiteral("2.049 KB"));
 }
 
