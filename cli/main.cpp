@@ -1,6 +1,7 @@
 // tessaline-cli: the desktop application's encryption and decryption, for
 // scripts, terminals and mail filters.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,16 @@ int main(int argc, char **argv) {
     PrepareStandardStreams();
     const ProgramTextLoad table = LoadProgramText();
     if (!table.loaded()) {
-        PrintError(table.failureMessage);
+        // What is wrong, then the file and what to do, each on a line.
+        bool first = true;
+        for (std::size_t start = 0; start <= table.failureMessage.size();) {
+            const std::size_t end = std::min(table.failureMessage.find(u'\n', start), table.failureMessage.size());
+            const std::u16string_view line = std::u16string_view(table.failureMessage).substr(start, end - start);
+            if (first) PrintError(line);
+            else if (!line.empty()) PrintNote(line);
+            first = false;
+            start = end + 1;
+        }
         return kExitFailure;
     }
     // The identity names the settings, where the saved language is.

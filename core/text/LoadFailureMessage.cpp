@@ -7,20 +7,24 @@ namespace tessaline {
 
 namespace {
 
+// A line feed: the message boxes of every front-end break lines on it.
+constexpr std::u16string_view kLineBreak = u"\n";
+
+// The file came with the program, so a person cannot mend it; installing the
+// program again brings back the one that belongs to it.
+constexpr std::u16string_view kReinstall = u"Install the application again to restore this file.";
+
 std::u16string withLine(std::string_view message, int line) {
     return FromAscii(message) + u' ' + FromAscii(std::to_string(line)) + u'.';
 }
 
-}  // namespace
-
-std::u16string LoadFailureMessage(int status, std::u16string_view path, int line) {
-    if (status >= 1) return {};
+// The design's own words for each status.
+std::u16string reasonFor(int status, int line) {
     switch (status) {
     case kTableNoText:
         return u"No program text was read.";
     case kTableCannotOpen:
-        // A line feed: the message boxes of every front-end break lines on it.
-        return u"Cannot open file containing program text.\n" + std::u16string(path);
+        return u"Cannot open file containing program text.";
     case kTableEntryAllocation:
         return u"Particular memory allocation error.";
     case kTableTooLarge:
@@ -43,6 +47,17 @@ std::u16string LoadFailureMessage(int status, std::u16string_view path, int line
     if (status < kTableMissingTextBase)
         return withLine("Missing string at line", line > 0 ? line : kTableMissingTextBase - status);
     return u"Error " + FromAscii(std::to_string(status));
+}
+
+}  // namespace
+
+std::u16string LoadFailureMessage(int status, std::u16string_view path, int line) {
+    if (status >= 1) return {};
+    std::u16string message = reasonFor(status, line) + std::u16string(kLineBreak) + std::u16string(path);
+    // Memory that ran out is no fault of the file.
+    if (status != kTableEntryAllocation && status != kTableFileAllocation)
+        message += std::u16string(kLineBreak) + std::u16string(kLineBreak) + std::u16string(kReinstall);
+    return message;
 }
 
 }  // namespace tessaline

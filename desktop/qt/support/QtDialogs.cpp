@@ -5,7 +5,11 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace tessaline {
 
@@ -47,12 +51,32 @@ void nameAnswerButtons(QMessageBox &box) {
     }
 }
 
+// A window manager cuts a title that is wider than its window, and a box of a
+// short message is narrow: "Text not recovered." under the program's name,
+// which stands for an empty title, came out as "te…ne". The box is made as
+// wide as its title needs, with room for the title bar's buttons, whose size
+// only the window manager knows; its title font is taken to be the box's,
+// bold and a fifth larger.
+void fitTitle(QMessageBox &box) {
+    const QString shown = box.windowTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : box.windowTitle();
+    QFont font = box.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    const QFontMetrics metrics(font);
+    constexpr int kTitleBarButtons = 8;  // in lines of the title font: three buttons, an icon and margins
+    const int wanted = metrics.horizontalAdvance(shown) + kTitleBarButtons * metrics.height();
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 }  // namespace
 
 DialogAnswer QtDialogs::messageBox(QWidget *parent, const QString &text, const QString &title, DialogIcon icon,
                                    DialogButtons buttons) {
     QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), parent);
     nameAnswerButtons(box);
+    fitTitle(box);
     switch (box.exec()) {
         case QMessageBox::Yes: return DialogAnswer::Yes;
         case QMessageBox::No: return DialogAnswer::No;

@@ -105,13 +105,13 @@ TEST_F(ProgramText, FailedLoadReportsAndKeepsTheTable) {
     EXPECT_FALSE(load.loaded());
     EXPECT_EQ(load.status, kTableMissingTextBase - kTableLinesPerRange);
     EXPECT_EQ(load.path, pathOf(file));
-    EXPECT_EQ(load.failureMessage, u"Missing string at line 601.");
+    EXPECT_TRUE(load.failureMessage.starts_with(u"Missing string at line 601.\n" + pathOf(file) + u"\n\n"));
     EXPECT_EQ(GetProgramText(110), u"&Key");
 
     const std::u16string absent = pathOf(m_folder / "no_such_table.dat");
     const ProgramTextLoad missing = LoadProgramTextFile(absent);
     EXPECT_EQ(missing.status, kTableCannotOpen);
-    EXPECT_EQ(missing.failureMessage, u"Cannot open file containing program text.\n" + absent);
+    EXPECT_TRUE(missing.failureMessage.starts_with(u"Cannot open file containing program text.\n" + absent + u"\n"));
     EXPECT_EQ(LoadProgramText(u"no_such_table.dat").status, kTableCannotOpen);
 }
 

@@ -218,36 +218,39 @@ TEST(TextTable, FailedLoadKeepsThePreviousTable) {
 }
 
 TEST(TextTable, LoadFailureMessages) {
+    // Each names the file; a fault of the file says how to get it back.
     const std::u16string path = u"/opt/tessaline/tsn_e.dat";
+    const std::u16string file = u"\n/opt/tessaline/tsn_e.dat";
+    const std::u16string reinstall = file + u"\n\nInstall the application again to restore this file.";
     const struct {
         int status;
         std::u16string message;
     } cases[] = {
-        {0, u"No program text was read."},
-        {-1, u"Cannot open file containing program text.\n/opt/tessaline/tsn_e.dat"},
-        {-2, u"Particular memory allocation error."},
-        {-3, u"Too much program text."},
-        {-4, u"Text not recovered."},
-        {-5, u"Error -5"},
-        {-6, u"File is empty."},
-        {-7, u"Error reading file."},
-        {-8, u"General memory allocation error."},
-        {-9, u"Error -9"},
-        {-500, u"Error -500"},
-        {-501, u"Missing string at line 1."},
-        {-1000, u"Missing string at line 500."},
-        {-1001, u"String too long at line 1."},
-        {-1500, u"String too long at line 500."},
-        {-1501, u"Duplicate in program text at line 1."},
-        {-1520, u"Duplicate in program text at line 20."},
-        {-101500, u"Duplicate in program text at line 100000."},
+        {0, u"No program text was read." + reinstall},
+        {-1, u"Cannot open file containing program text." + reinstall},
+        {-2, u"Particular memory allocation error." + file},
+        {-3, u"Too much program text." + reinstall},
+        {-4, u"Text not recovered." + reinstall},
+        {-5, u"Error -5" + reinstall},
+        {-6, u"File is empty." + reinstall},
+        {-7, u"Error reading file." + reinstall},
+        {-8, u"General memory allocation error." + file},
+        {-9, u"Error -9" + reinstall},
+        {-500, u"Error -500" + reinstall},
+        {-501, u"Missing string at line 1." + reinstall},
+        {-1000, u"Missing string at line 500." + reinstall},
+        {-1001, u"String too long at line 1." + reinstall},
+        {-1500, u"String too long at line 500." + reinstall},
+        {-1501, u"Duplicate in program text at line 1." + reinstall},
+        {-1520, u"Duplicate in program text at line 20." + reinstall},
+        {-101500, u"Duplicate in program text at line 100000." + reinstall},
     };
     for (const auto &c : cases) EXPECT_EQ(LoadFailureMessage(c.status, path), c.message) << c.status;
     EXPECT_TRUE(LoadFailureMessage(1, path).empty());
     EXPECT_TRUE(LoadFailureMessage(300, path).empty());
     // The true line of a fault beyond what the status can hold.
-    EXPECT_EQ(LoadFailureMessage(-1500, path, 601), u"String too long at line 601.");
-    EXPECT_EQ(LoadFailureMessage(-1000, path, 701), u"Missing string at line 701.");
+    EXPECT_EQ(LoadFailureMessage(-1500, path, 601), u"String too long at line 601." + reinstall);
+    EXPECT_EQ(LoadFailureMessage(-1000, path, 701), u"Missing string at line 701." + reinstall);
 }
 
 }  // namespace
