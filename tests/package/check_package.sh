@@ -75,9 +75,12 @@ else
   fi
 fi
 
-# Computed from the binaries, so a program that links Qt must pull it in.
+# Computed from the binaries, so a program that links Qt must pull it in; the
+# toolkit's translations are named by the package itself.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libc6 libqt6core6; do
+needs="libc6 libqt6core6"
+[ "$with_app" = 1 ] && needs="$needs qt6-translations-l10n"
+for needed in $needs; do
   grep -q "\b$needed\b" <<<"$depends" || { echo "Depends lacks $needed: $depends" >&2; status=1; }
 done
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 
 #include "desktop/qt/support/CoreStrings.h"
 #include "core/platform/ProgramTextSetup.h"
@@ -75,6 +76,27 @@ TEST_F(ShippedTable, LanguageChangesReachTheApplicationOnce) {
     ToggleLanguage();
     EXPECT_EQ(deliver(), 1);
     QCoreApplication::instance()->removeEventFilter(&counter);
+}
+
+// The toolkit's own dialogs follow the language where the system has the
+// toolkit's translation of it; where it has none they stay English, and the
+// windows still hear of the change once.
+TEST_F(ShippedTable, TheToolkitsOwnTextsFollowTheLanguage) {
+    const bool installed =
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm"));
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    EXPECT_EQ(ToolkitLanguageCode(), QStringLiteral("en"));
+
+    SetCurrentLanguage(kLanguageGerman);
+    EXPECT_EQ(ToolkitLanguageCode(), QStringLiteral("de"));
+    if (installed)
+        EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
+    else
+        EXPECT_EQ(cancel(), QStringLiteral("Cancel")) << "no translation installed";
+    SetCurrentLanguage(kLanguageEnglish);
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 // The language setting, always in a temporary settings folder.
