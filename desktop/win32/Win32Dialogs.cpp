@@ -2,10 +2,13 @@
 
 #include "core/text/Entries.h"
 #include "core/text/ProgramText.h"
+#include "desktop/win32/Fonts.h"
 #include "desktop/win32/OnDemand.h"
+#include "desktop/win32/ScopedWin.h"
 #include "desktop/win32/Wide.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tessaline::win32 {
 
@@ -30,6 +33,67 @@ void NameButton(HWND box, int id, int entry) {
     if (!caption.empty()) ::SetWindowTextW(button, WideChars(caption));
 }
 
+// Title bars hold an icon and up to three buttons beside the title, and a
+// margin at each end.
+constexpr int kTitleBarButtonWidths = 5;
+
+BOOL CALLBACK ShiftButton(HWND child, LPARAM shift) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(child, className, 16);
+    if (std::wstring_view(className) != L"Button") return TRUE;
+    RECT place{};
+    ::GetWindowRect(child, &place);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT *>(&place), 2);
+    ::SetWindowPos(child, nullptr, place.left + static_cast<int>(shift), place.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+// The system sizes a box for its text and buttons alone, so that a title
+// wider than a short text was cut ("Verschlüsselungsbibliothek unbrauchbar"
+// over one line of text). The box is widened to hold its title, centred
+// where the system put it, and its buttons keep to its middle.
+void FitTitle(HWND box) {
+    const int length = ::GetWindowTextLengthW(box);
+    if (length <= 0) return;
+    std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(::GetWindowTextW(box, title.data(), length + 1)));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+    const Font font(::CreateFontIndirectW(&metrics.lfCaptionFont));
+    const WindowContext context(box, font.handle());
+    SIZE size{};
+    if (!context || !::GetTextExtentPoint32W(context.get(), title.c_str(), static_cast<int>(title.size()), &size))
+        return;
+    RECT frame{};
+    ::GetWindowRect(box, &frame);
+    const int width = frame.right - frame.left;
+    const int needed = size.cx + kTitleBarButtonWidths * ::GetSystemMetrics(SM_CXSIZE);
+    if (needed <= width) return;
+    const int grow = needed - width;
+    ::SetWindowPos(box, nullptr, frame.left - grow / 2, frame.top, needed, frame.bottom - frame.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::EnumChildWindows(box, ShiftButton, grow / 2);
+}
+
+// Windows lays a box out before it activates it; Wine activates it while it
+// initialises and sets its size afterwards, which would undo the widening.
+// So the box is fitted when it is activated and again at a message posted
+// then, which comes after the initialisation and before the first paint.
+constexpr UINT kFitTitleMessage = WM_APP + 1;
+WNDPROC g_boxProcedure = nullptr;
+
+LRESULT CALLBACK FitAfterLayout(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC procedure = g_boxProcedure;
+    if (message != kFitTitleMessage)
+        return ::CallWindowProcW(procedure, box, message, wParam, lParam);
+    ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    g_boxProcedure = nullptr;
+    FitTitle(box);
+    return 0;
+}
+
 LRESULT CALLBACK NameAnswerButtons(int code, WPARAM wParam, LPARAM lParam) {
     const HHOOK hook = g_answerHook;
     if (code == HCBT_ACTIVATE && hook != nullptr) {
@@ -37,6 +101,10 @@ LRESULT CALLBACK NameAnswerButtons(int code, WPARAM wParam, LPARAM lParam) {
         NameButton(box, IDYES, entries::kYes);
         NameButton(box, IDNO, entries::kNo);
         NameButton(box, IDCANCEL, entries::kCancel);
+        FitTitle(box);
+        g_boxProcedure = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FitAfterLayout)));
+        ::PostMessageW(box, kFitTitleMessage, 0, 0);
         // Only the box itself: a window it activates later is not ours.
         ::UnhookWindowsHookEx(hook);
         g_answerHook = nullptr;

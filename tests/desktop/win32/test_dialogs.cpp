@@ -52,6 +52,8 @@ TEST(MessageBoxes, ABoxClosedWithoutAChoiceAnswersAsTheLinuxOneDoes) {
 struct Shown {
     std::u16string title, text, yes, no, cancel;
     bool foundIcon = false;
+    int width = 0;       // the box's, in pixels
+    int titleWidth = 0;  // its title's, in the system's caption font
 };
 Shown g_shown;
 int g_press = IDNO;
@@ -78,6 +80,22 @@ void CALLBACK AnswerTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (box == nullptr || ::GetDlgItem(box, g_press) == nullptr) return;  // not up yet
     ::KillTimer(nullptr, timer);
     g_shown.title = TextOf(box);
+    RECT frame{};
+    ::GetWindowRect(box, &frame);
+    g_shown.width = frame.right - frame.left;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+    const HDC dc = ::GetDC(box);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE size{};
+    const std::wstring title(g_shown.title.begin(), g_shown.title.end());
+    ::GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(box, dc);
+    ::DeleteObject(font);
+    g_shown.titleWidth = size.cx;
     g_shown.yes = TextOf(::GetDlgItem(box, IDYES));
     g_shown.no = TextOf(::GetDlgItem(box, IDNO));
     g_shown.cancel = TextOf(::GetDlgItem(box, IDCANCEL));
@@ -114,6 +132,19 @@ TEST(MessageBoxes, ARealBoxNamesItsButtonsInTheProgramsLanguageAndReturnsTheChoi
     EXPECT_EQ(g_shown.title, u"");
     EXPECT_EQ(g_shown.yes, GetProgramText(entries::kYes));
     EXPECT_EQ(g_shown.no, GetProgramText(entries::kNo));
+}
+
+// A title wider than the box's text is not cut: the box makes room for it
+// beside its close button.
+TEST(MessageBoxes, ATitleWiderThanTheTextFits) {
+    g_shown = {};
+    g_press = IDOK;
+    ::SetTimer(nullptr, 0, 50, AnswerTheBox);
+    Win32Dialogs dialogs;
+    dialogs.messageBox(nullptr, u"x", u"Verschl\u00fcsselungsbibliothek unbrauchbar, ein langer Titel", DialogIcon::Critical,
+                       DialogButtons::Ok);
+    EXPECT_GT(g_shown.titleWidth, 0);
+    EXPECT_GE(g_shown.width, g_shown.titleWidth + 2 * ::GetSystemMetrics(SM_CXSIZE)) << g_shown.width;
 }
 
 }  // namespace
