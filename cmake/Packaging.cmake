@@ -73,5 +73,7 @@ if(TARGET tessaline)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebStaging.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebNoLdconfig.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebRepack.cmake)
+# For the repacking's file dates (cmake/SourceDate.cmake).
+set(CPACK_TSN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)

@@ -6,7 +6,7 @@ TSN_PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libben
   qt6-base-dev qt6-translations-l10n libgl-dev xvfb xauth xclip xdotool g++-mingw-w64-i686 binutils-mingw-w64-i686
   dpkg-dev file lintian librsvg2-bin desktop-file-utils appstream
   imagemagick dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 x11-xserver-utils
-  icoutils nsis"
+  icoutils nsis zip"
 
 # tsn_require_packages PACKAGE...: installs the Debian packages that are
 # missing when run as root; otherwise names them with the apt-get line to run

@@ -1,7 +1,13 @@
 # Run by the windows_package target (cmake -P): stages the build with
 # cmake --install, then makes tessaline-VERSION-setup.exe with NSIS and
-# tessaline-VERSION-portable.zip from the staged program folder.
-foreach(var BUILD_DIR PROGRAM_DIR VERSION VERSION_MAJOR VERSION_MINOR VERSION_PATCH MAKENSIS NSIS_SCRIPT ICON COPYRIGHT OUTPUT_DIR)
+# tessaline-VERSION-portable.zip from the staged program folder. Both are the
+# same bytes from every build of one commit: the files carry the date of the
+# source instead of the time of the build (NSIS stores each file's date for
+# the installation to restore, zip its date in local time, which is read as
+# UTC here), and the archive lists them in a fixed order, without the
+# builder's user and group.
+foreach(var BUILD_DIR PROGRAM_DIR VERSION VERSION_MAJOR VERSION_MINOR VERSION_PATCH MAKENSIS ZIP SOURCE_DIR NSIS_SCRIPT
+            ICON COPYRIGHT OUTPUT_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "MakePackages.cmake needs -D${var}=...")
   endif()
@@ -16,6 +22,11 @@ set(archive ${OUTPUT_DIR}/${name}-portable.zip)
 # Everything is made anew, so that a file the build no longer installs does
 # not linger in the packages.
 file(REMOVE_RECURSE ${stage} ${folder} ${setup} ${archive} ${OUTPUT_DIR}/made.txt)
+include(${SOURCE_DIR}/cmake/SourceDate.cmake)
+tsn_source_date_epoch(epoch ${SOURCE_DIR})
+# Stripping a Windows program writes a time into its header, this one
+# rather than the time of the stripping.
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage} --strip
   OUTPUT_QUIET RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -25,6 +36,10 @@ if(NOT EXISTS ${stage}/${PROGRAM_DIR}/tsn.dll)
   message(FATAL_ERROR "the build installed no tsn.dll into ${PROGRAM_DIR}")
 endif()
 file(COPY ${stage}/${PROGRAM_DIR}/ DESTINATION ${folder})
+execute_process(COMMAND find ${folder} -exec touch -h -d @${epoch} {} + RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "could not date the files in ${folder}")
+endif()
 
 # The installer's file list is the folder's: one line to install and one to
 # remove each file, so that the uninstaller removes exactly what was put in.
@@ -96,8 +111,14 @@ if(NOT result EQUAL 0 OR NOT EXISTS ${setup})
 endif()
 
 # The archive unpacks into one folder named like the installer.
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip ${name}
-  WORKING_DIRECTORY ${OUTPUT_DIR} RESULT_VARIABLE result)
+set(members "")
+foreach(file ${files})
+  string(APPEND members "${name}/${file}\n")
+endforeach()
+set(member_list ${OUTPUT_DIR}/${name}-members.txt)
+file(WRITE ${member_list} "${members}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP} -q -X -D -9 ${archive} -@
+  INPUT_FILE ${member_list} WORKING_DIRECTORY ${OUTPUT_DIR} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "packing ${archive} failed")
 endif()

@@ -12,6 +12,14 @@ if(NOT TSN_MAKENSIS)
   return()
 endif()
 
+# The archive is made with zip, which can leave out the builder's user and
+# group ids that other archivers store for every member.
+find_program(TSN_ZIP zip)
+if(NOT TSN_ZIP)
+  message(STATUS "No zip: the Windows installer and archive are left out (install the zip package)")
+  return()
+endif()
+
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE TSN_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 set(TSN_WINDOWS_PACKAGE_DIR ${CMAKE_BINARY_DIR}/packages CACHE PATH "Where the Windows installer and archive go")
 add_custom_target(windows_package
@@ -23,6 +31,8 @@ add_custom_target(windows_package
     -DVERSION_MINOR=${PROJECT_VERSION_MINOR}
     -DVERSION_PATCH=${PROJECT_VERSION_PATCH}
     -DMAKENSIS=${TSN_MAKENSIS}
+    -DZIP=${TSN_ZIP}
+    -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -DNSIS_SCRIPT=${CMAKE_CURRENT_LIST_DIR}/tessaline.nsi
     -DICON=${TSN_WIN32_ICON}
     -DCOPYRIGHT=${TSN_COPYRIGHT}
