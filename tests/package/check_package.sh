@@ -98,7 +98,8 @@ cd "$work/run"
 run_cli() { env -u LD_LIBRARY_PATH HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$cli" "$@"; }
 
 printf 'correct horse battery staple\n' >key.txt
-printf 'Meet me at the north gate.\r\n\tBring the charts; Grüße an Ann.' >letter.txt
+# A Linux text file comes back byte for byte.
+printf 'Meet me at the north gate.\n\tBring the charts; Grüße an Ann.\n' >letter.txt
 if run_cli encrypt --key-file key.txt -o message.txt letter.txt &&
    run_cli decrypt --key-file key.txt -o decrypted.txt message.txt; then
   cmp -s letter.txt decrypted.txt || { echo "round trip through the unpacked program changed the text" >&2; status=1; }
@@ -118,7 +119,7 @@ value() {
 printf '%b\n' "$(value key)" >vector-key.txt
 printf '%b' "$(value text)" >vector-text.txt
 printf '%b' "$(value message)" >vector-message.txt
-if run_cli decrypt --key-file vector-key.txt -o vector-decrypted.txt vector-message.txt; then
+if run_cli decrypt --keep-line-ends --key-file vector-key.txt -o vector-decrypted.txt vector-message.txt; then
   cmp -s vector-text.txt vector-decrypted.txt || { echo "$(basename "$vector"): decrypted text differs" >&2; status=1; }
 else
   echo "$(basename "$vector"): the unpacked tessaline-cli could not decrypt the recorded message" >&2

@@ -90,8 +90,8 @@ def start_installed_programs(journey, folder, version):
         decrypted = journey.wine(cli, "decrypt", "--key-file", r"C:\journey-key.txt", stdin=encrypted.stdout)
         expect(decrypted.returncode == 0, "the installed tessaline-cli.exe could not decrypt its own message: "
                + decrypted.stderr.decode(errors="replace"))
-        expect(decrypted.stdout.replace(b"\r\n", b"\n").rstrip(b"\n") == text.replace(b"\r\n", b"\n"),
-               f"the round trip gave {decrypted.stdout!r}")
+        # A Windows text file: CR LF, the last line ended too.
+        expect(decrypted.stdout == text + b"\r\n", f"the round trip gave {decrypted.stdout!r}")
         os.remove(key)
         started.append("tessaline-cli.exe")
     if "tessaline.exe" in installed:
