@@ -1,8 +1,8 @@
 // The system clipboard, text format. On Linux it is reached through the
 // helper program tessaline-clipboard beside this one (see
-// ClipboardProtocol.h), so that the command line itself stays a console
-// program without a display connection; on Windows through the system's
-// clipboard directly.
+// core/platform/posix/ClipboardProtocol.h), so that the command line itself
+// stays a console program without a display connection; on Windows through
+// the system's clipboard directly.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // tessaline-clipboard: the system clipboard for tessaline-cli, which starts it
-// only for --clipboard. It is not meant to be run by hand.
+// only for --clipboard, and the keeper of the desktop application's text on
+// the clipboard after it has quit. It is not meant to be run by hand.
 
 #include <cstdio>
 #include <cstring>
@@ -7,10 +8,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 
-#include "cli/ClipboardProtocol.h"
+#include "core/platform/posix/ClipboardProtocol.h"
 
-using namespace tessaline::cli::clipboard;
+using namespace tessaline::clipboard;
 
 namespace {
 
@@ -28,9 +30,10 @@ void writeStdout(const QByteArray &bytes) {
 
 int main(int argc, char **argv) {
     const bool read = argc == 2 && std::strcmp(argv[1], kReadSwitch) == 0;
-    const bool hold = argc == 2 && std::strcmp(argv[1], kHoldSwitch) == 0;
+    const bool secret = argc == 2 && std::strcmp(argv[1], kHoldSecretSwitch) == 0;
+    const bool hold = secret || (argc == 2 && std::strcmp(argv[1], kHoldSwitch) == 0);
     if (!read && !hold) {
-        std::fprintf(stderr, "%s: started by tessaline-cli only\n", kHelperName);
+        std::fprintf(stderr, "%s: started by Tessaline's programs only\n", kHelperName);
         return kHelperUsage;
     }
     // Fall back to a display-less platform instead of aborting, so a missing
@@ -47,7 +50,10 @@ int main(int argc, char **argv) {
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly)) return kHelperFailed;
     const QString text = QString::fromUtf8(in.readAll());
-    clipboard->setText(text, QClipboard::Clipboard);
+    auto *data = new QMimeData;
+    data->setText(text);
+    if (secret) data->setData(QLatin1String(kSecretHintFormat), QByteArray(kSecretHintValue));
+    clipboard->setMimeData(data, QClipboard::Clipboard);
     QCoreApplication::processEvents();
     if (clipboard->text(QClipboard::Clipboard) != text) return kHelperFailed;
     writeStdout(kHeldAnswer);

@@ -4,6 +4,7 @@
 #include "core/message/MessageRoutines.h"
 #include "core/platform/ProgramTextSetup.h"
 #include "desktop/qt/support/ProgramText.h"
+#include "desktop/qt/main/ClipboardHandover.h"
 #include "desktop/qt/main/QtClipboard.h"
 #include "desktop/qt/support/QtDialogs.h"
 #include "desktop/qt/main/MainWindow.h"
@@ -33,5 +34,7 @@ int main(int argc, char *argv[]) {
     tessaline::MainWindow window(dialogs, routines, clipboard);
     if (!window.Startup())
         return kNoEngineStorage;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    tessaline::HandClipboardOver();
+    return status;
 }
