@@ -90,7 +90,7 @@ bool showsCalendar(std::u16string_view text) {
     constexpr std::size_t kBeginColon = 5;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c != u':' && c != u';') continue;
+        if (c > u';' || (c != u':' && c != u';')) continue;
         if (c == u':' && i >= kBeginColon && atLineStart(text, i - kBeginColon) &&
             text.substr(i - kBeginColon).starts_with(kBegin))
             return true;

@@ -3,7 +3,9 @@
 #include "core/text/Unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -48,15 +50,20 @@ LineSpan lineAt(std::u16string_view text, std::size_t begin) {
     return {begin, end, next};
 }
 
-bool isBase64Char(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' ||
-           c == u'/';
-}
+// The value of each base64 character, -1 for every other byte: bodies of
+// tens of megabytes are decoded through it.
+constexpr std::array<std::int8_t, 256> kBase64Values = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    return values;
+}();
 
 bool isBase64Line(std::u16string_view line) {
     if (line.empty()) return false;
     for (const char16_t c : line)
-        if (!isBase64Char(c) && c != u'=') return false;
+        if (c >= 0x80 || (kBase64Values[c] < 0 && c != u'=')) return false;
     return true;
 }
 
@@ -164,14 +171,7 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
     return out;
 }
 
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+int base64Value(char c) { return kBase64Values[static_cast<unsigned char>(c)]; }
 
 // Bytes that a text part may hold: UTF-8 without control characters other
 // than the blanks and line ends. Random bytes, as a stretch of message lines
@@ -225,7 +225,10 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
             const std::u16string_view content = trimmed(text.substr(line.begin, line.end - line.begin));
             if (!isBase64Line(content) || content.size() > lineLength) break;
             lastLine = content.size() < lineLength || content.back() == u'=';
-            for (const char16_t c : content) encoded += static_cast<char>(c);
+            const std::size_t had = encoded.size();
+            encoded.resize(had + content.size());
+            std::transform(content.begin(), content.end(), encoded.begin() + static_cast<std::ptrdiff_t>(had),
+                           [](char16_t c) { return static_cast<char>(c); });
             ++lines;
             end = line.next;
         }
@@ -264,20 +267,33 @@ std::optional<std::string> DecodeBase64(std::string_view encoded) {
     }
     // Padding only where it completes a group of four.
     if (padding > 0 && (length + padding) % 4 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(length / 4 * 3 + 2);
+    // Written through a pointer into room for every byte: four characters
+    // a step, and the few left over one by one.
+    std::string out(length / 4 * 3 + 2, '\0');
+    char *o = out.data();
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        const int a = base64Value(encoded[i]), b = base64Value(encoded[i + 1]), c = base64Value(encoded[i + 2]),
+                  d = base64Value(encoded[i + 3]);
+        if ((a | b | c | d) < 0) return std::nullopt;
+        const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+        *o++ = static_cast<char>(group >> 16);
+        *o++ = static_cast<char>(group >> 8 & 0xFF);
+        *o++ = static_cast<char>(group & 0xFF);
+    }
     std::uint32_t bits = 0;
     int held = 0;
-    for (std::size_t i = 0; i < length; ++i) {
+    for (; i < length; ++i) {
         const int value = base64Value(encoded[i]);
         if (value < 0) return std::nullopt;
         bits = (bits << 6) | static_cast<std::uint32_t>(value);
         held += 6;
         if (held >= 8) {
             held -= 8;
-            out += static_cast<char>((bits >> held) & 0xFF);
+            *o++ = static_cast<char>((bits >> held) & 0xFF);
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

@@ -71,6 +71,8 @@ std::optional<std::size_t> rightColumnOf(std::u16string_view text) {
             if (textBefore && blanks >= 2 && i - rowBegin < kMaxColumnStart) ++starts[i - rowBegin];
             textBefore = true;
             blanks = 0;
+            // Only where a word starts counts: the rest of it goes at once.
+            while (i + 1 < text.size() && text[i + 1] > u' ') ++i;
         }
     }
     rowsWithText += textBefore ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -253,9 +254,27 @@ struct Line {
     std::size_t next;  // behind the line's LF
 };
 
+// The first LF at or after `from`, or the text's end. Looked for among the
+// text's bytes with memchr, which reads many at a time, as every line of a
+// text of megabytes is measured twice: a byte 0x0A is the LF's own or part
+// of another character, which the check of its character tells apart, in
+// either byte order.
+std::size_t nextLF(std::u16string_view text, std::size_t from) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t size = text.size() * sizeof(char16_t);
+    for (std::size_t at = from * sizeof(char16_t); at < size;) {
+        const void *hit = std::memchr(bytes + at, kLF, size - at);
+        if (hit == nullptr) break;
+        const auto offset = static_cast<std::size_t>(static_cast<const unsigned char *>(hit) - bytes);
+        if (text[offset / sizeof(char16_t)] == kLF) return offset / sizeof(char16_t);
+        at = offset + 1;
+    }
+    return text.size();
+}
+
 // The line that starts at begin, in a text whose every line ends with LF.
 Line measure(std::u16string_view text, std::size_t begin) {
-    const std::size_t lineEnd = std::min(text.find(kLF, begin), text.size());
+    const std::size_t lineEnd = nextLF(text, begin);
     std::size_t end = lineEnd;
     auto trimBlanks = [&] {
         while (end > begin && isBlankOrInvisible(text[end - 1])) --end;
@@ -556,8 +575,14 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
                 runBegin = i;
                 ++runsInLine;
             }
-            ++runLength;
-            if (isSymbol(c)) ++symbols;
+            // The symbols that follow at once, in a loop of their own.
+            std::size_t end = i + 1;
+            if (isSymbol(c)) {
+                while (end < text.size() && isSymbol(text[end])) ++end;
+                symbols += end - i;
+            }
+            runLength += end - i;
+            i = end - 1;
             if (symbols > bestSymbols) {
                 bestSymbols = symbols;
                 bestBegin = runBegin;

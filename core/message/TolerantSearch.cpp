@@ -266,25 +266,26 @@ Layout layOut(std::u16string_view text) {
         stretchUseful = false;
     };
 
-    auto addSymbol = [&](char symbol) {
-        if (!inRun) {
-            Gap gap = Gap::Space;
-            if (wide || hard || lineEnds > 2)
-                gap = Gap::Wide;
-            else if (lineEnds == 2)
-                gap = Gap::EmptyLine;
-            else if (lineEnds == 1)
-                gap = Gap::Line;
-            if (gap == Gap::Wide || gap == Gap::EmptyLine) {
-                endStretch();
-                if (wide) gap = Gap::Wide;
-            }
-            runs.push_back({count, 0, gap, atLineStart && !lineHadPrefix, atLineStart});
-            inRun = true;
-            lineEnds = 0;
-            wide = false;
-            hard = false;
+    auto startRun = [&] {
+        Gap gap = Gap::Space;
+        if (wide || hard || lineEnds > 2)
+            gap = Gap::Wide;
+        else if (lineEnds == 2)
+            gap = Gap::EmptyLine;
+        else if (lineEnds == 1)
+            gap = Gap::Line;
+        if (gap == Gap::Wide || gap == Gap::EmptyLine) {
+            endStretch();
+            if (wide) gap = Gap::Wide;
         }
+        runs.push_back({count, 0, gap, atLineStart && !lineHadPrefix, atLineStart});
+        inRun = true;
+        lineEnds = 0;
+        wide = false;
+        hard = false;
+    };
+    auto addSymbol = [&](char symbol) {
+        if (!inRun) startRun();
         if (count == capacity) {
             // Only spelled symbols take more room than their characters.
             capacity *= 2;
@@ -301,12 +302,16 @@ Layout layOut(std::u16string_view text) {
         const char16_t c = text[static_cast<std::size_t>(i)];
         switch (c < kAsciiSize ? kAsciiClasses[c] : classOf(c)) {
         case CharClass::Symbol: {
-            addSymbol(static_cast<char>(c));
-            // The rest of the run in a loop of its own: symbols are most of
-            // what a text of megabytes holds, and each costs a look-up and a
-            // copy here. Within the room left, which only spelled symbols
-            // outgrow.
-            std::ptrdiff_t j = i + 1;
+            // The run in a loop of its own: symbols are most of what a text
+            // of megabytes holds, and each costs a look-up and a copy here.
+            // Within the room left, which only spelled symbols outgrow.
+            if (count == capacity) {
+                addSymbol(static_cast<char>(c));
+                break;
+            }
+            if (!inRun) startRun();
+            atLineStart = false;
+            std::ptrdiff_t j = i;
             const std::ptrdiff_t end = std::min(n, j + static_cast<std::ptrdiff_t>(capacity - count));
             while (j < end) {
                 const char16_t d = at(text, j);
