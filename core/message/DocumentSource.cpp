@@ -1,5 +1,7 @@
 #include "core/message/DocumentSource.h"
 
+#include "core/message/CharacterKinds.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -88,12 +90,15 @@ bool showsCalendar(std::u16string_view text) {
     static constexpr std::u16string_view kBegin = u"BEGIN:V";
     static constexpr std::u16string_view kDescription = u"DESCRIPTION";
     constexpr std::size_t kBeginColon = 5;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c > u';' || (c != u':' && c != u';')) continue;
-        if (c == u':' && i >= kBeginColon && atLineStart(text, i - kBeginColon) &&
-            text.substr(i - kBeginColon).starts_with(kBegin))
+    const std::size_t n = text.size();
+    for (std::size_t i = FindAsciiCharacter(text, u':', 0, n); i < n; i = FindAsciiCharacter(text, u':', i + 1, n)) {
+        if (i >= kBeginColon && atLineStart(text, i - kBeginColon) && text.substr(i - kBeginColon).starts_with(kBegin))
             return true;
+        if (i >= kDescription.size() && atLineStart(text, i - kDescription.size()) &&
+            text.substr(i - kDescription.size(), kDescription.size()) == kDescription)
+            return true;
+    }
+    for (std::size_t i = FindAsciiCharacter(text, u';', 0, n); i < n; i = FindAsciiCharacter(text, u';', i + 1, n)) {
         if (i >= kDescription.size() && atLineStart(text, i - kDescription.size()) &&
             text.substr(i - kDescription.size(), kDescription.size()) == kDescription)
             return true;
@@ -104,8 +109,10 @@ bool showsCalendar(std::u16string_view text) {
 }  // namespace
 
 bool ReadRtfDocument(std::u16string &text) {
-    const std::size_t start = text.find(u"{\\rtf");
-    if (start == std::u16string::npos) return false;
+    std::size_t start = FindAsciiCharacter(text, u'{', 0, text.size());
+    while (start < text.size() && !std::u16string_view(text).substr(start).starts_with(u"{\\rtf"))
+        start = FindAsciiCharacter(text, u'{', start + 1, text.size());
+    if (start == text.size()) return false;
     const std::u16string_view view(text);
     const std::size_t n = text.size();
     std::size_t o = start;

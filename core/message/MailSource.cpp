@@ -1,5 +1,6 @@
 #include "core/message/MailSource.h"
 
+#include "core/message/CharacterKinds.h"
 #include "core/text/Unicode.h"
 
 #include <algorithm>
@@ -42,8 +43,8 @@ struct LineSpan {
 
 LineSpan lineAt(std::u16string_view text, std::size_t begin) {
     const std::size_t n = text.size();
-    std::size_t end = begin;
-    while (end < n && text[end] != kCR && text[end] != kLF) ++end;
+    // Every line of texts of megabytes is looked at here, some twice.
+    const std::size_t end = FindAsciiCharacter(text, kCR, begin, FindAsciiCharacter(text, kLF, begin, n));
     std::size_t next = end;
     if (next < n && text[next] == kCR) ++next;
     if (next < n && text[next] == kLF) ++next;

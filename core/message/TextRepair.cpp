@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -254,27 +253,9 @@ struct Line {
     std::size_t next;  // behind the line's LF
 };
 
-// The first LF at or after `from`, or the text's end. Looked for among the
-// text's bytes with memchr, which reads many at a time, as every line of a
-// text of megabytes is measured twice: a byte 0x0A is the LF's own or part
-// of another character, which the check of its character tells apart, in
-// either byte order.
-std::size_t nextLF(std::u16string_view text, std::size_t from) {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    const std::size_t size = text.size() * sizeof(char16_t);
-    for (std::size_t at = from * sizeof(char16_t); at < size;) {
-        const void *hit = std::memchr(bytes + at, kLF, size - at);
-        if (hit == nullptr) break;
-        const auto offset = static_cast<std::size_t>(static_cast<const unsigned char *>(hit) - bytes);
-        if (text[offset / sizeof(char16_t)] == kLF) return offset / sizeof(char16_t);
-        at = offset + 1;
-    }
-    return text.size();
-}
-
 // The line that starts at begin, in a text whose every line ends with LF.
 Line measure(std::u16string_view text, std::size_t begin) {
-    const std::size_t lineEnd = nextLF(text, begin);
+    const std::size_t lineEnd = FindAsciiCharacter(text, kLF, begin, text.size());
     std::size_t end = lineEnd;
     auto trimBlanks = [&] {
         while (end > begin && isBlankOrInvisible(text[end - 1])) --end;

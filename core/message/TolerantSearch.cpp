@@ -415,9 +415,18 @@ public:
         for (; i + 4 <= n; i += 4) {
             const auto c0 = static_cast<unsigned char>(data[i]), c1 = static_cast<unsigned char>(data[i + 1]),
                        c2 = static_cast<unsigned char>(data[i + 2]), c3 = static_cast<unsigned char>(data[i + 3]);
+#if defined(__SIZEOF_INT128__)
+            // The five products summed below 2^123 and reduced once.
+            const Product sum = static_cast<Product>(m_value) * kBase4 + static_cast<Product>(c0) * kBase3 +
+                                static_cast<Product>(c1) * kBase2 + static_cast<Product>(c2) * kBase + c3;
+            const Product high = sum >> 61;
+            m_value = reduce((static_cast<std::uint64_t>(sum) & kPrime) + (static_cast<std::uint64_t>(high) & kPrime) +
+                             static_cast<std::uint64_t>(high >> 61));
+#else
             const std::uint64_t tail =
                 reduce(reduce(multiply(c0, kBase3) + multiply(c1, kBase2)) + multiply(c2, kBase) + c3);
             m_value = reduce(multiply(m_value, kBase4) + tail);
+#endif
         }
         for (; i < n; ++i) m_value = reduce(multiply(m_value, kBase) + static_cast<unsigned char>(data[i]));
         m_length += n;
