@@ -14,8 +14,8 @@ namespace {
 constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 
-// RTF's limits: a control word has at most 32 letters, its parameter a
-// 16-bit number's digits.
+// RTF's limits: a control word has at most 32 letters, its parameter at
+// most ten digits.
 constexpr std::size_t kMaxControlWord = 32;
 constexpr std::size_t kMaxParameterDigits = 10;
 constexpr std::int64_t kUnicodeRange = 0x10000;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tessaline {
@@ -23,7 +25,8 @@ constexpr int kRowsPerColumnRow = 8;
 // run across its left edge (a header over the whole page).
 constexpr int kRowsPerCrossingRow = 4;
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+// pdftotext and the like pad with spaces.
+bool isBlank(char16_t c) { return c == u' '; }
 
 // One row of the text: a form feed anywhere in a line starts a page there.
 // No table of rows is kept, as a text of empty lines has millions.
@@ -51,7 +54,29 @@ Row rowAt(std::u16string_view text, std::size_t begin) {
 bool anyText(std::u16string_view s) { return std::any_of(s.begin(), s.end(), [](char16_t c) { return !isBlank(c); }); }
 
 // The character where the right column starts, when there is one.
+// Whether the text holds two spaces in a row anywhere, as every row of a
+// second column has in front of it. Read four characters a step, as most
+// texts have none and are done with here: each lane of a word that holds a
+// space shows in the lane's high bit, without carries between lanes.
+bool anyTwoSpaces(std::u16string_view text) {
+    constexpr std::uint64_t kLows = 0x7FFF7FFF7FFF7FFFULL, kHighs = 0x8000800080008000ULL;
+    constexpr std::uint64_t kSpaces = 0x0020002000200020ULL;
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t x = word ^ kSpaces;
+        const std::uint64_t spaces = ~(((x & kLows) + kLows) | x) & kHighs;
+        if ((spaces & (spaces << 16)) != 0) return true;
+        if (i > 0 && text[i - 1] == u' ' && text[i] == u' ') return true;
+    }
+    for (i = i > 0 ? i - 1 : 0; i + 1 < text.size(); ++i)
+        if (text[i] == u' ' && text[i + 1] == u' ') return true;
+    return false;
+}
+
 std::optional<std::size_t> rightColumnOf(std::u16string_view text) {
+    if (!anyTwoSpaces(text)) return std::nullopt;
     std::vector<int> starts(kMaxColumnStart, 0);
     int rowsWithText = 0;
     // One loop over every character, as a text runs to megabytes: where the
