@@ -55,8 +55,8 @@ constexpr std::array<bool, kAsciiSize> kIsSymbol = makeSymbolTable();
 
 bool isSymbol(char16_t c) { return c < kAsciiSize && kIsSymbol[c]; }
 bool isLineEnd(char16_t c) { return c == kCR || c == kLF || IsOtherLineSeparator(c); }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool isBlankOrInvisible(char16_t c) { return (IsBlankCharacter(c) && !isLineEnd(c)) || IsInvisibleCharacter(c); }
 
 struct NamedReference {
@@ -228,15 +228,28 @@ void unescape(std::u16string &text, bool &changed) {
 
 // The kind of a line prefix: its punctuation, with each run of letters,
 // digits or blanks as one mark, hashed.
+// The mark of each ASCII character in a prefix's kind, looked up for the
+// heads of every line of a text, twice.
+constexpr std::array<char16_t, kAsciiSize> kAsciiMarks = [] {
+    std::array<char16_t, kAsciiSize> marks{};
+    for (std::size_t c = 0; c < kAsciiSize; ++c) {
+        const auto ch = static_cast<char16_t>(c);
+        marks[c] = c <= 0x20 ? u' ' : (isDigit(ch) ? u'0' : (isAsciiLetter(ch) ? u'a' : ch));
+    }
+    return marks;
+}();
+
 std::uint64_t prefixShape(std::u16string_view head) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     char16_t last = 0;
     for (const char16_t c : head) {
-        if (IsInvisibleCharacter(c)) continue;
-        char16_t mark = c;
-        if (IsBlankCharacter(c)) mark = u' ';
-        else if (isDigit(c)) mark = u'0';
-        else if (isAsciiLetter(c) || c >= 0x80) mark = u'a';
+        char16_t mark = 0;
+        if (c < kAsciiSize) {
+            mark = kAsciiMarks[c];
+        } else {
+            if (IsInvisibleCharacter(c)) continue;
+            mark = IsBlankCharacter(c) ? u' ' : u'a';
+        }
         if (mark == last && (mark == u' ' || mark == u'0' || mark == u'a')) continue;
         last = mark;
         hash = (hash ^ mark) * 0x100000001b3ULL;
