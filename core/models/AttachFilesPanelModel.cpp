@@ -24,10 +24,10 @@ std::u16string FolderOf(std::u16string_view path) {
 
 AttachFilesPanelModel::AttachFilesPanelModel(DialogHost &dialogs, std::u16string folder, NumberFormat format)
     : m_dialogs(dialogs), m_format(std::move(format)), m_folder(std::move(folder)) {
-    SetLanguageDependentText();
+    languageChanged();
 }
 
-void AttachFilesPanelModel::SetLanguageDependentText() {
+void AttachFilesPanelModel::languageChanged() {
     m_view.attachCaption = GetProgramText(entries::kAttachFileCaption);
     m_view.removeCaption = GetProgramText(entries::kRemoveFileCaption);
     m_view.listName = GetPlainProgramText(entries::kAttachedFilesName);
@@ -45,7 +45,7 @@ void AttachFilesPanelModel::setEncryptMode(bool encrypt) {
     changed();
 }
 
-void AttachFilesPanelModel::cmdAttachFile_Click() {
+void AttachFilesPanelModel::cmdAttachFileClicked() {
     // A full list is said before anyone chooses a file in vain.
     if (const AttachOutcome room = m_outgoing.roomForMore(); !room.added()) {
         refuse(room);
@@ -67,16 +67,23 @@ void AttachFilesPanelModel::cmdAttachFile_Click() {
     changed();
 }
 
-void AttachFilesPanelModel::cmdRemoveFile_Click(std::ptrdiff_t row) {
+void AttachFilesPanelModel::rowChosen(std::ptrdiff_t row) {
+    m_view.selected = row >= 0 && row < static_cast<std::ptrdiff_t>(m_view.rows.size()) ? row : -1;
+}
+
+void AttachFilesPanelModel::cmdRemoveFileClicked() {
+    const std::ptrdiff_t row = m_view.selected;
     if (row < 0 || row >= static_cast<std::ptrdiff_t>(m_view.rows.size()))
         return;
     m_outgoing.remove(row);
     refresh();
     const auto count = static_cast<std::ptrdiff_t>(m_view.rows.size());
-    if (count > 0)
+    if (count > 0) {
         select(std::min(row, count - 1));
-    else
+    } else {
+        select(-1);
         ++m_view.attachFocusSerial;
+    }
     changed();
 }
 

@@ -20,6 +20,8 @@ namespace tessaline {
 struct AttachedFileRow {
     std::u16string name;
     std::u16string sizeText;  // whole kilobytes
+
+    bool operator==(const AttachedFileRow &) const = default;
 };
 
 struct AttachFilesPanelView {
@@ -31,7 +33,9 @@ struct AttachFilesPanelView {
     bool listVisible = false;
     bool removeEnabled = false;
     std::u16string totalText;
-    // The row to select; -1 none. Changes with selectionSerial.
+    // The chosen row, which Remove and Delete take; -1 none. The list shows
+    // it chosen whenever it shows the rows, also after a change of language
+    // or mode. selectionSerial changes when the model moved the choice.
     std::ptrdiff_t selected = -1;
     std::uint64_t selectionSerial = 0;
     // Changes when Attach is to take the focus (the list has been emptied).
@@ -48,11 +52,18 @@ public:
     // What the next encryption carries; kept while decrypt mode is shown.
     const std::vector<AttachedFile> &files() const { return m_outgoing.files(); }
 
+    // Where the open-file dialog starts until a file has been chosen.
+    void setFileFolder(std::u16string folder) { m_folder = std::move(folder); }
+    // The main window's mode; the panel shows in encrypt mode only.
     void setEncryptMode(bool encrypt);
-    void cmdAttachFile_Click();
-    // Removes the list's row (the chosen one; -1 when none is).
-    void cmdRemoveFile_Click(std::ptrdiff_t row);
-    void SetLanguageDependentText();
+    void languageChanged();
+
+    void cmdAttachFileClicked();
+    // The person chose a row of the list (-1: none).
+    void rowChosen(std::ptrdiff_t row);
+    // Remove, and Delete in the list: the chosen file goes.
+    void cmdRemoveFileClicked();
+    void deleteKeyPressed() { cmdRemoveFileClicked(); }
 
 private:
     void refresh();

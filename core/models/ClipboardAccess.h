@@ -21,6 +21,9 @@ public:
     // Replaces the clipboard's content by text; true once the clipboard holds
     // exactly that text.
     virtual bool writeText(std::u16string_view text, ClipboardFailure &failure) = 0;
+    // As writeText, marked where the platform can so that clipboard
+    // histories leave it out (a decrypted text).
+    virtual bool writeSecretText(std::u16string_view text, ClipboardFailure &failure) { return writeText(text, failure); }
 };
 
 }  // namespace tessaline

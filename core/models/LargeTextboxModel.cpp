@@ -1,5 +1,6 @@
 #include "core/models/LargeTextboxModel.h"
 
+#include "core/message/StatusText.h"
 #include "core/text/Caption.h"
 #include "core/text/Entries.h"
 #include "core/text/ProgramText.h"
@@ -14,7 +15,12 @@ constexpr int kCopySelectionWidth[] = {3750, 5700};
 
 }  // namespace
 
-void LargeTextboxModel::open(bool decryptMode) {
+LargeTextboxModel::LargeTextboxModel(DialogHost &dialogs, ClipboardAccess &clipboard)
+    : m_dialogs(dialogs), m_clipboard(clipboard) {
+    languageChanged();
+}
+
+void LargeTextboxModel::opened(bool decryptMode) {
     m_decryptMode = decryptMode;
     m_view.readOnly = decryptMode;
     m_anySelected = false;
@@ -26,16 +32,20 @@ void LargeTextboxModel::selectionChanged(bool anySelected) {
     SetCopyButtonCaption();
 }
 
-LargeTextboxModel::Copy LargeTextboxModel::cmdCopyToClipboard_Click(std::u16string_view wholeText,
-                                                                    std::u16string_view selectedText) {
-    Copy copy{std::u16string(m_anySelected && !selectedText.empty() ? selectedText : wholeText), m_decryptMode};
+void LargeTextboxModel::cmdCopyToClipboardClicked(std::u16string_view wholeText, std::u16string_view selectedText) {
+    const std::u16string_view copied = m_anySelected && !selectedText.empty() ? selectedText : wholeText;
+    ClipboardFailure failure;
+    const bool written =
+        m_decryptMode ? m_clipboard.writeSecretText(copied, failure) : m_clipboard.writeText(copied, failure);
     m_anySelected = false;
     SetCopyButtonCaption();
     ++m_view.deselectSerial;
-    return copy;
+    if (!written)
+        m_dialogs.show({ClipboardErrorText(failure.outOfMemory, failure.description),
+                        GetProgramText(entries::kErrorTitle), DialogIcon::Exclamation, DialogButtons::Ok});
 }
 
-void LargeTextboxModel::SetLanguageDependentText() {
+void LargeTextboxModel::languageChanged() {
     m_view.closeCaption = GetProgramText(entries::kClose);
     m_view.textBoxName = GetPlainProgramText(entries::kTextBoxName);
     SetCopyButtonCaption();

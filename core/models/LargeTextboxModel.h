@@ -4,6 +4,9 @@
 // hands the text back (MainWindowModel::enlargedTextClosed).
 #pragma once
 
+#include "core/models/ClipboardAccess.h"
+#include "core/models/DialogHost.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,28 +31,28 @@ struct LargeTextboxView {
 
 class LargeTextboxModel {
 public:
-    LargeTextboxModel() { SetLanguageDependentText(); }
+    // The model keeps references to dialogs and clipboard.
+    LargeTextboxModel(DialogHost &dialogs, ClipboardAccess &clipboard);
 
     const LargeTextboxView &view() const { return m_view; }
 
     // Opened over the main window's text; nothing is selected.
-    void open(bool decryptMode);
+    void opened(bool decryptMode);
     void selectionChanged(bool anySelected);
 
-    // What Copy puts on the clipboard: the selection when there is one, else
-    // the whole text. A decrypted text is marked secret, so that clipboard
-    // histories leave it out. Afterwards nothing is selected.
-    struct Copy {
-        std::u16string text;
-        bool secret = false;
-    };
-    Copy cmdCopyToClipboard_Click(std::u16string_view wholeText, std::u16string_view selectedText);
+    // Copy puts the selection on the clipboard when there is one, else the
+    // whole text; a decrypted text is marked secret, so that clipboard
+    // histories leave it out. A failed write is said. Afterwards nothing is
+    // selected.
+    void cmdCopyToClipboardClicked(std::u16string_view wholeText, std::u16string_view selectedText);
 
-    void SetLanguageDependentText();
+    void languageChanged();
 
 private:
     void SetCopyButtonCaption();
 
+    DialogHost &m_dialogs;
+    ClipboardAccess &m_clipboard;
     LargeTextboxView m_view;
     bool m_decryptMode = false;
     bool m_anySelected = false;

@@ -1,6 +1,7 @@
 #include "core/models/MainWindowModel.h"
 
 #include "core/models/FileLoadBox.h"
+#include "core/keys/KeyRules.h"
 #include "core/files/TextFile.h"
 #include "core/platform/ProgramTextSetup.h"
 #include "core/text/Caption.h"
@@ -35,7 +36,24 @@ DialogIcon ToDialogIcon(NoticeIcon icon) {
 MainWindowModel::MainWindowModel(MessageRoutines &routines, ClipboardAccess &clipboard, DialogHost &dialogs,
                                  NumberFormat format)
     : m_routines(routines), m_dialogs(dialogs), m_clipboard(clipboard), m_clipboardWatch(clipboard),
-      m_format(std::move(format)) {}
+      m_format(std::move(format)), m_attachFiles(dialogs, {}, m_format), m_receivedFiles(dialogs, m_format),
+      m_largeTextbox(dialogs, clipboard) {}
+
+const std::vector<MainControl> &MainWindowModel::tabOrder() {
+    using enum MainControl;
+    static const std::vector<MainControl> order{
+        EncryptOption, DecryptOption, LanguageList, TextBox,   ClearButton,  CopyButton,    LoadButton,
+        SaveButton,    EnlargeButton, QuickKey,     KeyField,  HideShowKey,  ClearKey,      EncryptButton,
+        DecryptButton, HelpButton,    QuitButton,   AttachButton, RemoveButton, AttachedFiles, SaveReceivedFile1,
+        SaveReceivedFile2, SaveReceivedFile3};
+    return order;
+}
+
+void MainWindowModel::setFileFolder(std::u16string folder) {
+    m_attachFiles.setFileFolder(folder);
+    m_receivedFiles.setFileFolder(folder);
+    m_fileFolder = std::move(folder);
+}
 
 MainWindowModel::~MainWindowModel() { releaseEngine(); }
 
@@ -43,6 +61,7 @@ NumberFormat MainWindowModel::numbers() const { return ProgramNumberFormat(m_for
 
 bool MainWindowModel::startup(const LanguageSettingPlace &settings) {
     m_startupCompleted = false;
+    m_quickKey.setStartupCompleted(false);
     m_settings = settings;
     setMode(true);
     // The saved language is chosen before the engine is asked for anything,
@@ -59,6 +78,8 @@ bool MainWindowModel::startup(const LanguageSettingPlace &settings) {
     SetLanguageDependentText();
     m_lastAppliedLanguage = CurrentLanguage();
     saveLanguage();
+    if (m_quickKey.clear())
+        m_quickKey.clearAnswered(DialogAnswer::Yes);
     return true;
 }
 
@@ -67,7 +88,12 @@ void MainWindowModel::windowShown() {
     m_view.encryptEnabled = m_view.encrypt;
     SetTheFocus();
     m_startupCompleted = true;
+    m_quickKey.setStartupCompleted(true);
 }
+
+void MainWindowModel::windowDrawn() { UpdateClipboardStatus(); }
+
+void MainWindowModel::quickKeyChanged() { SetTheFocus(); }
 
 void MainWindowModel::quit() { releaseEngine(); }
 
@@ -97,6 +123,8 @@ void MainWindowModel::setMode(bool encrypt) {
     }
     m_view.encryptEnabled = encrypt;
     m_view.decryptEnabled = !encrypt;
+    m_attachFiles.setEncryptMode(encrypt);
+    m_receivedFiles.setDecryptMode(!encrypt);
     UpdateClipboardStatus();
     SetTheFocus();
 }
@@ -114,7 +142,11 @@ TextLimitCut MainWindowModel::textChanged(std::u16string_view text, std::ptrdiff
 
 // A text that arrives whole (loaded, copied, handed back) keeps its
 // beginning; only typing removes the character in front of the caret.
-void MainWindowModel::replaceText(std::u16string text) {
+void MainWindowModel::replaceText(std::u16string text, bool undoable) {
+    if (undoable) {
+        m_undoText = m_text;
+        m_undoHeld = true;
+    }
     const TextLimitCut cut = CutToLimit(text, static_cast<std::ptrdiff_t>(text.size()), kMaxMessageSize);
     if (cut.needed) {
         showBox(TextBoxLimitText(kMaxMessageSize, GetProgramText, numbers()), TextBoxLimitTitle(GetProgramText),
@@ -122,7 +154,23 @@ void MainWindowModel::replaceText(std::u16string text) {
         text.erase(static_cast<std::size_t>(cut.position), static_cast<std::size_t>(cut.count));
     }
     m_text = std::move(text);
+    if (undoable)
+        m_replacedBy = m_text;
     ++m_view.textSerial;
+}
+
+// The text box holds what the replacement put there (typing since has been
+// undone, or there was none): its own undo knows nothing older, so the model
+// gives back what was replaced, and the replacement again on a second press.
+bool MainWindowModel::undoPressed() {
+    if (!m_undoHeld || m_text != m_replacedBy || m_view.textReadOnly)
+        return false;
+    std::u16string restored = std::exchange(m_undoText, m_text);
+    replaceText(std::move(restored));
+    m_replacedBy = m_text;
+    moveCaret(TextCaret::End);
+    UpdateTextboxStatus();
+    return true;
 }
 
 void MainWindowModel::moveCaret(TextCaret caret) {
@@ -135,7 +183,7 @@ void MainWindowModel::focus(MainFocus target) {
     ++m_view.focusSerial;
 }
 
-void MainWindowModel::clockTick() {
+void MainWindowModel::clockTicked() {
     UpdateTextboxStatus();
     UpdateClipboardStatus();
     const bool hasText = !m_text.empty();
@@ -166,17 +214,25 @@ void MainWindowModel::UpdateClipboardStatus() {
                 GetProgramText(entries::kErrorTitle), DialogIcon::Exclamation);
 }
 
-void MainWindowModel::clipboardStatusClicked() {
+void MainWindowModel::lblClipboardClicked() {
     m_clipboardWatch.markChanged();
     UpdateClipboardStatus();
 }
 
-void MainWindowModel::cmdClearTextbox_Click() {
-    replaceText({});
+// The Clear button is disabled with the text it cleared: the focus goes where
+// typing continues, or where it would go after any other action.
+void MainWindowModel::cmdClearTextboxClicked() {
+    replaceText({}, true);
     UpdateTextboxStatus();
+    if (m_view.encrypt && m_shown) {
+        focus(MainFocus::TextBox);
+        UpdateClipboardStatus();
+    } else {
+        SetTheFocus();
+    }
 }
 
-void MainWindowModel::cmdCopyFromClipboard_Click() {
+void MainWindowModel::cmdCopyFromClipboardClicked() {
     const std::u16string title = GetPlainProgramText(entries::kCopyFromClipboard);
     std::u16string text;
     ClipboardFailure failure;
@@ -194,9 +250,10 @@ void MainWindowModel::cmdCopyFromClipboard_Click() {
         showBox(ClipboardTooLongText(length, kMaxMessageSize, numbers()), title, DialogIcon::Information);
         return;
     }
-    replaceText(std::move(text));
+    replaceText(std::move(text), true);
     m_copiedLength = length;
     UpdateTextboxStatus();
+    SetTheFocus();
 }
 
 void MainWindowModel::textShown(std::u16string_view shown) {
@@ -207,7 +264,7 @@ void MainWindowModel::textShown(std::u16string_view shown) {
                 DialogIcon::Exclamation);
 }
 
-void MainWindowModel::cmdLoadTextbox_Click() {
+void MainWindowModel::cmdLoadTextboxClicked() {
     const std::u16string path =
         m_dialogs.chooseFile({FileDialogKind::Open, GetProgramText(entries::kOpenFileTitle), m_fileFolder, {}});
     if (path.empty()) {
@@ -225,7 +282,7 @@ void MainWindowModel::fileDropped(std::u16string_view path) {
 void MainWindowModel::loadFile(std::u16string_view path) {
     TextFileLoad load = LoadTextFile(FilePath(path), kMaxMessageSize);
     if (load.result == TextFileLoadResult::Loaded) {
-        replaceText(std::move(load.text));
+        replaceText(std::move(load.text), true);
         SetTheFocus();
         return;
     }
@@ -236,14 +293,14 @@ void MainWindowModel::loadFile(std::u16string_view path) {
     }
     // What was read before a read error is not the file's text.
     if (load.result == TextFileLoadResult::ReadError)
-        replaceText({});
+        replaceText({}, true);
     FileLoadBox box = FileLoadRefusal(load, path);
     showBox(std::move(box.text), std::move(box.title), DialogIcon::Exclamation);
     if (load.result == TextFileLoadResult::ReadError)
         SetTheFocus();
 }
 
-void MainWindowModel::cmdSaveTextbox_Click() {
+void MainWindowModel::cmdSaveTextboxClicked() {
     if (m_text.empty()) {
         showBox(GetProgramText(entries::kTextboxEmpty), {}, DialogIcon::Exclamation);
         return;
@@ -260,20 +317,27 @@ void MainWindowModel::cmdSaveTextbox_Click() {
 }
 
 // The button may still be enabled for a text emptied since the last tick.
-bool MainWindowModel::cmdEnlargeTextbox_Click() {
-    if (!m_text.empty())
+bool MainWindowModel::cmdEnlargeTextboxClicked() {
+    if (!m_text.empty()) {
+        m_largeTextbox.opened(!m_view.encrypt);
         return true;
+    }
     showBox(GetProgramText(entries::kTextboxEmpty), {}, DialogIcon::Exclamation);
     return false;
 }
 
-void MainWindowModel::enlargedTextClosed(std::u16string_view text) {
+// Back from the enlarged box, the person goes on with the text where it
+// begins, as the box showed it.
+void MainWindowModel::largeTextboxClosed(std::u16string_view text) {
     if (text != m_text)
         replaceText(std::u16string(text));
     moveCaret(TextCaret::Start);
+    focus(MainFocus::TextBox);
 }
 
-void MainWindowModel::cmdEncryptMessage_Click(std::u16string_view key, std::span<const AttachedFile> files) {
+void MainWindowModel::cmdEncryptMessageClicked() {
+    const std::u16string_view key = m_quickKey.strQuickKey();
+    const std::vector<AttachedFile> &files = m_attachFiles.files();
     const auto confirm = [this](std::size_t count, std::u16string_view characters) {
         const MessageBoxRequest question{
             ConfirmUnmappableText(static_cast<std::int64_t>(count), characters, numbers()),
@@ -283,11 +347,15 @@ void MainWindowModel::cmdEncryptMessage_Click(std::u16string_view key, std::span
     EncryptOutcome outcome = m_routines.EncryptMessage(m_text, key, confirm, files);
     if (outcome.text != m_text)
         replaceText(std::move(outcome.text));
-    if (outcome.reason == OutcomeReason::Cancelled)
+    if (outcome.reason == OutcomeReason::Cancelled) {
+        SetTheFocus();
         return;
+    }
     showNotice(outcome.notice);
-    if (outcome.reason != OutcomeReason::Succeeded)
+    if (outcome.reason != OutcomeReason::Succeeded) {
+        SetTheFocus();
         return;
+    }
     // The characters cob wrote, CR LF line ends included, are ASCII.
     const std::u16string message(outcome.messageText.begin(), outcome.messageText.end());
     const auto size = static_cast<std::int64_t>(message.size());
@@ -299,32 +367,39 @@ void MainWindowModel::cmdEncryptMessage_Click(std::u16string_view key, std::span
         showNotice(MessageSizeNotice(size));
     else
         showNotice(ClipboardWriteFailedNotice(size, ClipboardErrorText(failure.outOfMemory, failure.description)));
+    SetTheFocus();
 }
 
-bool MainWindowModel::decryptStarts() {
+bool MainWindowModel::cmdDecryptMessageClicked() {
     ClipboardFailure failure;
     if (!m_clipboardWatch.read(m_clipboardText, failure)) {
         showBox(ClipboardErrorText(failure.outOfMemory, failure.description), GetProgramText(entries::kErrorTitle),
                 DialogIcon::Exclamation);
+        SetTheFocus();
         return false;
     }
     UpdateClipboardStatus();
+    // The files of the last message are not this one's, whatever it holds.
+    m_receivedFiles.decryptionStarted();
+    m_decryptionKey = m_quickKey.strQuickKey();
     m_decrypting = true;
     return true;
 }
 
-DecryptOutcome MainWindowModel::runDecryption(std::u16string_view key) {
-    return m_routines.DecryptMessage(m_clipboardText, key);
-}
+DecryptOutcome MainWindowModel::runDecryption() { return m_routines.DecryptMessage(m_clipboardText, m_decryptionKey); }
 
-void MainWindowModel::decryptFinished(const DecryptOutcome &outcome) {
+void MainWindowModel::decryptionFinished(const DecryptOutcome &outcome) {
     m_decrypting = false;
-    // A mail archive may be large; it is not kept beyond its decryption.
+    // A mail archive may be large; it is not kept beyond its decryption, nor
+    // the key's copy.
     std::u16string().swap(m_clipboardText);
+    EraseKeyCopy(m_decryptionKey);
     if (outcome.textRead)
         replaceText(outcome.text);
+    m_receivedFiles.receive(outcome.files);
     showNotice(outcome.notice, outcome.recoveryNotice);
     UpdateTextboxStatus();
+    SetTheFocus();
 }
 
 // addition, when there is one, follows the notice's text in the same box.
@@ -349,13 +424,10 @@ void MainWindowModel::TooLargeErrMsg(std::u16string_view strMsg) {
     showBox(std::move(text), GetProgramText(entries::kTooLargeTitle), DialogIcon::Exclamation);
 }
 
-void MainWindowModel::ShowNoKeyMessage() { showNotice(NoKeyNotice(m_view.encrypt)); }
-
 void MainWindowModel::SetTheFocus() {
     if (!m_shown)
         return;
-    const QuickKeyState key = m_quickKeyState ? m_quickKeyState() : QuickKeyState{};
-    if (!key.hasKey && key.keyButtonEnabled)
+    if (m_quickKey.strQuickKey().empty())
         focus(MainFocus::QuickKey);
     else if (!m_view.encrypt && m_view.decryptEnabled)
         focus(MainFocus::DecryptButton);
@@ -389,6 +461,10 @@ void MainWindowModel::SetLanguageDependentText() {
     c.lblPublisher = GetProgramText(entries::kPublisherName);
     m_view.language = language;
     ++m_view.languageSerial;
+    m_quickKey.languageChanged();
+    m_attachFiles.languageChanged();
+    m_receivedFiles.languageChanged();
+    m_largeTextbox.languageChanged();
 }
 
 void MainWindowModel::saveLanguage() { SaveLanguageSetting(m_settings.keyPath, m_settings.folder); }
@@ -403,7 +479,7 @@ void MainWindowModel::languageChosen(int language) {
     SetTheFocus();
 }
 
-void MainWindowModel::lblLanguage_DblClick() { languageChosen(ToggleLanguage()); }
+void MainWindowModel::lblLanguageDoubleClicked() { languageChosen(ToggleLanguage()); }
 
 // The captions were applied already when this window made the change.
 void MainWindowModel::languageChangedElsewhere() {

@@ -1,24 +1,32 @@
 // The main window's states, decisions and texts, without a toolkit: the two
 // modes with what each shows and enables, the text box's limit, the two
 // status lines, Copy from clipboard, Clear, Load, Save, Enlarge, Encrypt and
-// Decrypt with the notices they end in, the language, and where the focus
-// goes after each. A front-end reports what the person did and what its
-// toolkit saw (text changed, clipboard changed, clock tick), shows view(),
-// and answers the requests that reach its DialogHost.
+// Decrypt with the notices they end in, the language, undo of a replaced
+// text, the Tab order and where the focus goes after each action. It owns
+// the models of the window's parts (the files to attach, the files received,
+// the quick key, the enlarged text box) and tells them of the mode, the
+// language and a decryption, so that the start-up, the decrypt and close
+// sequences and the captions are decided here once. A front-end reports what
+// the person did and what its toolkit saw (text changed, clipboard changed,
+// clock tick), shows view() and its parts' views, and answers the requests
+// that reach its DialogHost.
 #pragma once
 
+#include "core/models/AttachFilesPanelModel.h"
 #include "core/models/ClipboardWatch.h"
 #include "core/models/DialogHost.h"
+#include "core/models/LargeTextboxModel.h"
 #include "core/models/MainWindowView.h"
+#include "core/models/QuickKeyPanelModel.h"
+#include "core/models/ReceivedFilesPanelModel.h"
 #include "core/message/AttachedFile.h"
 #include "core/message/MessageRoutines.h"
 #include "core/message/StatusText.h"
 #include "core/text/SizeText.h"
 
-#include <functional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaline {
 
@@ -27,12 +35,6 @@ namespace tessaline {
 struct LanguageSettingPlace {
     std::u16string keyPath;
     std::u16string folder;
-};
-
-// The quick key as the focus rule needs it.
-struct QuickKeyState {
-    bool hasKey = false;
-    bool keyButtonEnabled = true;
 };
 
 class MainWindowModel {
@@ -50,26 +52,37 @@ public:
     const std::u16string &text() const { return m_text; }
     bool startupCompleted() const { return m_startupCompleted; }
 
-    // Asked whenever the focus is decided.
-    void setQuickKeyState(std::function<QuickKeyState()> state) { m_quickKeyState = std::move(state); }
-    // Where the file dialogs start.
-    void setFileFolder(std::u16string folder) { m_fileFolder = std::move(folder); }
+    // The window's parts, which their panels show and report to.
+    AttachFilesPanelModel &attachFiles() { return m_attachFiles; }
+    ReceivedFilesPanelModel &receivedFiles() { return m_receivedFiles; }
+    QuickKeyPanelModel &quickKey() { return m_quickKey; }
+    LargeTextboxModel &largeTextbox() { return m_largeTextbox; }
 
-    // Start-up before the window is shown: obtains the engine's storage and
-    // applies the saved language, which is saved again. False when the
-    // engine cannot be used; its message has been shown and the program
-    // ends.
+    // The controls in the order Tab visits them (Shift+Tab: backwards); a
+    // control that is hidden or disabled is passed over.
+    static const std::vector<MainControl> &tabOrder();
+
+    // Where the file dialogs start, the window's and its parts'.
+    void setFileFolder(std::u16string folder);
+
+    // Start-up before the window is shown: obtains the engine's storage,
+    // applies the saved language, which is saved again, and clears the quick
+    // key. False when the engine cannot be used; its message has been shown
+    // and the program ends.
     bool startup(const LanguageSettingPlace &settings);
     // The window is on the screen: the focus is set and start-up is over.
     void windowShown();
+    // The window has been drawn once: the clipboard's status, whose reading
+    // may take a while, follows now.
+    void windowDrawn();
     // Gives the engine's storage back, once (Quit, closing the window).
     void quit();
     // The window may close: no decryption is running.
     bool mayClose() const { return !m_decrypting; }
 
     // The mode options (also chosen by program).
-    void optEncrypt_Click() { setMode(true); }
-    void optDecrypt_Click() { setMode(false); }
+    void optEncryptClicked() { setMode(true); }
+    void optDecryptClicked() { setMode(false); }
 
     // Every change of the text box, with the caret's position in UTF-16
     // units. When the text has grown over the limit, the limit's message has
@@ -81,56 +94,64 @@ public:
     // from the clipboard than it was given is said.
     void textShown(std::u16string_view shown);
 
-    void clockTick();
+    void clockTicked();
     // The platform announced a change of the clipboard.
     void clipboardChanged() { m_clipboardWatch.markChanged(); }
     // A click on the clipboard's status line reads the clipboard again.
-    void clipboardStatusClicked();
+    void lblClipboardClicked();
 
-    void cmdClearTextbox_Click();
-    void cmdCopyFromClipboard_Click();
-    void cmdLoadTextbox_Click();
-    void cmdSaveTextbox_Click();
+    // Clear, Copy from clipboard, Load and a dropped file replace the text;
+    // Ctrl+Z (undoPressed) brings the replaced text back.
+    void cmdClearTextboxClicked();
+    void cmdCopyFromClipboardClicked();
+    void cmdLoadTextboxClicked();
+    void cmdSaveTextboxClicked();
     // A file dropped on the text box: loaded as Load loads a chosen file,
     // while Load is enabled.
     void fileDropped(std::u16string_view path);
+    // Ctrl+Z in the text box: true when the model has put back the text that
+    // Clear, Copy, Load or a drop replaced (pressed again, it undoes that);
+    // false leaves the text box to undo its own typing.
+    bool undoPressed();
     // True when the enlarged text box is to open over the text; it hands its
-    // text back through enlargedTextClosed.
-    bool cmdEnlargeTextbox_Click();
-    void enlargedTextClosed(std::u16string_view text);
+    // text back through largeTextboxClosed.
+    bool cmdEnlargeTextboxClicked();
+    void largeTextboxClosed(std::u16string_view text);
 
-    // The Encrypt button with the current key and the files to send.
-    void cmdEncryptMessage_Click(std::u16string_view key, std::span<const AttachedFile> files = {});
+    // The Encrypt button, with the quick key and the files to attach.
+    void cmdEncryptMessageClicked();
 
     // The Decrypt button in three steps, so that the long middle one may run
-    // off the window's thread: decryptStarts reads the clipboard (false when
-    // that failed, with its message shown); runDecryption deciphers what was
-    // read, touching nothing but the routines and that text; then
-    // decryptFinished shows the outcome. Until then mayClose() is false.
-    bool decryptStarts();
-    DecryptOutcome runDecryption(std::u16string_view key);
-    void decryptFinished(const DecryptOutcome &outcome);
+    // off the window's thread: cmdDecryptMessageClicked reads the clipboard
+    // and empties the received files' rows (false when the read failed,
+    // with its message shown); runDecryption deciphers what was read with
+    // the quick key as it was then, touching nothing but the routines and
+    // that text; then decryptionFinished shows the outcome and the files.
+    // Until then mayClose() is false.
+    bool cmdDecryptMessageClicked();
+    DecryptOutcome runDecryption();
+    void decryptionFinished(const DecryptOutcome &outcome);
 
     // The language list's choice, the double click on its label, and a
     // change of the current language made elsewhere.
     void languageChosen(int language);
-    void lblLanguage_DblClick();
+    void lblLanguageDoubleClicked();
     void languageChangedElsewhere();
 
-    // The routines of the window that others call.
+    // The quick key panel set or cleared the key: the focus follows.
+    void quickKeyChanged();
+
+private:
     void SetTheFocus();
     void UpdateTextboxStatus();
     void UpdateClipboardStatus();
     void TooLargeErrMsg(std::u16string_view strMsg);
-    void ShowNoKeyMessage();
-
-private:
     void setMode(bool encrypt);
     void SetLanguageDependentText();
     void saveLanguage();
     // Puts text into the text box, cut back with the limit's message when it
-    // is too long.
-    void replaceText(std::u16string text);
+    // is too long. undoable: the text it replaces is kept for undoPressed.
+    void replaceText(std::u16string text, bool undoable = false);
     void moveCaret(TextCaret caret);
     void focus(MainFocus target);
     void loadFile(std::u16string_view path);
@@ -145,16 +166,25 @@ private:
     ClipboardAccess &m_clipboard;
     ClipboardWatch m_clipboardWatch;
     NumberFormat m_format;
-    std::function<QuickKeyState()> m_quickKeyState;
     std::u16string m_fileFolder;
+    AttachFilesPanelModel m_attachFiles;
+    ReceivedFilesPanelModel m_receivedFiles;
+    QuickKeyPanelModel m_quickKey;
+    LargeTextboxModel m_largeTextbox;
     LanguageSettingPlace m_settings;
 
     MainWindowView m_view;
     std::u16string m_text;
     // The text of the mode not shown: [0] encrypt, [1] decrypt.
     std::u16string m_modeText[2];
-    // What the running decryption reads.
+    // What the running decryption reads, and with which key.
     std::u16string m_clipboardText;
+    std::u16string m_decryptionKey;
+    // The text that the last whole replacement took away, and the text it
+    // put there: undo applies while the text box still holds the latter.
+    std::u16string m_undoText;
+    std::u16string m_replacedBy;
+    bool m_undoHeld = false;
     int m_lastAppliedLanguage = kLanguageNotChosen;
     bool m_startupCompleted = false;
     bool m_shown = false;

@@ -10,8 +10,34 @@
 
 namespace tessaline {
 
+// The main window's controls that take the focus, its parts' included.
+enum class MainControl {
+    EncryptOption,
+    DecryptOption,
+    LanguageList,
+    TextBox,
+    ClearButton,
+    CopyButton,
+    LoadButton,
+    SaveButton,
+    EnlargeButton,
+    QuickKey,  // the Key button
+    KeyField,
+    HideShowKey,
+    ClearKey,
+    EncryptButton,
+    DecryptButton,
+    HelpButton,
+    QuitButton,
+    AttachButton,
+    RemoveButton,
+    AttachedFiles,
+    SaveReceivedFile1,
+    SaveReceivedFile2,
+    SaveReceivedFile3,
+};
 // Where the focus goes next.
-enum class MainFocus { TextBox, QuickKey, DecryptButton, EncryptButton };
+using MainFocus = MainControl;
 
 // Where the text box's caret goes next.
 enum class TextCaret { Start, End };

@@ -20,10 +20,22 @@ namespace {
 
 ReceivedFilesPanelModel::ReceivedFilesPanelModel(DialogHost &dialogs, NumberFormat format)
     : m_dialogs(dialogs), m_format(std::move(format)) {
-    SetLanguageDependentText();
+    languageChanged();
+}
+
+void ReceivedFilesPanelModel::decryptionStarted() {
+    emptyRows();
+    refresh();
+}
+
+void ReceivedFilesPanelModel::emptyRows() {
+    m_files = {};
+    for (ReceivedFileRow &row : m_view.rows)
+        row = {};
 }
 
 void ReceivedFilesPanelModel::receive(std::span<const AttachedFile> files) {
+    emptyRows();
     const std::size_t count = std::min<std::size_t>(files.size(), kReceivedFileRows);
     for (std::size_t k = 0; k < count; ++k) {
         if (!files[k].contentsRead)
@@ -35,8 +47,6 @@ void ReceivedFilesPanelModel::receive(std::span<const AttachedFile> files) {
         // escapes, so that they neither break nor reorder the row.
         row.name = EscapeControls(files[k].name);
         row.sizeText = FormatKilobytes(files[k].size, ProgramNumberFormat(m_format));
-        row.saved = false;
-        row.savedText.clear();
     }
     refresh();
 }
@@ -62,7 +72,7 @@ void ReceivedFilesPanelModel::changed() const {
         m_changed();
 }
 
-void ReceivedFilesPanelModel::SetLanguageDependentText() {
+void ReceivedFilesPanelModel::languageChanged() {
     m_view.saveCaption = GetPlainProgramText(entries::kSaveFileCaption);
     m_view.fileName = GetPlainProgramText(entries::kReceivedFileName);
     for (ReceivedFileRow &row : m_view.rows)
@@ -70,7 +80,7 @@ void ReceivedFilesPanelModel::SetLanguageDependentText() {
     changed();
 }
 
-void ReceivedFilesPanelModel::cmdAppendSaveFile_Click(int k) {
+void ReceivedFilesPanelModel::cmdAppendSaveFileClicked(int k) {
     if (k < 0 || k >= kReceivedFileRows)
         return;
     ReceivedFileRow &row = m_view.rows[static_cast<std::size_t>(k)];

@@ -1,8 +1,8 @@
 // The files that arrived with the last decrypted message: a row each with the
 // file's name, its size and a Save button, and after a save the word that it
-// was saved. A row for which a later message carries no file keeps what it
-// held; the rows are shown in decrypt mode only, and only while one holds a
-// file.
+// was saved. A new decryption empties every row first, so that no file of an
+// earlier message is taken for one of the new; the rows are shown in decrypt
+// mode only, and only while one holds a file.
 #pragma once
 
 #include "core/models/DialogHost.h"
@@ -47,20 +47,23 @@ public:
     // Where the save dialog starts.
     void setFileFolder(std::u16string folder) { m_folder = std::move(folder); }
 
-    // Row k takes files[k]; a file whose contents the record broke off before
-    // is not offered, since saving it would save nothing or, worse, an
+    // A decryption starts: the rows of the last message are emptied.
+    void decryptionStarted();
+    // Row k takes files[k], and a row without a file is empty; a file whose
+    // contents the record broke off before is not offered, since saving it would save nothing or, worse, an
     // earlier file's contents under the new name.
     void receive(std::span<const AttachedFile> files);
     void setDecryptMode(bool decrypt);
+    void languageChanged();
     // Asks where to save row k's file, offering a name that is safe on this
     // system, and writes it there; a failure is said.
-    void cmdAppendSaveFile_Click(int k);
-    void SetLanguageDependentText();
+    void cmdAppendSaveFileClicked(int k);
 
     // Row k's file as received.
     const AttachedFile &file(int k) const { return m_files[static_cast<std::size_t>(k)]; }
 
 private:
+    void emptyRows();
     void refresh();
     void changed() const;
 

@@ -32,8 +32,8 @@ void forgetKey(QString &key) {
 
 }  // namespace
 
-QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, KeyDialog &keyDialog, QWidget *parent)
-    : QFrame(parent), m_dialogs(dialogs), m_keyDialog(keyDialog) {
+QuickKeyPanel::QuickKeyPanel(QuickKeyPanelModel &model, Dialogs &dialogs, KeyDialog &keyDialog, QWidget *parent)
+    : QFrame(parent), m_model(model), m_dialogs(dialogs), m_keyDialog(keyDialog) {
     setObjectName(QStringLiteral("Frame5"));
 
     m_cmdQuickKey = new QPushButton(this);
@@ -87,12 +87,6 @@ QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, KeyDialog &keyDialog, QWidget *pa
 QuickKeyPanel::~QuickKeyPanel() {
     m_txbQuickKey->clear();
     forgetKey(m_strQuickKey);
-}
-
-void QuickKeyPanel::ClearAtStartup() {
-    // Start-up clears without asking even when it has been marked complete.
-    if (m_model.clear()) m_model.clearAnswered(DialogAnswer::Yes);
-    showModel();
 }
 
 void QuickKeyPanel::SetLanguageDependentText() {

@@ -22,17 +22,15 @@ class QuickKeyPanel : public QFrame {
     Q_OBJECT
 
 public:
-    QuickKeyPanel(Dialogs &dialogs, KeyDialog &keyDialog, QWidget *parent);
+    // The model is the main window model's part.
+    QuickKeyPanel(QuickKeyPanelModel &model, Dialogs &dialogs, KeyDialog &keyDialog, QWidget *parent);
     ~QuickKeyPanel() override;
 
     // The current key, trimmed and with single spaces; empty while none is set.
     QString strQuickKey() const { return m_strQuickKey; }
 
-    // Until start-up has completed, clearing the key does not ask first.
-    void setStartupCompleted(bool completed) { m_model.setStartupCompleted(completed); }
-
-    // Puts the controls into the no-key state without asking.
-    void ClearAtStartup();
+    // Shows what the model holds now (after start-up has cleared the key).
+    void showView() { showModel(); }
 
     // Captions in the current language, Hide/Show still offering what it
     // offered before; also run on every language change.
@@ -54,9 +52,9 @@ private:
     void clearClicked();
     void showModel();
 
+    QuickKeyPanelModel &m_model;
     Dialogs &m_dialogs;
     KeyDialog &m_keyDialog;
-    QuickKeyPanelModel m_model;
     // The model's key as the toolkit's string, made once per key rather than
     // at every reading, and erased when the key goes.
     QString m_strQuickKey;

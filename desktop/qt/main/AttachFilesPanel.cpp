@@ -1,10 +1,9 @@
 #include "desktop/qt/main/AttachFilesPanel.h"
 
 #include "desktop/qt/support/CoreStrings.h"
-#include "desktop/qt/main/LocaleNumberFormat.h"
 
-#include <QDir>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -18,9 +17,7 @@ enum Column { kNameColumn, kSizeColumn, kColumnCount };
 
 }  // namespace
 
-AttachFilesPanel::AttachFilesPanel(Dialogs &dialogs, QWidget *parent)
-    : QFrame(parent), m_modelDialogs(dialogs, this),
-      m_model(m_modelDialogs, QDir::homePath().toStdU16String(), DefaultNumberFormat()) {
+AttachFilesPanel::AttachFilesPanel(AttachFilesPanelModel &model, QWidget *parent) : QFrame(parent), m_model(model) {
     setObjectName(QStringLiteral("fraAttachFiles"));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -50,15 +47,23 @@ AttachFilesPanel::AttachFilesPanel(Dialogs &dialogs, QWidget *parent)
     grid->addWidget(m_lstAttachedFiles, 1, 0, 1, 3);
     grid->setColumnStretch(2, 1);
 
-    connect(m_cmdAttachFile, &QPushButton::clicked, this, [this] { m_model.cmdAttachFile_Click(); });
-    connect(m_cmdRemoveFile, &QPushButton::clicked, this, &AttachFilesPanel::cmdRemoveFile_Click);
+    connect(m_cmdAttachFile, &QPushButton::clicked, this, [this] { m_model.cmdAttachFileClicked(); });
+    connect(m_cmdRemoveFile, &QPushButton::clicked, this, [this] { m_model.cmdRemoveFileClicked(); });
+    connect(m_lstAttachedFiles, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        m_model.rowChosen(current != nullptr ? m_lstAttachedFiles->indexOfTopLevelItem(current) : -1);
+    });
+    m_lstAttachedFiles->installEventFilter(this);
     m_model.setViewChanged([this] { showView(); });
     showView();
 }
 
-void AttachFilesPanel::cmdRemoveFile_Click() {
-    const QModelIndex current = m_lstAttachedFiles->currentIndex();
-    m_model.cmdRemoveFile_Click(current.isValid() ? current.row() : -1);
+bool AttachFilesPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_lstAttachedFiles && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        m_model.deleteKeyPressed();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void AttachFilesPanel::showView() {
@@ -67,12 +72,22 @@ void AttachFilesPanel::showView() {
     m_cmdAttachFile->setText(ToQString(view.attachCaption));
     m_cmdRemoveFile->setText(ToQString(view.removeCaption));
     m_lstAttachedFiles->setAccessibleName(ToQString(view.listName));
-    m_lstAttachedFiles->clear();
-    for (const AttachedFileRow &row : view.rows) {
-        auto *item = new QTreeWidgetItem(m_lstAttachedFiles);
-        item->setText(kNameColumn, ToQString(row.name));
-        item->setText(kSizeColumn, ToQString(row.sizeText));
-        item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    {
+        // What the list does while it is filled is not the person's choice.
+        const QSignalBlocker block(m_lstAttachedFiles);
+        if (view.rows != m_shownRows) {
+            m_shownRows = view.rows;
+            m_lstAttachedFiles->clear();
+            for (const AttachedFileRow &row : view.rows) {
+                auto *item = new QTreeWidgetItem(m_lstAttachedFiles);
+                item->setText(kNameColumn, ToQString(row.name));
+                item->setText(kSizeColumn, ToQString(row.sizeText));
+                item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+            }
+        }
+        QTreeWidgetItem *chosen = m_lstAttachedFiles->topLevelItem(static_cast<int>(view.selected));
+        if (m_lstAttachedFiles->currentItem() != chosen) m_lstAttachedFiles->setCurrentItem(chosen);
+        if (chosen == nullptr) m_lstAttachedFiles->clearSelection();
     }
     // As high as the most files a message carries, so that none needs scrolling.
     const int rowHeight = m_lstAttachedFiles->sizeHintForRow(0) > 0 ? m_lstAttachedFiles->sizeHintForRow(0)
@@ -81,10 +96,6 @@ void AttachFilesPanel::showView() {
     m_lstAttachedFiles->setVisible(view.listVisible);
     m_cmdRemoveFile->setEnabled(view.removeEnabled);
     m_lblAttachedTotal->setText(ToQString(view.totalText));
-    if (view.selectionSerial != m_selectionSerial) {
-        m_selectionSerial = view.selectionSerial;
-        m_lstAttachedFiles->setCurrentItem(m_lstAttachedFiles->topLevelItem(static_cast<int>(view.selected)));
-    }
     if (view.attachFocusSerial != m_attachFocusSerial) {
         m_attachFocusSerial = view.attachFocusSerial;
         m_cmdAttachFile->setFocus();

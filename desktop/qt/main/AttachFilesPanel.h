@@ -4,12 +4,12 @@
 // total beside the limit. The panel shows its model (core/models/AttachFilesPanelModel.h).
 #pragma once
 
-#include "desktop/qt/support/ModelDialogs.h"
 #include "core/models/AttachFilesPanelModel.h"
 
 #include <QFrame>
 
 #include <cstdint>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -17,27 +17,24 @@ class QTreeWidget;
 
 namespace tessaline {
 
-class Dialogs;
-
 class AttachFilesPanel : public QFrame {
     Q_OBJECT
 
 public:
-    explicit AttachFilesPanel(Dialogs &dialogs, QWidget *parent = nullptr);
+    // The model is the main window model's part; the panel shows every change
+    // of it and reports the clicks, the chosen row and Delete.
+    explicit AttachFilesPanel(AttachFilesPanelModel &model, QWidget *parent = nullptr);
 
-    // What the window tells the panel (the mode, the language) goes to the
-    // model, which also holds the files the next encryption carries; the
-    // panel shows every change of it.
-    AttachFilesPanelModel &model() { return m_model; }
-
-    void cmdRemoveFile_Click();
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showView();
 
-    ModelDialogs m_modelDialogs;
-    AttachFilesPanelModel m_model;
-    std::uint64_t m_selectionSerial = 0;
+    AttachFilesPanelModel &m_model;
+    // The rows as the list shows them, so that it is filled again only when
+    // they change and keeps the person's choice otherwise.
+    std::vector<AttachedFileRow> m_shownRows;
     std::uint64_t m_attachFocusSerial = 0;
     QPushButton *m_cmdAttachFile = nullptr;
     QPushButton *m_cmdRemoveFile = nullptr;

@@ -38,4 +38,12 @@ bool ClipboardMonitor::writeText(std::u16string_view text, ClipboardFailure &fai
     return false;
 }
 
+bool ClipboardMonitor::writeSecretText(std::u16string_view text, ClipboardFailure &failure) {
+    ClipboardPort::Failure portFailure;
+    if (m_port.writeSecretText(ToQString(text), portFailure))
+        return true;
+    failure = CoreFailure(portFailure);
+    return false;
+}
+
 }  // namespace tessaline

@@ -27,6 +27,8 @@ public:
     // Replaces the clipboard's content by text; true once the clipboard holds
     // exactly that text.
     virtual bool writeText(const QString &text, Failure &failure) = 0;
+    // As writeText, marked so that clipboard histories leave it out.
+    virtual bool writeSecretText(const QString &text, Failure &failure) { return writeText(text, failure); }
     // Called whenever the clipboard's content may have changed.
     virtual void setChangeHandler(std::function<void()> handler) = 0;
 };
@@ -41,6 +43,7 @@ public:
 
     bool readText(std::u16string &text, ClipboardFailure &failure) override;
     bool writeText(std::u16string_view text, ClipboardFailure &failure) override;
+    bool writeSecretText(std::u16string_view text, ClipboardFailure &failure) override;
 
 private:
     ClipboardPort &m_port;

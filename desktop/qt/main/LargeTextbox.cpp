@@ -6,11 +6,8 @@
 #include "desktop/qt/main/TextboxDrop.h"
 #include "desktop/qt/support/Twips.h"
 
-#include <QClipboard>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -26,14 +23,10 @@ constexpr int kCloseWidthTwips = 1590;
 constexpr int kButtonHeightTwips = 330;
 constexpr double kTextPointSize = 9;
 
-// Clipboard managers keep no history of data carrying this mark. A decrypted
-// message is plaintext the user meant to read, not to keep in such a history.
-const QString kPasswordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
-const QByteArray kSecret = QByteArrayLiteral("secret");
 
 }  // namespace
 
-LargeTextbox::LargeTextbox(QWidget *parent) : QDialog(parent) {
+LargeTextbox::LargeTextbox(LargeTextboxModel &model, QWidget *parent) : QDialog(parent), m_model(model) {
     setObjectName(QStringLiteral("LargeTextbox"));
     setWindowTitle(QStringLiteral("Textbox"));
     setModal(true);
@@ -92,7 +85,7 @@ LargeTextbox::LargeTextbox(QWidget *parent) : QDialog(parent) {
 }
 
 void LargeTextbox::SetLanguageDependentText() {
-    m_model.SetLanguageDependentText();
+    m_model.languageChanged();
     showView();
 }
 
@@ -114,20 +107,19 @@ void LargeTextbox::showView() {
     }
 }
 
-void LargeTextbox::Prepare(QWidget *mainWindow, const QString &text, bool decryptMode) {
+void LargeTextbox::Prepare(QWidget *mainWindow, const QString &text) {
     if (mainWindow) {
         move(mainWindow->x(), mainWindow->y() + TwipsToPixels(kLargeTextboxTopBelowMain));
         resize(mainWindow->width(), mainWindow->height() - TwipsToPixels(kLargeTextboxShorterThanMain));
     }
     txbText->setPlainText(text);
     txbText->moveCursor(QTextCursor::Start);
-    m_model.open(decryptMode);
     showView();
     txbText->setFocus();
 }
 
-QString LargeTextbox::Edit(QWidget *mainWindow, const QString &text, bool decryptMode) {
-    Prepare(mainWindow, text, decryptMode);
+QString LargeTextbox::Edit(QWidget *mainWindow, const QString &text) {
+    Prepare(mainWindow, text);
     exec();
     return Text();
 }
@@ -140,11 +132,7 @@ void LargeTextbox::CopyToClipboard() {
     // with U+2029 instead of line feeds.
     const QString selected = cursor.hasSelection() ? cursor.selection().toPlainText() : QString();
     const QString whole = txbText->toPlainText();
-    const LargeTextboxModel::Copy copy = m_model.cmdCopyToClipboard_Click(CoreView(whole), CoreView(selected));
-    auto *data = new QMimeData;
-    data->setText(ToQString(copy.text));
-    if (copy.secret) data->setData(kPasswordManagerHint, kSecret);
-    QGuiApplication::clipboard()->setMimeData(data);
+    m_model.cmdCopyToClipboardClicked(CoreView(whole), CoreView(selected));
     showView();
 }
 

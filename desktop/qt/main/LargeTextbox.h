@@ -17,14 +17,17 @@ namespace tessaline {
 
 class LargeTextbox final : public QDialog {
 public:
-    explicit LargeTextbox(QWidget *parent = nullptr);
+    // The model (its owner's, the main window model's) keeps the mode the
+    // box was opened in.
+    explicit LargeTextbox(LargeTextboxModel &model, QWidget *parent = nullptr);
 
-    // Places the window over mainWindow and fills it with text, read-only in
-    // decrypt mode; then shows it modally and returns its text once closed.
-    QString Edit(QWidget *mainWindow, const QString &text, bool decryptMode);
+    // Places the window over mainWindow and fills it with text, read-only
+    // when the model says so; then shows it modally and returns its text
+    // once closed.
+    QString Edit(QWidget *mainWindow, const QString &text);
 
     // The steps of Edit before the window is shown.
-    void Prepare(QWidget *mainWindow, const QString &text, bool decryptMode);
+    void Prepare(QWidget *mainWindow, const QString &text);
     QString Text() const;
 
     // The captions that follow the language.
@@ -34,7 +37,7 @@ private:
     void showView();
     void CopyToClipboard();
 
-    LargeTextboxModel m_model;
+    LargeTextboxModel &m_model;
     std::uint64_t m_deselectSerial = 0;
     QPlainTextEdit *txbText;
     QPushButton *cmdCopyToClipboard;

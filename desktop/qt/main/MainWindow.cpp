@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,17 +50,13 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines, ClipboardPor
       m_clipboardMonitor(clipboard, [this] { m_model.clipboardChanged(); }),
       m_model(routines, m_clipboardMonitor, m_modelDialogs, DefaultNumberFormat()) {
     setObjectName(QStringLiteral("MainWindow"));
-    buildControls();
-    m_model.setQuickKeyState([this] {
-        return QuickKeyState{!m_quickKey->strQuickKey().isEmpty(), m_quickKey->keyButton()->isEnabled()};
-    });
     m_model.setFileFolder(QDir::homePath().toStdU16String());
+    buildControls();
 }
 
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::Startup() {
-    m_quickKey->setStartupCompleted(false);
     // The language is kept under the identity's settings key.
     SetProgramIdentity(FormProgramIdentity());
     const LanguageSettingPlace settings{CurrentProgramIdentity().settingsKeyPath,
@@ -67,18 +64,67 @@ bool MainWindow::Startup() {
     if (!m_model.startup(settings))
         return false;
     setWindowTitle(ToQString(CurrentProgramIdentity().windowCaption()));
-    m_quickKey->ClearAtStartup();
+    m_quickKey->showView();
     showView();
 
     show();
     m_clock->start();
     m_model.windowShown();
-    m_quickKey->setStartupCompleted(true);
     showView();
     // A large clipboard held by another program takes a while to read: the
     // window is drawn first.
-    QTimer::singleShot(0, this, &MainWindow::UpdateClipboardStatus);
+    QTimer::singleShot(0, this, [this] {
+        m_model.windowDrawn();
+        showView();
+    });
     return true;
+}
+
+QWidget *MainWindow::control(MainControl which) const {
+    const char *name = nullptr;
+    switch (which) {
+    case MainControl::EncryptOption: name = "optEncrypt"; break;
+    case MainControl::DecryptOption: name = "optDecrypt"; break;
+    case MainControl::LanguageList: name = "cboLanguage"; break;
+    case MainControl::TextBox: name = "txbText"; break;
+    case MainControl::ClearButton: name = "cmdClearTextbox"; break;
+    case MainControl::CopyButton: name = "cmdCopyFromClipboard"; break;
+    case MainControl::LoadButton: name = "cmdLoadSaveTextbox0"; break;
+    case MainControl::SaveButton: name = "cmdLoadSaveTextbox1"; break;
+    case MainControl::EnlargeButton: name = "cmdEnlargeTextbox"; break;
+    case MainControl::QuickKey: name = "cmdQuickKey"; break;
+    case MainControl::KeyField: name = "txbQuickKey"; break;
+    case MainControl::HideShowKey: name = "cmdHideShowQuickKey"; break;
+    case MainControl::ClearKey: name = "cmdClearQuickKey"; break;
+    case MainControl::EncryptButton: name = "cmdEncryptMessage"; break;
+    case MainControl::DecryptButton: name = "cmdDecryptMessage"; break;
+    case MainControl::HelpButton: name = "cmdHelp"; break;
+    case MainControl::QuitButton: name = "cmdQuit"; break;
+    case MainControl::AttachButton: name = "cmdAttachFile"; break;
+    case MainControl::RemoveButton: name = "cmdRemoveFile"; break;
+    case MainControl::AttachedFiles: name = "lstAttachedFiles"; break;
+    case MainControl::SaveReceivedFile1: name = "cmdAppendSaveFile0"; break;
+    case MainControl::SaveReceivedFile2: name = "cmdAppendSaveFile1"; break;
+    case MainControl::SaveReceivedFile3: name = "cmdAppendSaveFile2"; break;
+    }
+    return name != nullptr ? findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+void MainWindow::setTabOrder() {
+    QWidget *previous = nullptr;
+    for (const MainControl which : MainWindowModel::tabOrder()) {
+        QWidget *next = control(which);
+        if (next == nullptr) continue;
+        if (previous != nullptr) QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void MainWindow::keepSize(const QSize &size) {
+    if (!isVisible()) return;
+    layout()->activate();
+    const QSize kept = size.expandedTo(minimumSize());
+    if (this->size() != kept) resize(kept);
 }
 
 QString MainWindow::strQuickKey() const { return m_quickKey->strQuickKey(); }
@@ -107,8 +153,6 @@ void MainWindow::showView() {
     m_cmdEnlargeTextbox->setEnabled(view.enlargeEnabled);
     m_cmdEncryptMessage->setEnabled(view.encryptEnabled);
     m_cmdDecryptMessage->setEnabled(view.decryptEnabled);
-    m_attachFiles->model().setEncryptMode(view.encrypt);
-    m_receivedFiles->model().setDecryptMode(!view.encrypt);
 
     if (view.textSerial != m_textSerial) {
         m_textSerial = view.textSerial;
@@ -127,26 +171,27 @@ void MainWindow::showView() {
 
     if (view.focusSerial != m_focusSerial) {
         m_focusSerial = view.focusSerial;
-        if (isVisible() && isEnabled()) {
-            switch (view.focus) {
-            case MainFocus::TextBox:
-                if (m_txbText->isEnabled()) m_txbText->setFocus();
-                break;
-            case MainFocus::QuickKey: m_quickKey->keyButton()->setFocus(); break;
-            case MainFocus::DecryptButton: m_cmdDecryptMessage->setFocus(); break;
-            case MainFocus::EncryptButton: m_cmdEncryptMessage->setFocus(); break;
-            }
-        }
+        QWidget *target = control(view.focus);
+        if (isVisible() && isEnabled() && target != nullptr && target->isEnabled()) target->setFocus();
     }
 }
 
 void MainWindow::optEncrypt_Click() {
-    m_model.optEncrypt_Click();
+    const QSize size = this->size();
+    m_model.optEncryptClicked();
     showView();
+    keepSize(size);
 }
 
 void MainWindow::optDecrypt_Click() {
-    m_model.optDecrypt_Click();
+    const QSize size = this->size();
+    m_model.optDecryptClicked();
+    showView();
+    keepSize(size);
+}
+
+void MainWindow::quickKeyChanged() {
+    m_model.quickKeyChanged();
     showView();
 }
 
@@ -166,38 +211,24 @@ void MainWindow::txbText_Change() {
 }
 
 void MainWindow::Clock_Tick() {
-    m_model.clockTick();
-    showView();
-}
-
-void MainWindow::UpdateClipboardStatus() {
-    m_model.UpdateClipboardStatus();
+    m_model.clockTicked();
     showView();
 }
 
 void MainWindow::cmdEncryptMessage_Click() {
-    const QString key = strQuickKey();
-    m_model.cmdEncryptMessage_Click(CoreView(key), m_attachFiles->model().files());
+    m_model.cmdEncryptMessageClicked();
     showView();
 }
 
 void MainWindow::cmdDecryptMessage_Click() {
-    if (!m_model.decryptStarts()) {
-        showView();
+    const bool started = m_model.cmdDecryptMessageClicked();
+    showView();
+    if (!started)
         return;
-    }
-    showView();
     // A mail archive takes a while: the window keeps drawing meanwhile.
-    const QString key = strQuickKey();
     DecryptOutcome outcome;
-    RunWhileBusy([&] { outcome = m_model.runDecryption(CoreView(key)); });
-    m_model.decryptFinished(outcome);
-    m_receivedFiles->model().receive(outcome.files);
-    showView();
-}
-
-void MainWindow::SetTheFocus() {
-    m_model.SetTheFocus();
+    RunWhileBusy([&] { outcome = m_model.runDecryption(); });
+    m_model.decryptionFinished(outcome);
     showView();
 }
 
@@ -236,24 +267,26 @@ void MainWindow::applyCaptions() {
     m_cmdQuit->setText(ToQString(captions.cmdQuit));
     m_lblCopyright->setText(ToQString(captions.lblCopyright));
     m_lblPublisher->setText(ToQString(captions.lblPublisher));
-    m_quickKey->SetLanguageDependentText();
+    m_quickKey->showView();
     m_keyDialog->SetLanguageDependentText();
-    m_attachFiles->model().SetLanguageDependentText();
-    m_receivedFiles->model().SetLanguageDependentText();
     emit languageApplied();
 }
 
 void MainWindow::cboLanguage_Click() {
+    const QSize size = this->size();
     m_model.languageChosen(m_cboLanguage->currentData().toInt());
     showView();
+    keepSize(size);
 }
 
 // A language change made anywhere reaches every window as an event; the model
 // knows whether this window has applied it already.
 void MainWindow::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
+        const QSize size = this->size();
         m_model.languageChangedElsewhere();
         showView();
+        keepSize(size);
     }
     QWidget::changeEvent(event);
 }
@@ -261,25 +294,25 @@ void MainWindow::changeEvent(QEvent *event) {
 // Load (0) and Save (1).
 void MainWindow::cmdLoadSaveTextbox_Click(int index) {
     if (index == 0)
-        m_model.cmdLoadTextbox_Click();
+        m_model.cmdLoadTextboxClicked();
     else
-        m_model.cmdSaveTextbox_Click();
+        m_model.cmdSaveTextboxClicked();
     showView();
 }
 
 // The enlarged window hands its text back to the model, which cuts back an
 // over-long text with its message.
 void MainWindow::cmdEnlargeTextbox_Click() {
-    if (!m_model.cmdEnlargeTextbox_Click()) {
+    if (!m_model.cmdEnlargeTextboxClicked()) {
         showView();
         return;
     }
     if (m_largeTextbox == nullptr) {
-        m_largeTextbox = new LargeTextbox(this);
+        m_largeTextbox = new LargeTextbox(m_model.largeTextbox(), this);
         connect(this, &MainWindow::languageApplied, m_largeTextbox, &LargeTextbox::SetLanguageDependentText);
     }
-    const QString text = m_largeTextbox->Edit(this, m_txbText->toPlainText(), !m_model.view().encrypt);
-    m_model.enlargedTextClosed(CoreView(text));
+    const QString text = m_largeTextbox->Edit(this, m_txbText->toPlainText());
+    m_model.largeTextboxClosed(CoreView(text));
     showView();
 }
 
@@ -293,7 +326,16 @@ void MainWindow::cmdHelp_Click() {
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_lblLanguage && event->type() == QEvent::MouseButtonDblClick) {
-        m_model.lblLanguage_DblClick();
+        const QSize size = this->size();
+        m_model.lblLanguageDoubleClicked();
+        showView();
+        keepSize(size);
+        return true;
+    }
+    // Ctrl+Z after Clear, Copy, Load or a drop is the model's; any other undo
+    // is the text box's own.
+    if (watched == m_txbText && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) && m_model.undoPressed()) {
         showView();
         return true;
     }
@@ -305,7 +347,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     if (watched == m_lblClipboard && event->type() == QEvent::MouseButtonRelease) {
-        m_model.clipboardStatusClicked();
+        m_model.lblClipboardClicked();
         showView();
         return true;
     }

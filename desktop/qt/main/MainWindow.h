@@ -49,8 +49,6 @@ public:
     QString strQuickKey() const;
 
     void SetLanguageDependentText();
-    void SetTheFocus();
-    void UpdateClipboardStatus();
     void optEncrypt_Click();
     void optDecrypt_Click();
     // The one-second timer's work.
@@ -70,10 +68,17 @@ protected:
 
 private:
     void buildControls();
+    // Every control Tab reaches, in the model's order.
+    void setTabOrder();
+    QWidget *control(MainControl which) const;
     // Shows what the model's view holds now.
     void showView();
+    // After a change of mode or language the window keeps its size; it only
+    // grows where its contents no longer fit.
+    void keepSize(const QSize &size);
     void applyCaptions();
     void SetButtonFontSizes();
+    void quickKeyChanged();
     void txbText_Change();
     void cmdLoadSaveTextbox_Click(int index);
     void cmdEnlargeTextbox_Click();

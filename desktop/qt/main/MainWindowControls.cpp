@@ -141,7 +141,7 @@ void MainWindow::buildControls() {
     top->addLayout(statusRow);
 
     m_keyDialog = new KeyDialog(m_dialogs, this);
-    m_quickKey = new QuickKeyPanel(m_dialogs, *m_keyDialog, this);
+    m_quickKey = new QuickKeyPanel(m_model.quickKey(), m_dialogs, *m_keyDialog, this);
     top->addWidget(m_quickKey);
 
     m_frame2 = new QFrame(this);
@@ -162,9 +162,9 @@ void MainWindow::buildControls() {
 
     // The files to send in encrypt mode, the files received in decrypt
     // mode: one place below the buttons, one panel shown at a time.
-    m_attachFiles = new AttachFilesPanel(m_dialogs, this);
+    m_attachFiles = new AttachFilesPanel(m_model.attachFiles(), this);
     top->addWidget(m_attachFiles);
-    m_receivedFiles = new ReceivedFilesPanel(m_dialogs, this);
+    m_receivedFiles = new ReceivedFilesPanel(m_model.receivedFiles(), this);
     top->addWidget(m_receivedFiles);
 
     auto *noticeRow = new QHBoxLayout;
@@ -186,11 +186,11 @@ void MainWindow::buildControls() {
     connect(m_optDecrypt, &QRadioButton::toggled, this, [this](bool on) { if (on) optDecrypt_Click(); });
     connect(m_txbText, &QPlainTextEdit::textChanged, this, &MainWindow::txbText_Change);
     connect(m_cmdClearTextbox, &QPushButton::clicked, this, [this] {
-        m_model.cmdClearTextbox_Click();
+        m_model.cmdClearTextboxClicked();
         showView();
     });
     connect(m_cmdCopyFromClipboard, &QPushButton::clicked, this, [this] {
-        m_model.cmdCopyFromClipboard_Click();
+        m_model.cmdCopyFromClipboardClicked();
         showView();
     });
     connect(m_cmdLoadTextbox, &QPushButton::clicked, this, [this] { cmdLoadSaveTextbox_Click(0); });
@@ -201,7 +201,7 @@ void MainWindow::buildControls() {
     connect(m_cmdDecryptMessage, &QPushButton::clicked, this, &MainWindow::cmdDecryptMessage_Click);
     connect(m_cmdQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cboLanguage, &QComboBox::activated, this, &MainWindow::cboLanguage_Click);
-    connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &MainWindow::SetTheFocus);
+    connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &MainWindow::quickKeyChanged);
     ReturnPressesFocusedButton(this);
     AltNeverTypes();
     AcceptFileDrops(m_txbText, [this] { return m_cmdLoadTextbox->isEnabled(); },
@@ -209,6 +209,8 @@ void MainWindow::buildControls() {
                         m_model.fileDropped(CoreView(fileName));
                         showView();
                     });
+    m_txbText->installEventFilter(this);
+    setTabOrder();
 }
 
 }  // namespace tessaline

@@ -37,11 +37,20 @@ bool QtClipboard::readText(QString &text, Failure &failure) {
     }
 }
 
-bool QtClipboard::writeText(const QString &text, Failure &failure) {
+bool QtClipboard::writeText(const QString &text, Failure &failure) { return write(text, false, failure); }
+
+bool QtClipboard::writeSecretText(const QString &text, Failure &failure) { return write(text, true, failure); }
+
+bool QtClipboard::write(const QString &text, bool secret, Failure &failure) {
     try {
         QClipboard *clipboard = SystemClipboard();
         clipboard->clear(QClipboard::Clipboard);
-        clipboard->setText(text, QClipboard::Clipboard);
+        auto *data = new QMimeData;
+        data->setText(text);
+        // Clipboard managers keep no history of data carrying this mark: a
+        // decrypted message is text the person meant to read, not to keep.
+        if (secret) data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+        clipboard->setMimeData(data, QClipboard::Clipboard);
         // The platform does not report a refused clipboard; what it hands back
         // tells whether the text arrived.
         if (clipboard->text(QClipboard::Clipboard) == text)

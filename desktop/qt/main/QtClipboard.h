@@ -16,9 +16,12 @@ public:
 
     bool readText(QString &text, Failure &failure) override;
     bool writeText(const QString &text, Failure &failure) override;
+    bool writeSecretText(const QString &text, Failure &failure) override;
     void setChangeHandler(std::function<void()> handler) override;
 
 private:
+    bool write(const QString &text, bool secret, Failure &failure);
+
     QMetaObject::Connection m_connection;
 };
 

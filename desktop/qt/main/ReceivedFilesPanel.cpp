@@ -1,9 +1,7 @@
 #include "desktop/qt/main/ReceivedFilesPanel.h"
 
 #include "desktop/qt/support/CoreStrings.h"
-#include "desktop/qt/main/LocaleNumberFormat.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +17,9 @@ QString RowName(const char *control, int k) { return QLatin1String(control) + QS
 
 }  // namespace
 
-ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent)
-    : QFrame(parent), m_modelDialogs(dialogs, this), m_model(m_modelDialogs, DefaultNumberFormat()) {
+ReceivedFilesPanel::ReceivedFilesPanel(ReceivedFilesPanelModel &model, QWidget *parent)
+    : QFrame(parent), m_model(model) {
     setObjectName(QStringLiteral("Frame6"));
-    m_model.setFileFolder(QDir::homePath().toStdU16String());
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     for (int k = 0; k < kReceivedFileRows; ++k) {
@@ -41,7 +38,7 @@ ReceivedFilesPanel::ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent)
         grid->addWidget(row.lblFilesize, k, 1);
         grid->addWidget(row.cmdAppendSaveFile, k, 2);
         grid->addWidget(row.lblSaved, k, 3);
-        connect(row.cmdAppendSaveFile, &QPushButton::clicked, this, [this, k] { m_model.cmdAppendSaveFile_Click(k); });
+        connect(row.cmdAppendSaveFile, &QPushButton::clicked, this, [this, k] { m_model.cmdAppendSaveFileClicked(k); });
     }
     grid->setColumnStretch(0, 1);
     m_model.setViewChanged([this] { showView(); });

@@ -4,7 +4,6 @@
 // model (core/models/ReceivedFilesPanelModel.h).
 #pragma once
 
-#include "desktop/qt/support/ModelDialogs.h"
 #include "core/models/ReceivedFilesPanelModel.h"
 
 #include <QFrame>
@@ -18,17 +17,13 @@ class QPushButton;
 
 namespace tessaline {
 
-class Dialogs;
-
 class ReceivedFilesPanel : public QFrame {
     Q_OBJECT
 
 public:
-    explicit ReceivedFilesPanel(Dialogs &dialogs, QWidget *parent = nullptr);
-
-    // What the window tells the panel (files received, the mode, the
-    // language) goes to the model; the panel shows every change of it.
-    ReceivedFilesPanelModel &model() { return m_model; }
+    // The model is the main window model's part; the panel shows every change
+    // of it and reports the Save buttons.
+    explicit ReceivedFilesPanel(ReceivedFilesPanelModel &model, QWidget *parent = nullptr);
 
 private:
     struct Row {
@@ -40,8 +35,7 @@ private:
 
     void showView();
 
-    ModelDialogs m_modelDialogs;
-    ReceivedFilesPanelModel m_model;
+    ReceivedFilesPanelModel &m_model;
     std::array<Row, kReceivedFileRows> m_rows;
 };
 

@@ -70,7 +70,7 @@ void AttachFilesPanel::create(HWND parent, int left, int top, int firstId, const
     m_total = MakeControl(parent, L"STATIC", SS_LEFT | SS_NOPREFIX, Within(kTotalPlace, left, top), 0);
     SetFont(m_total, label);
     m_model.setViewChanged([this] { showView(); });
-    m_model.SetLanguageDependentText();
+    showView();
 }
 
 // The list is made with the first file, not at start-up: its class and the
@@ -111,7 +111,7 @@ bool AttachFilesPanel::command(int id, int code) {
     if (id < m_firstId || id > m_firstId + kList)
         return false;
     if (code == BN_CLICKED && id == m_firstId + kAttach)
-        m_model.cmdAttachFile_Click();
+        m_model.cmdAttachFileClicked();
     else if (code == BN_CLICKED && id == m_firstId + kRemove)
         remove();
     return true;
@@ -120,7 +120,8 @@ bool AttachFilesPanel::command(int id, int code) {
 void AttachFilesPanel::remove() {
     const LRESULT chosen =
         m_list == nullptr ? -1 : ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
-    m_model.cmdRemoveFile_Click(static_cast<std::ptrdiff_t>(chosen));
+    m_model.rowChosen(static_cast<std::ptrdiff_t>(chosen));
+    m_model.cmdRemoveFileClicked();
 }
 
 int AttachFilesPanel::heightTwips() const {

@@ -15,18 +15,14 @@ namespace tessaline::win32 {
 
 class AttachFilesPanel {
 public:
-    // folder: where the open-file dialog starts; empty leaves it to the system.
-    AttachFilesPanel(DialogHost &dialogs, std::u16string folder, NumberFormat format)
-        : m_model(dialogs, std::move(folder), std::move(format)) {}
+    // The model is the main window model's part.
+    explicit AttachFilesPanel(AttachFilesPanelModel &model) : m_model(model) {}
 
     void create(HWND parent, int leftTwips, int topTwips, int firstId, const Font &label);
     void setButtonFont(const Font &font);
     // A notification from one of the panel's controls; false when not ours.
     bool command(int id, int code);
-    // What the window tells the panel (the mode, the language) goes to the
-    // model, which also holds the files the next encryption carries; the
-    // panel shows every change of it once created.
-    AttachFilesPanelModel &model() { return m_model; }
+    // The panel shows every change of its model once created.
     // The room the panel takes below the buttons now; 0 while hidden.
     int heightTwips() const;
 
@@ -36,7 +32,7 @@ private:
     void showView();
     void fillList();
 
-    AttachFilesPanelModel m_model;
+    AttachFilesPanelModel &m_model;
     HWND m_attach = nullptr;
     HWND m_remove = nullptr;
     HWND m_total = nullptr;

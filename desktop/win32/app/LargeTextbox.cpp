@@ -45,7 +45,7 @@ void LargeTextbox::layOut() {
                  {client.cx - kMarginTwips - kCloseWidthTwips, buttonsTop, kCloseWidthTwips, kButtonHeightTwips});
 }
 
-std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text, bool decryptMode) {
+std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text) {
     if (m_window == nullptr)
         create({kClassName, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, kBackground, FontFace::FixedPitch,
                 ES_WANTRETURN | ES_NOHIDESEL, kLargeTextboxMinWidth, kLargeTextboxMinHeight},
@@ -60,7 +60,6 @@ std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text, bool dec
     SetText(m_text, text);
     ::SendMessageW(m_text, EM_SETSEL, 0, 0);
     m_selected = false;
-    m_model.open(decryptMode);
     showView();
     layOut();
     m_focus.remember(m_text);
@@ -79,7 +78,6 @@ std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text, bool dec
 }
 
 void LargeTextbox::languageChanged() {
-    m_model.SetLanguageDependentText();
     if (m_window != nullptr)
         showView();
 }
@@ -120,9 +118,7 @@ void LargeTextbox::copy() {
     const std::u16string_view selected = start < end && end <= whole.size()
                                              ? std::u16string_view(whole).substr(start, end - start)
                                              : std::u16string_view();
-    const LargeTextboxModel::Copy copied = m_model.cmdCopyToClipboard_Click(whole, selected);
-    ClipboardFailure failure;
-    m_clipboard.writeText(copied.text, failure, copied.secret ? ClipboardContent::Secret : ClipboardContent::Ordinary);
+    m_model.cmdCopyToClipboardClicked(whole, selected);
     showView();
 }
 

@@ -17,11 +17,13 @@ namespace tessaline::win32 {
 
 class LargeTextbox : public ToolWindow {
 public:
-    explicit LargeTextbox(Clipboard &clipboard) : m_clipboard(clipboard) {}
+    // The model is the main window model's part, which says whether the box
+    // is read-only.
+    explicit LargeTextbox(LargeTextboxModel &model) : m_model(model) {}
 
     // Shows text over owner until the person closes the window; returns the
     // text as it is then.
-    std::u16string edit(HWND owner, std::u16string_view text, bool decryptMode);
+    std::u16string edit(HWND owner, std::u16string_view text);
     void languageChanged();
 
 private:
@@ -32,8 +34,7 @@ private:
     void copy();
     void selectionMayHaveChanged();
 
-    Clipboard &m_clipboard;
-    LargeTextboxModel m_model;
+    LargeTextboxModel &m_model;
     HWND m_copy = nullptr;
     HWND m_close = nullptr;
     std::uint64_t m_deselectSerial = 0;

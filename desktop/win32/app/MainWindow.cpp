@@ -30,16 +30,13 @@ void Enable(HWND control, bool enabled) { ::EnableWindow(control, enabled ? TRUE
 MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
     : m_dialogs(dialogs), m_modelDialogs(dialogs), m_modelClipboard(m_clipboard),
       m_model(routines, m_modelClipboard, m_modelDialogs, UserNumberFormat()),
-      m_quickKey(dialogs, [this] {
-          m_model.SetTheFocus();
-          showView();
-      }),
-      m_largeTextbox(m_clipboard), m_receivedFiles(m_modelDialogs, UserNumberFormat()),
-      m_attachFiles(m_modelDialogs, u"", UserNumberFormat()),
-      m_focus([this] { return focusTarget(m_model.view().focus); }) {
-    m_model.setQuickKeyState([this] {
-        return QuickKeyState{!m_quickKey.strQuickKey().empty(), ::IsWindowEnabled(m_quickKey.keyButton()) != FALSE};
-    });
+      m_quickKey(m_model.quickKey(), dialogs,
+                 [this] {
+                     m_model.quickKeyChanged();
+                     showView();
+                 }),
+      m_largeTextbox(m_model.largeTextbox()), m_receivedFiles(m_model.receivedFiles()),
+      m_attachFiles(m_model.attachFiles()), m_focus([this] { return focusTarget(m_model.view().focus); }) {
     m_clipboard.setChangeHandler([this] { m_model.clipboardChanged(); });
 }
 
@@ -58,17 +55,15 @@ bool MainWindow::startup() {
     if (!m_model.startup(settings))
         return false;
     SetText(m_window, CurrentProgramIdentity().windowCaption());
-    m_quickKey.setStartupCompleted(false);
-    m_quickKey.clearAtStartup();
+    m_quickKey.showView();
     showView();
 
     ::ShowWindow(m_window, SW_SHOW);
     ::UpdateWindow(m_window);
     ::SetTimer(m_window, kClockTimer, kClockInterval, nullptr);
     m_model.windowShown();
-    m_quickKey.setStartupCompleted(true);
     showView();
-    m_model.UpdateClipboardStatus();
+    m_model.windowDrawn();
     showView();
     return true;
 }
@@ -107,8 +102,6 @@ void MainWindow::showView() {
         m_shownMode = static_cast<int>(view.encrypt);
         SetFont(m_optEncrypt, view.encrypt ? m_boldLabelFont : m_labelFont);
         SetFont(m_optDecrypt, view.encrypt ? m_labelFont : m_boldLabelFont);
-        m_receivedFiles.model().setDecryptMode(!view.encrypt);
-        m_attachFiles.model().setEncryptMode(view.encrypt);
     }
     if (filesHeight() != m_filesHeight)
         fitHeight();
@@ -151,6 +144,8 @@ HWND MainWindow::focusTarget(MainFocus focus) const {
     case MainFocus::QuickKey: return m_quickKey.keyButton();
     case MainFocus::DecryptButton: return m_cmdDecryptMessage;
     case MainFocus::EncryptButton: return m_cmdEncryptMessage;
+    // The model's focus rules choose none of the others.
+    default: break;
     }
     return nullptr;
 }
@@ -171,32 +166,28 @@ void MainWindow::textChanged() {
 }
 
 void MainWindow::decrypt() {
-    if (!m_model.decryptStarts()) {
+    if (!m_model.cmdDecryptMessageClicked()) {
         showView();
         return;
     }
     showView();
     // The person's input waits, as a modal dialog's owner's does, and the
     // close box is refused (the model says so) until the result comes back.
-    m_decryptionKey = m_quickKey.strQuickKey();
     m_focusBeforeDecryption = ::GetFocus();
     ::EnableWindow(m_window, FALSE);
     ::SetTimer(m_window, kBusyCursorTimer, kBusyCursorDelayMs, nullptr);
     m_decryption.start(m_window, kDecryptionEndedMessage,
-                       [this] { return m_model.runDecryption(m_decryptionKey); });
+                       [this] { return m_model.runDecryption(); });
 }
 
 void MainWindow::decryptionEnded() {
     const DecryptOutcome outcome = m_decryption.finish();
     ::KillTimer(m_window, kBusyCursorTimer);
     setBusyCursor(false);
-    m_decryptionKey.assign(m_decryptionKey.size(), u'\0');
-    m_decryptionKey.clear();
     ::EnableWindow(m_window, TRUE);
     if (m_focusBeforeDecryption != nullptr && ::IsWindow(m_focusBeforeDecryption))
         ::SetFocus(m_focusBeforeDecryption);
-    m_model.decryptFinished(outcome);
-    m_receivedFiles.model().receive(outcome.files);
+    m_model.decryptionFinished(outcome);
     showView();
 }
 
@@ -212,10 +203,10 @@ void MainWindow::setBusyCursor(bool busy) {
 // The enlarged window hands its text back to the model, which cuts back an
 // over-long text with its message.
 void MainWindow::enlarge() {
-    if (!m_model.cmdEnlargeTextbox_Click())
+    if (!m_model.cmdEnlargeTextboxClicked())
         return;
-    const std::u16string text = m_largeTextbox.edit(m_window, GetText(m_txbText), !m_model.view().encrypt);
-    m_model.enlargedTextClosed(text);
+    const std::u16string text = m_largeTextbox.edit(m_window, GetText(m_txbText));
+    m_model.largeTextboxClosed(text);
 }
 
 // One file is loaded as Load loads it; a drop of several, or of a folder,
@@ -260,7 +251,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return colours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_TIMER:
         if (wParam == kClockTimer) {
-            m_model.clockTick();
+            m_model.clockTicked();
             showView();
         } else if (wParam == kBusyCursorTimer) {
             ::KillTimer(m_window, kBusyCursorTimer);

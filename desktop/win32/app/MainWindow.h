@@ -116,10 +116,9 @@ private:
     int m_filesHeight = 0;
     bool m_showing = false;
 
-    // The decryption running off the window's thread, the key it deciphers
-    // with, and the focus it took from the window.
+    // The decryption running off the window's thread, and the focus it took
+    // from the window.
     DecryptionThread m_decryption;
-    std::u16string m_decryptionKey;
     HWND m_focusBeforeDecryption = nullptr;
     bool m_busyCursor = false;
 };

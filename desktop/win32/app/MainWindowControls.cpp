@@ -244,8 +244,6 @@ void MainWindow::applyCaptions() {
     m_quickKey.languageChanged();
     m_largeTextbox.languageChanged();
     m_help.languageChanged();
-    m_receivedFiles.model().SetLanguageDependentText();
-    m_attachFiles.model().SetLanguageDependentText();
     fitToTexts();
 }
 
@@ -325,20 +323,20 @@ void MainWindow::command(int id, int code) {
         bool thenShowView = true;
     };
     static constexpr Route kRoutes[] = {
-        {kIdEncryptMode, BN_CLICKED, [](MainWindow &w) { w.m_model.optEncrypt_Click(); }},
-        {kIdDecryptMode, BN_CLICKED, [](MainWindow &w) { w.m_model.optDecrypt_Click(); }},
+        {kIdEncryptMode, BN_CLICKED, [](MainWindow &w) { w.m_model.optEncryptClicked(); }},
+        {kIdDecryptMode, BN_CLICKED, [](MainWindow &w) { w.m_model.optDecryptClicked(); }},
         {kIdLanguage, CBN_SELCHANGE, [](MainWindow &w) { w.languageListChosen(); }},
-        {kIdLanguageLabel, STN_DBLCLK, [](MainWindow &w) { w.m_model.lblLanguage_DblClick(); }},
+        {kIdLanguageLabel, STN_DBLCLK, [](MainWindow &w) { w.m_model.lblLanguageDoubleClicked(); }},
         {kIdText, EN_CHANGE, [](MainWindow &w) { w.textChanged(); }},
-        {kIdClear, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdClearTextbox_Click(); }},
-        {kIdCopyFromClipboard, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdCopyFromClipboard_Click(); }},
-        {kIdLoad, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdLoadTextbox_Click(); }},
-        {kIdSave, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdSaveTextbox_Click(); }},
+        {kIdClear, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdClearTextboxClicked(); }},
+        {kIdCopyFromClipboard, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdCopyFromClipboardClicked(); }},
+        {kIdLoad, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdLoadTextboxClicked(); }},
+        {kIdSave, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdSaveTextboxClicked(); }},
         {kIdEnlarge, BN_CLICKED, [](MainWindow &w) { w.enlarge(); }},
-        {kIdClipboardStatus, STN_CLICKED, [](MainWindow &w) { w.m_model.clipboardStatusClicked(); }},
+        {kIdClipboardStatus, STN_CLICKED, [](MainWindow &w) { w.m_model.lblClipboardClicked(); }},
         {kIdEncrypt, BN_CLICKED,
          [](MainWindow &w) {
-             w.m_model.cmdEncryptMessage_Click(w.m_quickKey.strQuickKey(), w.m_attachFiles.model().files());
+             w.m_model.cmdEncryptMessageClicked();
          }},
         {kIdDecrypt, BN_CLICKED, [](MainWindow &w) { w.decrypt(); }},
         {kIdHelp, BN_CLICKED, [](MainWindow &w) { w.m_help.open(w.m_window); }, false},

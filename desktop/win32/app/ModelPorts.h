@@ -46,6 +46,12 @@ public:
         failure = {system.outOfMemory, system.description};
         return written;
     }
+    bool writeSecretText(std::u16string_view text, tessaline::ClipboardFailure &failure) override {
+        ClipboardFailure system;
+        const bool written = m_clipboard.writeText(text, system, ClipboardContent::Secret);
+        failure = {system.outOfMemory, system.description};
+        return written;
+    }
 
 private:
     Clipboard &m_clipboard;

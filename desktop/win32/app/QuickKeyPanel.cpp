@@ -26,8 +26,9 @@ enum Offset { kKey, kField, kHideShow, kClear };
 
 }  // namespace
 
-QuickKeyPanel::QuickKeyPanel(Dialogs &dialogs, std::function<void()> focusMainWindow)
-    : m_dialogs(dialogs), m_focusMainWindow(std::move(focusMainWindow)), m_keyDialog(m_keyDialogModel, dialogs) {}
+QuickKeyPanel::QuickKeyPanel(QuickKeyPanelModel &model, Dialogs &dialogs, std::function<void()> focusMainWindow)
+    : m_dialogs(dialogs), m_focusMainWindow(std::move(focusMainWindow)), m_keyDialog(m_keyDialogModel, dialogs),
+      m_model(model) {}
 
 QuickKeyPanel::~QuickKeyPanel() {
     if (m_field != nullptr)
@@ -87,13 +88,6 @@ bool QuickKeyPanel::command(int id, int code) {
     case kClear: clearClicked(); return true;
     default: return false;
     }
-}
-
-void QuickKeyPanel::clearAtStartup() {
-    // Start-up clears without asking.
-    if (m_model.clear())
-        m_model.clearAnswered(DialogAnswer::Yes);
-    showModel();
 }
 
 void QuickKeyPanel::languageChanged() {

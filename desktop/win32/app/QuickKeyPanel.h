@@ -20,7 +20,8 @@ class QuickKeyPanel {
 public:
     // The control ids from firstId on are the panel's; focusMainWindow is
     // called when the main window is to choose the focus.
-    QuickKeyPanel(Dialogs &dialogs, std::function<void()> focusMainWindow);
+    // The model is the main window model's part.
+    QuickKeyPanel(QuickKeyPanelModel &model, Dialogs &dialogs, std::function<void()> focusMainWindow);
     ~QuickKeyPanel();
     QuickKeyPanel(const QuickKeyPanel &) = delete;
     QuickKeyPanel &operator=(const QuickKeyPanel &) = delete;
@@ -29,8 +30,8 @@ public:
     void create(HWND parent, int leftTwips, int topTwips, int widthTwips, int firstId);
     // A notification from one of the panel's controls; false when not ours.
     bool command(int id, int code);
-    void setStartupCompleted(bool completed) { m_model.setStartupCompleted(completed); }
-    void clearAtStartup();
+    // Shows what the model holds now (after start-up has cleared the key).
+    void showView() { showModel(); }
     void languageChanged();
     void setFonts(const Font &keyButton, const Font &buttons, const Font &label);
     // The field's font, which the panel makes itself, for a new density.
@@ -50,7 +51,7 @@ private:
     std::function<void()> m_focusMainWindow;
     KeyDialogModel m_keyDialogModel;
     KeyDialog m_keyDialog;
-    QuickKeyPanelModel m_model;
+    QuickKeyPanelModel &m_model;
     HWND m_parent = nullptr;
     HWND m_keyButton = nullptr;
     HWND m_field = nullptr;

@@ -21,7 +21,7 @@ void ReceivedFilesPanel::create(HWND parent, int left, int top, int firstId, con
     m_firstId = firstId;
     m_font = &font;
     m_model.setViewChanged([this] { showView(); });
-    m_model.SetLanguageDependentText();
+    showView();
 }
 
 // The rows are made with the first file received, not at start-up: their
@@ -53,7 +53,7 @@ bool ReceivedFilesPanel::command(int id, int code) {
     if (id < m_firstId || id >= m_firstId + kReceivedFileRows)
         return false;
     if (code == BN_CLICKED)
-        m_model.cmdAppendSaveFile_Click(id - m_firstId);
+        m_model.cmdAppendSaveFileClicked(id - m_firstId);
     return true;
 }
 

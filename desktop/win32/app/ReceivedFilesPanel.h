@@ -18,12 +18,9 @@ inline constexpr int kReceivedFilesHeightTwips = kReceivedFileRows * 400 + 100;
 
 class ReceivedFilesPanel {
 public:
-    ReceivedFilesPanel(DialogHost &dialogs, NumberFormat format) : m_model(dialogs, format) {}
-
-    // What the window tells the panel (files received, the mode, the
-    // language) goes to the model; the panel shows every change of it once
-    // created.
-    ReceivedFilesPanelModel &model() { return m_model; }
+    // The model is the main window model's part; the panel shows every
+    // change of it once created.
+    explicit ReceivedFilesPanel(ReceivedFilesPanelModel &model) : m_model(model) {}
 
     void create(HWND parent, int leftTwips, int topTwips, int firstId, const Font &font);
     // A notification from one of the panel's controls; false when not ours.
@@ -34,7 +31,7 @@ private:
     void makeRows();
     void showView();
 
-    ReceivedFilesPanelModel m_model;
+    ReceivedFilesPanelModel &m_model;
     struct Row {
         HWND save = nullptr;
         HWND name = nullptr;

@@ -3,6 +3,7 @@
 // and answers from a script.
 #pragma once
 
+#include "core/models/KeyDialogModel.h"
 #include "core/models/MainWindowModel.h"
 #include "core/platform/ProgramTextSetup.h"
 #include "core/text/Entries.h"
@@ -77,8 +78,15 @@ public:
             return false;
         }
         text = in;
+        secret = false;
         return true;
     }
+    bool writeSecretText(std::u16string_view in, ClipboardFailure &failure) override {
+        const bool written = writeText(in, failure);
+        secret = written;
+        return written;
+    }
+    bool secret = false;  // the last text written was marked secret
 };
 
 inline const std::u16string kKey = u"Correct Horse Battery Staple";
@@ -98,7 +106,6 @@ protected:
     void SetUp() override {
         SetCurrentLanguage(kLanguageEnglish);
         m_model = std::make_unique<MainWindowModel>(*s_routines, clipboard, host);
-        m_model->setQuickKeyState([this] { return QuickKeyState{!key.empty(), true}; });
         m_model->setFileFolder(FolderText());
         start();
     }
@@ -116,7 +123,6 @@ protected:
     // A second start of the program, with the settings of the first.
     void restart() {
         m_model = std::make_unique<MainWindowModel>(*s_routines, clipboard, host);
-        m_model->setQuickKeyState([this] { return QuickKeyState{!key.empty(), true}; });
         start();
     }
 
@@ -137,11 +143,26 @@ protected:
     // its end.
     void type(std::u16string_view text) { model().textChanged(text, static_cast<std::ptrdiff_t>(text.size())); }
 
+    // The quick key, set through the key dialog as the Key button sets it,
+    // or cleared (empty) as Clear clears it.
+    void setKey(std::u16string_view key) {
+        QuickKeyPanelModel &quickKey = model().quickKey();
+        if (key.empty()) {
+            if (quickKey.clear()) quickKey.clearAnswered(DialogAnswer::Yes);
+        } else {
+            KeyDialogModel dialog;
+            dialog.activate();
+            dialog.typed(key);
+            dialog.yes();
+            quickKey.keyDialogClosed(dialog);
+        }
+        model().quickKeyChanged();
+    }
+
     static MessageRoutines &routines() { return *s_routines; }
 
     ScriptedHost host;
     ScriptedClipboard clipboard;
-    std::u16string key;  // the quick key the window holds
 
 private:
     std::u16string FolderText() const {

@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(FilePanels, ReceivedFilesFillTheirRowsAndLeaveTheOthers) {
+TEST_F(FilePanels, ReceivedFilesFillTheirRowsAndEmptyTheOthers) {
     ReceivedFilesPanelModel panel(host);
     panel.setDecryptMode(true);
     EXPECT_FALSE(panel.view().visible);
@@ -60,11 +60,16 @@ TEST_F(FilePanels, ReceivedFilesFillTheirRowsAndLeaveTheOthers) {
     EXPECT_EQ(rows[1].name, u"x\\x0d\\x1b[2J.bin");
     EXPECT_EQ(panel.file(1).name, u"x\r\x1b[2J.bin");
     EXPECT_EQ(rows[1].sizeText, u"3 KB");
-    EXPECT_EQ(rows[2].name, u"c");
-    EXPECT_EQ(panel.file(2).contents, "ccc");
-    // A record without files changes no row.
+    // No row keeps a file of the earlier message.
+    EXPECT_FALSE(rows[2].filled);
+    EXPECT_FALSE(rows[2].shown);
+    EXPECT_EQ(rows[2].name, u"");
+    EXPECT_EQ(panel.file(2).contents, "");
+    // A record without files empties every row, and the panel is hidden.
     panel.receive({});
-    EXPECT_EQ(panel.view().rows[0].name, u"note.txt");
+    EXPECT_FALSE(panel.view().rows[0].filled);
+    EXPECT_FALSE(panel.view().visible);
+    panel.receive(first);
     panel.setDecryptMode(false);
     EXPECT_FALSE(panel.view().visible);
     EXPECT_FALSE(panel.view().rows[0].shown);
@@ -84,10 +89,10 @@ TEST_F(FilePanels, AReceivedRowIsShownOnlyOnceFilledAndInDecryptMode) {
     EXPECT_TRUE(panel.view().rows[0].shown);
     EXPECT_FALSE(panel.view().rows[1].shown);
     EXPECT_TRUE(panel.view().rows[0].savedText.empty());
-    panel.SetLanguageDependentText();
+    panel.languageChanged();
     EXPECT_EQ(changes, 3);
     host.fileNames = {pathOf(u"a.txt")};
-    panel.cmdAppendSaveFile_Click(0);
+    panel.cmdAppendSaveFileClicked(0);
     EXPECT_EQ(changes, 4);
 }
 
@@ -99,7 +104,7 @@ TEST_F(FilePanels, AReceivedFileIsSavedUnderASafeNameWhereThePersonChooses) {
 
     const std::u16string target = pathOf(u"chosen.txt");
     host.fileNames = {target};
-    panel.cmdAppendSaveFile_Click(0);
+    panel.cmdAppendSaveFileClicked(0);
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     EXPECT_EQ(host.fileDialogs[0], (FileDialogRequest{FileDialogKind::Save, GetPlainProgramText(entries::kSaveFileCaption),
                                                       folder(), u"evil.txt"}));
@@ -109,16 +114,16 @@ TEST_F(FilePanels, AReceivedFileIsSavedUnderASafeNameWhereThePersonChooses) {
 
     // A name with nothing safe in it is offered by its row's number, in the
     // person's language; cancelled, nothing is written.
-    panel.cmdAppendSaveFile_Click(1);
+    panel.cmdAppendSaveFileClicked(1);
     EXPECT_EQ(host.fileDialogs.back().suggestedName, u"attachment-2");
     SetCurrentLanguage(kLanguageGerman);
-    panel.cmdAppendSaveFile_Click(1);
+    panel.cmdAppendSaveFileClicked(1);
     EXPECT_EQ(host.fileDialogs.back().suggestedName, u"Anhang-2");
     SetCurrentLanguage(kLanguageEnglish);
     EXPECT_FALSE(panel.view().rows[1].saved);
 
     host.fileNames = {pathOf(u"no-such-folder/x")};
-    panel.cmdAppendSaveFile_Click(1);
+    panel.cmdAppendSaveFileClicked(1);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
     EXPECT_EQ(host.last().icon, DialogIcon::Exclamation);
@@ -145,7 +150,7 @@ TEST_F(FilePanels, AReceivedFileWithALongNameIsSavedUnderItsCutName) {
         EXPECT_EQ(offered.ends_with(u".txt"), name.ends_with(u".txt"));
         host.fileNames = {pathOf(offered)};
         host.boxes.clear();
-        panel.cmdAppendSaveFile_Click(0);
+        panel.cmdAppendSaveFileClicked(0);
         EXPECT_EQ(host.fileDialogs.back().suggestedName, offered);
         const bool saved = panel.view().rows[0].saved;
 #ifdef _WIN32
@@ -168,7 +173,7 @@ TEST_F(FilePanels, FilesToSendAreAttachedRefusedAndRemoved) {
     EXPECT_FALSE(panel.view().removeEnabled);
 
     host.fileNames = {put(u"notes.txt", std::string(1500, 'n'))};
-    panel.cmdAttachFile_Click();
+    panel.cmdAttachFileClicked();
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     EXPECT_EQ(host.fileDialogs[0].title, u"Attach file");
     EXPECT_EQ(host.fileDialogs[0].folder, folder());
@@ -182,7 +187,7 @@ TEST_F(FilePanels, FilesToSendAreAttachedRefusedAndRemoved) {
 
     const std::u16string big = put(u"big.bin", std::string(kMaxAttachedTotal - 1000, 'b'));
     host.fileNames = {big};
-    panel.cmdAttachFile_Click();
+    panel.cmdAttachFileClicked();
     ASSERT_EQ(host.boxes.size(), 1u);
     // The file is named with the platform's separators.
     std::u16string named = big;
@@ -196,24 +201,27 @@ TEST_F(FilePanels, FilesToSendAreAttachedRefusedAndRemoved) {
     EXPECT_EQ(panel.view().rows.size(), 1u);
 
     host.fileNames = {put(u"b.bin", std::string("\0\1\2", 3)), put(u"c.txt", "c")};
-    panel.cmdAttachFile_Click();
-    panel.cmdAttachFile_Click();
+    panel.cmdAttachFileClicked();
+    panel.cmdAttachFileClicked();
     EXPECT_EQ(panel.files().size(), 3u);
     // A fourth is refused before a file is chosen.
     const std::size_t dialogs = host.fileDialogs.size();
-    panel.cmdAttachFile_Click();
+    panel.cmdAttachFileClicked();
     EXPECT_EQ(host.fileDialogs.size(), dialogs);
     EXPECT_EQ(host.last().text, u"A message can carry at most 3 attached files.");
 
-    panel.cmdRemoveFile_Click(1);
+    panel.rowChosen(1);
+    panel.cmdRemoveFileClicked();
     ASSERT_EQ(panel.view().rows.size(), 2u);
     EXPECT_EQ(panel.view().rows[1].name, u"c.txt");
     EXPECT_EQ(panel.view().selected, 1);
-    panel.cmdRemoveFile_Click(-1);  // nothing chosen
+    panel.rowChosen(-1);
+    panel.cmdRemoveFileClicked();  // nothing chosen
     EXPECT_EQ(panel.view().rows.size(), 2u);
     const auto attachFocus = panel.view().attachFocusSerial;
-    panel.cmdRemoveFile_Click(0);
-    panel.cmdRemoveFile_Click(0);
+    panel.rowChosen(0);
+    panel.cmdRemoveFileClicked();
+    panel.deleteKeyPressed();
     EXPECT_FALSE(panel.view().listVisible);
     EXPECT_GT(panel.view().attachFocusSerial, attachFocus);
 }

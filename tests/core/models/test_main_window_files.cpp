@@ -84,7 +84,7 @@ TEST_F(MainWindowFiles, LoadEndsAsTheFileDeserves) {
         host.fileDialogs.clear();
         host.fileNames = {row.file};
         const auto focus = view().focusSerial;
-        model().cmdLoadTextbox_Click();
+        model().cmdLoadTextboxClicked();
         ASSERT_EQ(host.fileDialogs.size(), 1u);
         EXPECT_EQ(host.fileDialogs[0], (FileDialogRequest{FileDialogKind::Open, GetProgramText(entries::kOpenFileTitle), folder(), u""}));
         EXPECT_EQ(model().text(), row.text);
@@ -134,11 +134,11 @@ TEST_F(MainWindowFiles, LoadBoxesForEveryRefusal) {
 TEST_F(MainWindowFiles, ADroppedFileLoadsAsLoadWouldWhileLoadIsEnabled) {
     const std::u16string letter = put(u"letter.txt", "Dear Ann,\r\nall well.\r\n");
     type(u"kept");
-    model().optDecrypt_Click();
+    model().optDecryptClicked();
     type(u"decrypted");
     model().fileDropped(letter);
     EXPECT_EQ(model().text(), u"decrypted");
-    model().optEncrypt_Click();
+    model().optEncryptClicked();
     model().fileDropped(letter);
     EXPECT_EQ(model().text(), u"Dear Ann,\r\nall well.");
     EXPECT_TRUE(host.fileDialogs.empty());
@@ -147,7 +147,7 @@ TEST_F(MainWindowFiles, ADroppedFileLoadsAsLoadWouldWhileLoadIsEnabled) {
 
 TEST_F(MainWindowFiles, SaveWritesTheTextWithCrLfAndSaysWhatWentWrong) {
     // An empty text box asks for no file.
-    model().cmdSaveTextbox_Click();
+    model().cmdSaveTextboxClicked();
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last(), (MessageBoxRequest{u"The textbox is empty.", u"", DialogIcon::Exclamation, DialogButtons::Ok}));
     EXPECT_TRUE(host.fileDialogs.empty());
@@ -156,7 +156,7 @@ TEST_F(MainWindowFiles, SaveWritesTheTextWithCrLfAndSaysWhatWentWrong) {
     host.boxes.clear();
     type(u"Dear Ann,\nall well.");
     auto focus = view().focusSerial;
-    model().cmdSaveTextbox_Click();
+    model().cmdSaveTextboxClicked();
     ASSERT_EQ(host.fileDialogs.size(), 1u);
     EXPECT_EQ(host.fileDialogs[0].kind, FileDialogKind::Save);
     EXPECT_EQ(host.fileDialogs[0].title, GetProgramText(entries::kSaveFileTitle));
@@ -165,18 +165,18 @@ TEST_F(MainWindowFiles, SaveWritesTheTextWithCrLfAndSaysWhatWentWrong) {
 
     const std::u16string out = pathOf(u"out.txt");
     host.fileNames = {out};
-    model().cmdSaveTextbox_Click();
+    model().cmdSaveTextboxClicked();
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(contentsOf(out), "Dear Ann,\r\nall well.\r\n");
     // Loading it again gives the same text.
     host.fileNames = {out};
-    model().cmdLoadTextbox_Click();
+    model().cmdLoadTextboxClicked();
     EXPECT_EQ(model().text(), u"Dear Ann,\r\nall well.");
 
     const std::u16string nowhere = pathOf(u"no-such-folder/out.txt");
     host.fileNames = {nowhere};
     focus = view().focusSerial;
-    model().cmdSaveTextbox_Click();
+    model().cmdSaveTextboxClicked();
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
     EXPECT_EQ(host.last().icon, DialogIcon::Exclamation);
@@ -201,7 +201,7 @@ TEST_F(MainWindowFiles, SaveLeavesAFileThePersonMayNotWriteAlone) {
     const std::filesystem::path file = FilePath(out);
     const auto save = [&] {
         host.fileNames = {out};
-        model().cmdSaveTextbox_Click();
+        model().cmdSaveTextboxClicked();
         return host.boxes.empty() ? std::string() : ToUtf8(host.last().text);
     };
 #ifdef _WIN32
@@ -228,16 +228,16 @@ TEST_F(MainWindowFiles, SaveLeavesAFileThePersonMayNotWriteAlone) {
 }
 
 TEST_F(MainWindowFiles, EnlargeOpensOverTextAndHandsEditsBackWithinTheLimit) {
-    EXPECT_FALSE(model().cmdEnlargeTextbox_Click());
+    EXPECT_FALSE(model().cmdEnlargeTextboxClicked());
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last(), (MessageBoxRequest{u"The textbox is empty.", u"", DialogIcon::Exclamation, DialogButtons::Ok}));
 
     host.boxes.clear();
     type(std::u16string(40960, u'a'));
-    ASSERT_TRUE(model().cmdEnlargeTextbox_Click());
+    ASSERT_TRUE(model().cmdEnlargeTextboxClicked());
     const auto text = view().textSerial;
     const auto caret = view().caretSerial;
-    model().enlargedTextClosed(std::u16string(40960, u'a') + u"bc");
+    model().largeTextboxClosed(std::u16string(40960, u'a') + u"bc");
     EXPECT_EQ(model().text(), std::u16string(40960, u'a'));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last().title, u"Message too large");
@@ -247,7 +247,7 @@ TEST_F(MainWindowFiles, EnlargeOpensOverTextAndHandsEditsBackWithinTheLimit) {
 
     // Unchanged: the text box is not set again, but the caret goes to the start.
     const auto unchanged = view().textSerial;
-    model().enlargedTextClosed(model().text());
+    model().largeTextboxClosed(model().text());
     EXPECT_EQ(view().textSerial, unchanged);
     EXPECT_EQ(host.boxes.size(), 1u);
 }

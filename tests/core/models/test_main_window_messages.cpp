@@ -5,6 +5,8 @@
 
 #include "core/message/MessageRoutines.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,9 @@ protected:
         EXPECT_EQ(host.boxes[i].icon, icon);
     }
     void decrypt() {
-        if (model().decryptStarts()) {
+        if (model().cmdDecryptMessageClicked()) {
             EXPECT_FALSE(model().mayClose());
-            model().decryptFinished(model().runDecryption(key));
+            model().decryptionFinished(model().runDecryption());
         }
         EXPECT_TRUE(model().mayClose());
     }
@@ -59,7 +61,7 @@ TEST_F(MainWindowMessages, CopyFromClipboardTakesWhatFitsAndSaysWhatDoesNot) {
         type(u"before");
         host.boxes.clear();
         clipboard.text = row.clipboard;
-        model().cmdCopyFromClipboard_Click();
+        model().cmdCopyFromClipboardClicked();
         EXPECT_EQ(model().text(), row.copied ? row.clipboard : u"before");
         if (row.message.empty()) {
             EXPECT_TRUE(host.boxes.empty());
@@ -74,11 +76,11 @@ TEST_F(MainWindowMessages, CopyFromClipboardTakesWhatFitsAndSaysWhatDoesNot) {
     // all of it, or a text that came another way, says nothing.
     clipboard.text = u"0123456789";
     host.boxes.clear();
-    model().cmdCopyFromClipboard_Click();
+    model().cmdCopyFromClipboardClicked();
     model().textShown(u"0123456789");
     model().textShown(u"01234");
     EXPECT_TRUE(host.boxes.empty());
-    model().cmdCopyFromClipboard_Click();
+    model().cmdCopyFromClipboardClicked();
     model().textShown(u"01234");
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last(), (MessageBoxRequest{GetProgramText(entries::kTextboxTookLess), u"Copy from clipboard",
@@ -87,7 +89,7 @@ TEST_F(MainWindowMessages, CopyFromClipboardTakesWhatFitsAndSaysWhatDoesNot) {
 
     clipboard.failReads = true;
     host.boxes.clear();
-    model().cmdCopyFromClipboard_Click();
+    model().cmdCopyFromClipboardClicked();
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last().text, u"held by another program");
     EXPECT_EQ(host.last().title, GetProgramText(entries::kErrorTitle));
@@ -125,14 +127,14 @@ TEST_F(MainWindowMessages, RefusalsOfEncryptAndDecrypt) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        key = row.withKey ? kKey : u"";
         restart();
+        setKey(row.withKey ? kKey : u"");
         clipboard.text = row.encrypt ? u"untouched" : row.input;
         if (row.encrypt) {
             type(row.input);
-            model().cmdEncryptMessage_Click(key);
+            model().cmdEncryptMessageClicked();
         } else {
-            model().optDecrypt_Click();
+            model().optDecryptClicked();
             decrypt();
         }
         ASSERT_EQ(host.boxes.size(), 1u);
@@ -146,9 +148,9 @@ TEST_F(MainWindowMessages, RefusalsOfEncryptAndDecrypt) {
 }
 
 TEST_F(MainWindowMessages, EncryptPutsTheMessageOnTheClipboardAndSaysHowLargeItIs) {
-    key = kKey;
+    setKey(kKey);
     type(u"  Hi there\tfriend  ");
-    model().cmdEncryptMessage_Click(key);
+    model().cmdEncryptMessageClicked();
     EXPECT_EQ(model().text(), u"Hi there\tfriend");
     const std::u16string message = clipboard.text;
     EXPECT_EQ(message, messageFor(u"Hi there\tfriend"));
@@ -163,12 +165,12 @@ TEST_F(MainWindowMessages, EncryptPutsTheMessageOnTheClipboardAndSaysHowLargeItI
     // The text box's line breaks reach the record as CR LF.
     host.boxes.clear();
     type(u"one\ntwo");
-    model().cmdEncryptMessage_Click(key);
+    model().cmdEncryptMessageClicked();
     EXPECT_EQ(clipboard.text, messageFor(u"one\r\ntwo"));
 
     host.boxes.clear();
     clipboard.failWrites = true;
-    model().cmdEncryptMessage_Click(key);
+    model().cmdEncryptMessageClicked();
     ASSERT_EQ(host.boxes.size(), 2u);
     EXPECT_EQ(host.last().title, GetProgramText(entries::kClipboardWriteTitle));
     EXPECT_EQ(host.last().icon, DialogIcon::Exclamation);
@@ -176,11 +178,11 @@ TEST_F(MainWindowMessages, EncryptPutsTheMessageOnTheClipboardAndSaysHowLargeItI
 }
 
 TEST_F(MainWindowMessages, EncryptAsksBeforeCharactersBecomeQuestionMarks) {
-    key = kKey;
+    setKey(kKey);
     type(u"Grüße aus \u6771\u4eac");
     clipboard.text = u"untouched";
     host.answers = {DialogAnswer::No};
-    model().cmdEncryptMessage_Click(key);
+    model().cmdEncryptMessageClicked();
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_TRUE(host.last().text.starts_with(u"2 characters")) << ToUtf8(host.last().text);
     EXPECT_EQ(host.last().buttons, DialogButtons::YesNo);
@@ -188,7 +190,7 @@ TEST_F(MainWindowMessages, EncryptAsksBeforeCharactersBecomeQuestionMarks) {
     EXPECT_EQ(clipboard.text, u"untouched");
 
     host.answers = {DialogAnswer::Yes};
-    model().cmdEncryptMessage_Click(key);
+    model().cmdEncryptMessageClicked();
     EXPECT_EQ(host.boxes.size(), 4u);
     EXPECT_EQ(routines().DecryptMessage(clipboard.text, kKey).text, u"Grüße aus ??");
 }
@@ -197,28 +199,28 @@ TEST_F(MainWindowMessages, EncryptAsksBeforeCharactersBecomeQuestionMarks) {
 // text box as it was, with the failure's box.
 TEST_F(MainWindowMessages, DecryptAMailAndKeepTheTextOnAWrongKey) {
     clipboard.text = u"Hello,\r\n\r\nhere it is:\r\n\r\n" + messageFor(u"Line 1\r\nLine 2") + u"\r\n\r\nRegards\r\n";
-    model().optDecrypt_Click();
-    key = kOtherKey;
+    model().optDecryptClicked();
+    setKey(kOtherKey);
     decrypt();
     ASSERT_EQ(host.boxes.size(), 1u);
     expectBox(0, entries::kDecipherFailed, entries::kErrorTitle, DialogIcon::Exclamation);
     EXPECT_EQ(model().text(), u"");
 
-    key = kKey;
+    setKey(kKey);
     decrypt();
     ASSERT_EQ(host.boxes.size(), 2u);
     expectBox(1, entries::kDecrypted, entries::kDecryptTitle, DialogIcon::None);
     EXPECT_EQ(model().text(), u"Line 1\r\nLine 2");
     EXPECT_EQ(view().textboxStatus, u"Textbox has 14 characters.");
 
-    key = kOtherKey;
+    setKey(kOtherKey);
     decrypt();
     expectBox(2, entries::kDecipherFailed, entries::kErrorTitle, DialogIcon::Exclamation);
     EXPECT_EQ(model().text(), u"Line 1\r\nLine 2");
 
     // A clipboard that cannot be read is said, and nothing runs.
     clipboard.failReads = true;
-    key = kKey;
+    setKey(kKey);
     decrypt();
     ASSERT_EQ(host.boxes.size(), 4u);
     EXPECT_EQ(host.last().text, u"held by another program");
@@ -234,8 +236,8 @@ TEST_F(MainWindowMessages, AQuotedMessageSaysItWasRecoveredInTheSameBox) {
         start = end + 2;
     }
     clipboard.text = quoted;
-    model().optDecrypt_Click();
-    key = kKey;
+    model().optDecryptClicked();
+    setKey(kKey);
     decrypt();
     EXPECT_EQ(model().text(), u"quote");
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -244,23 +246,16 @@ TEST_F(MainWindowMessages, AQuotedMessageSaysItWasRecoveredInTheSameBox) {
     EXPECT_EQ(host.last().title, GetProgramText(entries::kDecryptTitle));
 }
 
-TEST_F(MainWindowMessages, TheNoKeyAndOverSizeMessagesFollowModeAndLanguage) {
-    model().ShowNoKeyMessage();
-    EXPECT_EQ(host.last(), (MessageBoxRequest{GetProgramText(entries::kNoKey) + u'!',
-                                              GetProgramText(entries::kEncryptTitle), DialogIcon::None,
-                                              DialogButtons::Ok}));
-    model().optDecrypt_Click();
-    model().ShowNoKeyMessage();
-    EXPECT_EQ(host.last().title, GetProgramText(entries::kDecryptTitle));
-
-    model().TooLargeErrMsg(u"x.txt");
-    EXPECT_EQ(host.last(), (MessageBoxRequest{u"x.txt\r\n\r\nThe maximum is 40,960 bytes (40 KB).",
-                                              GetProgramText(entries::kTooLargeTitle), DialogIcon::Exclamation,
-                                              DialogButtons::Ok}));
-    // German writes the unit with a capital B, and its digits as German
-    // does whatever the locale.
+// German writes the unit of the limit with a capital B, and its digits as
+// German does whatever the locale.
+TEST_F(MainWindowMessages, TheOverSizeMessageFollowsTheLanguage) {
+    const std::u16string big = pathOf(u"big.txt");
+    const std::string utf8 = ToUtf8(big);
+    std::ofstream(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), std::ios::binary)
+        << std::string(40961, 'x');
     model().languageChosen(kLanguageGerman);
-    model().TooLargeErrMsg(u"x.txt");
+    model().fileDropped(big);
+    EXPECT_EQ(host.last().title, GetProgramText(entries::kTooLargeTitle));
     EXPECT_NE(host.last().text.find(u"40.960 Bytes (40 KB)."), std::u16string::npos) << ToUtf8(host.last().text);
 }
 

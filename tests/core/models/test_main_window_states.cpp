@@ -29,7 +29,7 @@ TEST_F(MainWindowStates, EachModeShowsAndEnablesItsOwnControls) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         restart();
-        for (const bool encrypt : row.switches) encrypt ? model().optEncrypt_Click() : model().optDecrypt_Click();
+        for (const bool encrypt : row.switches) encrypt ? model().optEncryptClicked() : model().optDecryptClicked();
         EXPECT_EQ(view().encrypt, row.encrypt);
         EXPECT_EQ(view().textReadOnly, !row.encrypt);
         EXPECT_EQ(view().copyFromClipboardEnabled, row.encrypt);
@@ -45,21 +45,21 @@ TEST_F(MainWindowStates, EachModeShowsAndEnablesItsOwnControls) {
 
 TEST_F(MainWindowStates, EachModeKeepsItsTextAndChoosingTheShownModeSwapsNothing) {
     type(u"to be sent");
-    model().optDecrypt_Click();
+    model().optDecryptClicked();
     EXPECT_EQ(model().text(), u"");
     type(u"received");
     const auto serial = view().textSerial;
-    model().optDecrypt_Click();
+    model().optDecryptClicked();
     EXPECT_EQ(view().textSerial, serial);
     EXPECT_EQ(model().text(), u"received");
-    model().optEncrypt_Click();
+    model().optEncryptClicked();
     EXPECT_EQ(model().text(), u"to be sent");
     EXPECT_GT(view().textSerial, serial);
     // Encrypt mode puts the caret behind the text that came back.
     EXPECT_EQ(view().caret, TextCaret::End);
-    model().optEncrypt_Click();
+    model().optEncryptClicked();
     EXPECT_EQ(model().text(), u"to be sent");
-    model().optDecrypt_Click();
+    model().optDecryptClicked();
     EXPECT_EQ(model().text(), u"received");
 }
 
@@ -119,7 +119,7 @@ TEST_F(MainWindowStates, TheClockTickUpdatesBothStatusLinesAndTheButtonsThatNeed
         type(std::u16string(row.n, u'x'));
         clipboard.text.assign(row.n, u'y');
         model().clipboardChanged();
-        model().clockTick();
+        model().clockTicked();
         EXPECT_EQ(view().textboxStatus, row.textbox);
         EXPECT_EQ(view().clipboardStatus, row.clipboard);
         EXPECT_EQ(view().clearEnabled, row.n > 0);
@@ -128,7 +128,7 @@ TEST_F(MainWindowStates, TheClockTickUpdatesBothStatusLinesAndTheButtonsThatNeed
     }
     // Line breaks count as the record holds them.
     type(u"one\ntwo");
-    model().clockTick();
+    model().clockTicked();
     EXPECT_EQ(view().textboxStatus, u"Textbox has 8 characters.");
 }
 
@@ -137,26 +137,26 @@ TEST_F(MainWindowStates, TheClockTickUpdatesBothStatusLinesAndTheButtonsThatNeed
 TEST_F(MainWindowStates, TheClipboardIsReadOnChangeAndALastingFailureReportedOnce) {
     clipboard.text = u"abc";
     model().clipboardChanged();
-    model().clockTick();
+    model().clockTicked();
     const int reads = clipboard.reads;
-    for (int i = 0; i < 5; ++i) model().clockTick();
+    for (int i = 0; i < 5; ++i) model().clockTicked();
     EXPECT_EQ(clipboard.reads, reads);
     EXPECT_EQ(view().clipboardStatus, u"Clipboard has 3 bytes.");
 
     clipboard.failReads = true;
     model().clipboardChanged();
-    for (int i = 0; i < 3; ++i) model().clockTick();
+    for (int i = 0; i < 3; ++i) model().clockTicked();
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.last(), (MessageBoxRequest{u"held by another program", GetProgramText(entries::kErrorTitle),
                                               DialogIcon::Exclamation, DialogButtons::Ok}));
     EXPECT_EQ(view().clipboardStatus, u"");
 
     clipboard.failReads = false;
-    model().clockTick();
+    model().clockTicked();
     EXPECT_EQ(view().clipboardStatus, u"Clipboard has 3 bytes.");
     clipboard.failReads = true;
-    model().clipboardStatusClicked();
-    model().clockTick();
+    model().lblClipboardClicked();
+    model().clockTicked();
     EXPECT_EQ(host.boxes.size(), 2u);
 }
 
@@ -175,13 +175,13 @@ TEST_F(MainWindowStates, FocusGoesToTheKeyUntilThereIsOneThenToTheModesButton) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        key = row.withKey ? kKey : u"";
         restart();
-        row.encrypt ? model().optEncrypt_Click() : model().optDecrypt_Click();
+        setKey(row.withKey ? kKey : u"");
+        row.encrypt ? model().optEncryptClicked() : model().optDecryptClicked();
         EXPECT_EQ(view().focus, row.focus);
         // Every action that ends by setting the focus sets it the same way.
         const auto serial = view().focusSerial;
-        model().cmdLoadTextbox_Click();  // cancelled
+        model().cmdLoadTextboxClicked();  // cancelled
         EXPECT_GT(view().focusSerial, serial);
         EXPECT_EQ(view().focus, row.focus);
     }
@@ -225,7 +225,7 @@ TEST_F(MainWindowStates, TheLanguageChangesEveryCaptionAndIsKeptForTheNextStart)
 
     restart();
     expectCaptions(kLanguageGerman);
-    model().lblLanguage_DblClick();
+    model().lblLanguageDoubleClicked();
     expectCaptions(kLanguageEnglish);
 
     // A change made elsewhere is applied once; the same language again

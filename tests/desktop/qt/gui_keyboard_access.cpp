@@ -12,6 +12,8 @@
 #include "desktop/qt/keys/KeyDialog.h"
 #include "desktop/qt/main/LargeTextbox.h"
 #include "desktop/qt/main/MainWindow.h"
+#include "desktop/qt/main/QtClipboard.h"
+#include "desktop/qt/support/ModelDialogs.h"
 
 #include "tests/desktop/qt/SettingsSandbox.h"
 
@@ -123,9 +125,19 @@ class KeyboardAccessTest : public QObject {
     }
 
     static WindowUnderTest largeTextbox() {
-        auto large = std::make_shared<LargeTextbox>(nullptr);
+        // The model as the main window model holds it.
+        struct Parts {
+            ScriptedDialogs dialogs;
+            QtClipboard port;
+            ClipboardMonitor clipboard{port, [] {}};
+            ModelDialogs host{dialogs, nullptr};
+            LargeTextboxModel model{host, clipboard};
+            LargeTextbox window{model};
+        };
+        auto parts = std::make_shared<Parts>();
+        std::shared_ptr<LargeTextbox> large(parts, &parts->window);
         LargeTextbox *l = large.get();
-        l->Prepare(nullptr, QStringLiteral("Dear Ann,\nall well."), false);
+        l->Prepare(nullptr, QStringLiteral("Dear Ann,\nall well."));
         l->show();
         const auto select = [l] {
             auto *text = Child<QPlainTextEdit>(l, "txbText");

@@ -15,7 +15,13 @@
 #include "desktop/qt/support/CoreStrings.h"
 #include "desktop/qt/support/ProgramText.h"
 #include "desktop/qt/support/Twips.h"
+#include "desktop/qt/main/ClipboardMonitor.h"
 #include "desktop/qt/main/LargeTextbox.h"
+#include "desktop/qt/main/QtClipboard.h"
+#include "desktop/qt/support/ModelDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <memory>
 
 using namespace tessaline;
 
@@ -30,6 +36,17 @@ class LargeTextboxTest : public QObject {
 
     QWidget *m_main = nullptr;
     LargeTextbox *m_large = nullptr;
+    // The model as the main window model holds it, over the real clipboard.
+    ScriptedDialogs m_dialogs;
+    QtClipboard m_port;
+    ClipboardMonitor m_clipboard{m_port, [] {}};
+    std::unique_ptr<ModelDialogs> m_host;
+    std::unique_ptr<LargeTextboxModel> m_model;
+
+    void prepare(const QString &text, bool decryptMode) {
+        m_model->opened(decryptMode);
+        m_large->Prepare(m_main, text);
+    }
 
     QPlainTextEdit *text() { return m_large->findChild<QPlainTextEdit *>(QStringLiteral("txbText")); }
     QPushButton *button(const char *name) { return m_large->findChild<QPushButton *>(QLatin1String(name)); }
@@ -50,12 +67,17 @@ private slots:
         SetCurrentLanguage(kLanguageEnglish);
         m_main = new QWidget;
         m_main->setGeometry(40, 50, 731, 392);
-        m_large = new LargeTextbox(m_main);
+        m_dialogs.clear();
+        m_host = std::make_unique<ModelDialogs>(m_dialogs, m_main);
+        m_model = std::make_unique<LargeTextboxModel>(*m_host, m_clipboard);
+        m_large = new LargeTextbox(*m_model, m_main);
         QGuiApplication::clipboard()->clear();
     }
 
     void cleanup() {
         delete m_main;  // and the enlarged window with it
+        m_model.reset();
+        m_host.reset();
     }
 
     void opensOverTheMainWindowWithItsText_data() {
@@ -72,7 +94,7 @@ private slots:
         QFETCH(bool, decryptMode);
         QFETCH(QSize, expectedSize);
         m_main->resize(mainSize);
-        m_large->Prepare(m_main, QStringLiteral("first line\nsecond line"), decryptMode);
+        prepare(QStringLiteral("first line\nsecond line"), decryptMode);
         m_large->show();
         QCOMPARE(m_large->pos(), QPoint(40, 50 + TwipsToPixels(1400)));
         QCOMPARE(m_large->size(), expectedSize);
@@ -110,7 +132,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QString, copied);
-        m_large->Prepare(m_main, QStringLiteral("Dear Ann,\r\nall well."), decryptMode);
+        prepare(QStringLiteral("Dear Ann,\r\nall well."), decryptMode);
         m_large->show();
         select(from, to);
         QCOMPARE(ToQString(PlainCaption(CoreView(button("cmdCopyToClipboard")->text()))),
@@ -130,7 +152,7 @@ private slots:
     }
 
     void copyButtonIsWideEnoughForItsCaption() {
-        m_large->Prepare(m_main, QStringLiteral("Hallo Welt"), false);
+        prepare(QStringLiteral("Hallo Welt"), false);
         m_large->show();
         for (int language : {kLanguageEnglish, kLanguageGerman}) {
             SetCurrentLanguage(language);
@@ -165,7 +187,8 @@ private slots:
             if (way == 1) m_large->close();
             if (way == 2) QTest::keyClick(m_large, Qt::Key_Escape);
         });
-        QCOMPARE(m_large->Edit(m_main, QStringLiteral("Hello."), false), QStringLiteral("Hello. Bye."));
+        m_model->opened(false);
+        QCOMPARE(m_large->Edit(m_main, QStringLiteral("Hello.")), QStringLiteral("Hello. Bye."));
         QVERIFY(wasModal);
         QVERIFY(!m_large->isVisible());
     }
@@ -189,7 +212,7 @@ private slots:
         QFETCH(bool, open);
         QFETCH(QString, text);
         QFETCH(bool, copied);
-        m_large->Prepare(m_main, QStringLiteral("Hello."), decryptMode);
+        prepare(QStringLiteral("Hello."), decryptMode);
         m_large->show();
         QVERIFY(QTest::qWaitForWindowActive(m_large));
         this->text()->moveCursor(QTextCursor::End);
@@ -215,7 +238,7 @@ private slots:
         QFETCH(bool, decryptMode);
         QFETCH(bool, file);
         QFETCH(bool, accepted);
-        m_large->Prepare(m_main, QStringLiteral("Hello."), decryptMode);
+        prepare(QStringLiteral("Hello."), decryptMode);
         QMimeData mime;
         if (file) {
             mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/nowhere/letter.txt"))});

@@ -40,6 +40,7 @@ class QuickKeyPanelTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<QuickKeyPanelModel> m_model;
     std::unique_ptr<QWidget> m_main;
     KeyDialog *m_dlg = nullptr;
     QuickKeyPanel *m_panel = nullptr;
@@ -126,17 +127,21 @@ private slots:
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_main = std::make_unique<QWidget>();
         m_dlg = new KeyDialog(*m_dialogs, m_main.get());
-        m_panel = new QuickKeyPanel(*m_dialogs, *m_dlg, m_main.get());
+        m_model = std::make_unique<QuickKeyPanelModel>();
+        m_panel = new QuickKeyPanel(*m_model, *m_dialogs, *m_dlg, m_main.get());
         (new QVBoxLayout(m_main.get()))->addWidget(m_panel);
         m_dialogRuns = 0;
-        // As at start-up: cleared without asking, then clearing asks.
-        m_panel->ClearAtStartup();
-        m_panel->setStartupCompleted(true);
+        // As the main window model starts it: cleared without asking, then
+        // clearing asks.
+        if (m_model->clear()) m_model->clearAnswered(DialogAnswer::Yes);
+        m_model->setStartupCompleted(true);
+        m_panel->showView();
         m_main->show();
     }
 
     void cleanup() {
         m_main.reset();
+        m_model.reset();
         m_dialogs.reset();
         SetCurrentLanguage(kLanguageEnglish);
     }

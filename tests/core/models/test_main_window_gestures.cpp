@@ -1,0 +1,290 @@
+// What the main window's model decides about the person's gestures, for
+// every front-end alike: where the focus goes after each action, what Ctrl+Z
+// brings back, the Tab order, the chosen file across a change of language or
+// mode, and the received files of one message after another.
+#include "tests/core/models/MainWindowFixture.h"
+
+#include "core/text/Caption.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace tessaline {
+namespace {
+
+class MainWindowGestures : public MainWindowFixture {
+protected:
+    std::u16string put(std::u16string_view name, std::string_view bytes) {
+        const std::u16string path = pathOf(name);
+        const std::string utf8 = ToUtf8(path);
+        std::ofstream(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), std::ios::binary) << bytes;
+        return path;
+    }
+    // A message of the test's key on the clipboard, carrying files.
+    void messageOnClipboard(std::u16string_view text, std::span<const AttachedFile> files) {
+        const EncryptOutcome outcome = routines().EncryptMessage(text, kKey, {}, files);
+        ASSERT_TRUE(outcome.succeeded);
+        clipboard.text.assign(outcome.messageText.begin(), outcome.messageText.end());
+        model().clipboardChanged();
+    }
+    void decrypt() {
+        if (model().cmdDecryptMessageClicked()) model().decryptionFinished(model().runDecryption());
+    }
+    std::vector<std::u16string> receivedNames() {
+        std::vector<std::u16string> names;
+        for (const ReceivedFileRow &row : model().receivedFiles().view().rows)
+            if (row.filled) names.push_back(row.name);
+        return names;
+    }
+};
+
+// Every action ends with the focus on a control: where typing goes on after
+// Clear and after the enlarged box, else on the Key button while no key is
+// set and on the mode's button once one is.
+TEST_F(MainWindowGestures, TheFocusAfterEveryAction) {
+    struct Row {
+        const char *name;
+        bool withKey;
+        bool encrypt;
+        std::function<void()> action;
+        MainControl focus;
+    };
+    const Row rows[] = {
+        {"Clear, encrypt mode", true, true, [this] { model().cmdClearTextboxClicked(); }, MainControl::TextBox},
+        {"Clear, encrypt mode, no key", false, true, [this] { model().cmdClearTextboxClicked(); },
+         MainControl::TextBox},
+        {"Clear, decrypt mode", true, false, [this] { model().cmdClearTextboxClicked(); },
+         MainControl::DecryptButton},
+        {"Copy from clipboard", true, true, [this] { model().cmdCopyFromClipboardClicked(); },
+         MainControl::EncryptButton},
+        {"Load cancelled", true, true, [this] { model().cmdLoadTextboxClicked(); }, MainControl::EncryptButton},
+        {"Load cancelled, no key", false, true, [this] { model().cmdLoadTextboxClicked(); },
+         MainControl::QuickKey},
+        {"Load", true, true,
+         [this] {
+             host.fileNames = {put(u"in.txt", "loaded")};
+             model().cmdLoadTextboxClicked();
+         },
+         MainControl::EncryptButton},
+        {"a dropped file", true, true, [this] { model().fileDropped(put(u"in.txt", "dropped")); },
+         MainControl::EncryptButton},
+        {"Save", true, true,
+         [this] {
+             host.fileNames = {pathOf(u"out.txt")};
+             model().cmdSaveTextboxClicked();
+         },
+         MainControl::EncryptButton},
+        {"Encrypt", true, true, [this] { model().cmdEncryptMessageClicked(); }, MainControl::EncryptButton},
+        {"Encrypt, no key", false, true, [this] { model().cmdEncryptMessageClicked(); },
+         MainControl::QuickKey},
+        {"Decrypt, the success box closed", true, false,
+         [this] {
+             messageOnClipboard(u"hello", {});
+             decrypt();
+         },
+         MainControl::DecryptButton},
+        {"Decrypt, nothing found", true, false,
+         [this] {
+             clipboard.text = u"no message here";
+             decrypt();
+         },
+         MainControl::DecryptButton},
+        {"the enlarged box closed", true, true,
+         [this] {
+             ASSERT_TRUE(model().cmdEnlargeTextboxClicked());
+             model().largeTextboxClosed(u"edited");
+         },
+         MainControl::TextBox},
+        {"a key set", true, true, [this] { setKey(kKey); }, MainControl::EncryptButton},
+        {"the key cleared", false, false, [this] { setKey(u""); }, MainControl::QuickKey},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        restart();
+        setKey(row.withKey ? kKey : u"");
+        type(u"Dear Ann");
+        row.encrypt ? model().optEncryptClicked() : model().optDecryptClicked();
+        clipboard.text = u"from the clipboard";
+        model().clipboardChanged();
+        host.boxes.clear();
+        const auto serial = view().focusSerial;
+        row.action();
+        EXPECT_GT(view().focusSerial, serial);
+        EXPECT_EQ(view().focus, row.focus);
+    }
+}
+
+// Ctrl+Z brings back the text that Clear, Copy, Load or a drop replaced, and
+// a second Ctrl+Z the replacement; once the person has typed, the text box's
+// own undo is asked first.
+TEST_F(MainWindowGestures, UndoBringsBackAReplacedText) {
+    struct Row {
+        const char *name;
+        std::function<void()> replace;
+        std::u16string replacement;
+    };
+    const Row rows[] = {
+        {"Clear", [this] { model().cmdClearTextboxClicked(); }, u""},
+        {"Copy from clipboard", [this] { model().cmdCopyFromClipboardClicked(); }, u"from the clipboard"},
+        {"Load",
+         [this] {
+             host.fileNames = {put(u"in.txt", "from the file")};
+             model().cmdLoadTextboxClicked();
+         },
+         u"from the file"},
+        {"a dropped file", [this] { model().fileDropped(put(u"in.txt", "from the file")); },
+         u"from the file"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        restart();
+        clipboard.text = u"from the clipboard";
+        model().clipboardChanged();
+        EXPECT_FALSE(model().undoPressed()) << "nothing replaced yet";
+        type(u"Dear Ann");
+        row.replace();
+        ASSERT_EQ(model().text(), row.replacement);
+
+        auto serial = view().textSerial;
+        EXPECT_TRUE(model().undoPressed());
+        EXPECT_EQ(model().text(), u"Dear Ann");
+        EXPECT_GT(view().textSerial, serial);
+        EXPECT_EQ(view().caret, TextCaret::End);
+        serial = view().textSerial;
+        EXPECT_TRUE(model().undoPressed());
+        EXPECT_EQ(model().text(), row.replacement);
+        EXPECT_TRUE(model().undoPressed());
+        EXPECT_EQ(model().text(), u"Dear Ann");
+
+        // Typed since: the text box undoes its typing; back at the restored
+        // text, the model's undo applies again.
+        type(u"Dear Ann!");
+        EXPECT_FALSE(model().undoPressed());
+        type(u"Dear Ann");
+        EXPECT_TRUE(model().undoPressed());
+        EXPECT_EQ(model().text(), row.replacement);
+        EXPECT_TRUE(host.boxes.empty());
+    }
+}
+
+// Decrypt mode's text is not the person's to edit, and each mode keeps its
+// own text: the replaced text of one is not undone into the other.
+TEST_F(MainWindowGestures, UndoStaysInItsMode) {
+    type(u"Dear Ann");
+    model().cmdClearTextboxClicked();
+    model().optDecryptClicked();
+    EXPECT_FALSE(model().undoPressed());
+    model().optEncryptClicked();
+    EXPECT_TRUE(model().undoPressed());
+    EXPECT_EQ(model().text(), u"Dear Ann");
+}
+
+// Tab reaches every control once, the window's parts included, in the order
+// of the window from top to bottom.
+TEST_F(MainWindowGestures, TheTabOrderNamesEveryControlOnce) {
+    const std::vector<MainControl> &order = MainWindowModel::tabOrder();
+    const std::set<MainControl> distinct(order.begin(), order.end());
+    EXPECT_EQ(distinct.size(), order.size());
+    EXPECT_EQ(order.size(), static_cast<std::size_t>(MainControl::SaveReceivedFile3) + 1);
+    const auto at = [&](MainControl c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+    EXPECT_LT(at(MainControl::TextBox), at(MainControl::ClearButton));
+    EXPECT_LT(at(MainControl::EnlargeButton), at(MainControl::QuickKey));
+    EXPECT_LT(at(MainControl::QuitButton), at(MainControl::AttachButton));
+}
+
+// The file chosen in the list stays chosen while the list is shown again in
+// another language or after a look at decrypt mode, and Remove (or Delete)
+// takes that one.
+TEST_F(MainWindowGestures, TheChosenFileSurvivesLanguageAndMode) {
+    struct Row {
+        const char *name;
+        std::function<void()> between;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}},
+        {"German", [this] { model().languageChosen(kLanguageGerman); }},
+        {"the language label's double click", [this] { model().lblLanguageDoubleClicked(); }},
+        {"decrypt mode and back",
+         [this] {
+             model().optDecryptClicked();
+             model().optEncryptClicked();
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        restart();
+        AttachFilesPanelModel &files = model().attachFiles();
+        host.fileNames = {put(u"first.txt", "1"), put(u"second.txt", "2")};
+        files.cmdAttachFileClicked();
+        files.cmdAttachFileClicked();
+        files.rowChosen(0);
+        row.between();
+        EXPECT_EQ(files.view().selected, 0);
+        files.deleteKeyPressed();
+        ASSERT_EQ(files.files().size(), 1u);
+        EXPECT_EQ(files.files()[0].name, u"second.txt");
+        SetCurrentLanguage(kLanguageEnglish);
+    }
+}
+
+// The window's parts follow its mode and language: the files to attach in
+// encrypt mode, the files received in decrypt mode, each in the language
+// chosen.
+TEST_F(MainWindowGestures, ThePartsFollowModeAndLanguage) {
+    EXPECT_TRUE(model().attachFiles().view().visible);
+    model().optDecryptClicked();
+    EXPECT_FALSE(model().attachFiles().view().visible);
+    model().languageChosen(kLanguageGerman);
+    EXPECT_EQ(model().attachFiles().view().attachCaption, GetProgramText(entries::kAttachFileCaption));
+    EXPECT_EQ(model().quickKey().view().keyCaption, GetProgramText(entries::kKey));
+    EXPECT_EQ(model().largeTextbox().view().closeCaption, GetProgramText(entries::kClose));
+    EXPECT_EQ(model().receivedFiles().view().saveCaption, GetPlainProgramText(entries::kSaveFileCaption));
+    model().languageChosen(kLanguageEnglish);
+    EXPECT_EQ(model().quickKey().view().keyCaption, GetProgramText(entries::kKey));
+}
+
+// A new decryption shows only the new message's files: the rows of the last
+// one are emptied when it starts, also when it then finds nothing.
+TEST_F(MainWindowGestures, ReceivedFilesAreThoseOfTheLastMessageOnly) {
+    setKey(kKey);
+    model().optDecryptClicked();
+    const AttachedFile two[] = {{u"a.txt", "a", 1, true}, {u"b.txt", "bb", 2, true}};
+    messageOnClipboard(u"with files", two);
+    decrypt();
+    EXPECT_EQ(receivedNames(), (std::vector<std::u16string>{u"a.txt", u"b.txt"}));
+    EXPECT_TRUE(model().receivedFiles().view().visible);
+
+    struct Row {
+        const char *name;
+        std::function<void()> next;
+    };
+    const Row rows[] = {
+        {"a message without files", [this] { messageOnClipboard(u"none", {}); }},
+        {"no message at all",
+         [this] {
+             clipboard.text = u"just a mail";
+             model().clipboardChanged();
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        messageOnClipboard(u"with files", two);
+        decrypt();
+        ASSERT_EQ(receivedNames().size(), 2u);
+        row.next();
+        decrypt();
+        EXPECT_TRUE(receivedNames().empty());
+        EXPECT_FALSE(model().receivedFiles().view().visible);
+    }
+    const AttachedFile one[] = {{u"c.txt", "c", 1, true}};
+    messageOnClipboard(u"one file", one);
+    decrypt();
+    EXPECT_EQ(receivedNames(), std::vector<std::u16string>{u"c.txt"});
+}
+
+}  // namespace
+}  // namespace tessaline

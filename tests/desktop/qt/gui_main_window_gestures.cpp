@@ -1,0 +1,228 @@
+// What a person does with keys and the mouse in the main window, as the
+// model decides it: the chosen file survives a change of language or mode,
+// Delete removes it, Ctrl+Z brings back a text that Clear, Load or a drop
+// replaced, and the window keeps its size. The real window on the offscreen
+// platform with the scripted dialogs.
+#include "core/message/MessageRoutines.h"
+#include "core/platform/ProgramTextSetup.h"
+#include "desktop/qt/main/ClipboardMonitor.h"
+#include "desktop/qt/main/MainWindow.h"
+#include "tests/desktop/qt/SettingsSandbox.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLocale>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tessaline;
+
+namespace {
+
+class StillClipboard final : public ClipboardPort {
+public:
+    bool readText(QString &out, Failure &) override {
+        out.clear();
+        return true;
+    }
+    bool writeText(const QString &, Failure &) override { return true; }
+    void setChangeHandler(std::function<void()>) override {}
+};
+
+}  // namespace
+
+class MainWindowGesturesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SettingsSandbox> m_settings;
+    QTemporaryDir m_dir;
+    MessageRoutines m_routines;
+    ScriptedDialogs m_dialogs;
+    StillClipboard m_clipboard;
+    std::unique_ptr<MainWindow> m_window;
+
+    template <typename T>
+    T *child(const char *name) {
+        T *found = m_window->findChild<T *>(QLatin1String(name));
+        if (found == nullptr) qFatal("no control %s", name);
+        return found;
+    }
+    QPlainTextEdit *text() { return child<QPlainTextEdit>("txbText"); }
+    QTreeWidget *list() { return child<QTreeWidget>("lstAttachedFiles"); }
+
+    QString put(const QString &name, const QByteArray &bytes) {
+        QFile f(m_dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write a fixture");
+        return f.fileName();
+    }
+
+    void attach(const QString &name) {
+        m_dialogs.setNextFileName(put(name, "contents of " + name.toUtf8()));
+        child<QPushButton>("cmdAttachFile")->click();
+    }
+    QStringList rows() {
+        QStringList names;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i) names << list()->topLevelItem(i)->text(0);
+        return names;
+    }
+    // A click on the row, as a person chooses it.
+    void chooseRow(int row) {
+        QTreeWidgetItem *item = list()->topLevelItem(row);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
+    }
+    void chooseLanguage(int language) {
+        QComboBox *languages = child<QComboBox>("cboLanguage");
+        const int index = languages->findData(language);
+        languages->setCurrentIndex(index);
+        emit languages->activated(index);
+    }
+    void setMode(bool encrypt) { child<QRadioButton>(encrypt ? "optEncrypt" : "optDecrypt")->click(); }
+    void typeText(const QString &typed) {
+        text()->setFocus();
+        QTest::keyClicks(text(), typed);
+    }
+    void undo() { QTest::keySequence(text(), QKeySequence::Undo); }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(LoadProgramText().loaded());
+    }
+
+    void init() {
+        m_settings = std::make_unique<SettingsSandbox>();
+        m_dialogs.clear();
+        m_window = std::make_unique<MainWindow>(m_dialogs, m_routines, m_clipboard);
+        QVERIFY(m_window->Startup());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_settings.reset();
+        SetCurrentLanguage(kLanguageEnglish);
+    }
+
+    // Remove takes the file the person chose, also after the list was shown
+    // again in another language or after a look at decrypt mode.
+    void removeTakesTheChosenFileAfterLanguageOrMode_data() {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("nothing between") << "nothing";
+        QTest::newRow("a change of language") << "language";
+        QTest::newRow("decrypt mode and back") << "mode";
+    }
+    void removeTakesTheChosenFileAfterLanguageOrMode() {
+        QFETCH(QString, between);
+        attach(QStringLiteral("first.txt"));
+        attach(QStringLiteral("second.txt"));
+        QCOMPARE(rows(), (QStringList{QStringLiteral("first.txt"), QStringLiteral("second.txt")}));
+        chooseRow(0);
+        if (between == QLatin1String("language")) {
+            chooseLanguage(kLanguageGerman);
+        } else if (between == QLatin1String("mode")) {
+            setMode(false);
+            setMode(true);
+        }
+        child<QPushButton>("cmdRemoveFile")->click();
+        QCOMPARE(rows(), QStringList{QStringLiteral("second.txt")});
+        QVERIFY(m_dialogs.boxes.isEmpty());
+    }
+
+    // Delete in the list removes the chosen file, as Remove does.
+    void deleteInTheListRemovesTheChosenFile() {
+        attach(QStringLiteral("first.txt"));
+        attach(QStringLiteral("second.txt"));
+        chooseRow(1);
+        QVERIFY(list()->hasFocus());
+        QTest::keyClick(list(), Qt::Key_Delete);
+        QCOMPARE(rows(), QStringList{QStringLiteral("first.txt")});
+        QTest::keyClick(list(), Qt::Key_Delete);
+        QVERIFY(rows().isEmpty());
+        QVERIFY(m_dialogs.boxes.isEmpty());
+    }
+
+    // Ctrl+Z brings back the text that Clear, Load or a dropped file replaced.
+    void undoBringsBackAReplacedText_data() {
+        QTest::addColumn<QString>("replacedBy");
+        QTest::newRow("Clear") << "clear";
+        QTest::newRow("Load") << "load";
+        QTest::newRow("a dropped file") << "drop";
+    }
+    void undoBringsBackAReplacedText() {
+        QFETCH(QString, replacedBy);
+        typeText(QStringLiteral("Dear Ann"));
+        const QString loaded = put(QStringLiteral("in.txt"), "from the file");
+        if (replacedBy == QLatin1String("clear")) {
+            m_window->Clock_Tick();
+            child<QPushButton>("cmdClearTextbox")->click();
+            QCOMPARE(text()->toPlainText(), QString());
+        } else if (replacedBy == QLatin1String("load")) {
+            m_dialogs.setNextFileName(loaded);
+            child<QPushButton>("cmdLoadSaveTextbox0")->click();
+            QCOMPARE(text()->toPlainText(), QStringLiteral("from the file"));
+        } else {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(loaded)});
+            const QPoint at(1, 1);
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(text()->viewport(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(text()->viewport(), &drop);
+            QTRY_COMPARE(text()->toPlainText(), QStringLiteral("from the file"));
+        }
+        undo();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("Dear Ann"));
+        QCOMPARE(m_window->model().text(), std::u16string(u"Dear Ann"));
+        // Typing after the undo is typing as ever: the control undoes it.
+        typeText(QStringLiteral("!"));
+        QCOMPARE(text()->toPlainText(), QStringLiteral("Dear Ann!"));
+        undo();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("Dear Ann"));
+        QVERIFY(m_dialogs.boxes.isEmpty());
+    }
+
+    // The window keeps the size it has when the mode changes, and a change of
+    // language widens it only as far as the longer captions need, never
+    // shrinking it back afterwards.
+    void theWindowKeepsItsSize() {
+        const QSize before = m_window->size();
+        setMode(false);
+        QApplication::processEvents();
+        QCOMPARE(m_window->size(), before);
+        setMode(true);
+        QApplication::processEvents();
+        QCOMPARE(m_window->size(), before);
+        chooseLanguage(kLanguageGerman);
+        QApplication::processEvents();
+        const QSize german = m_window->size();
+        QCOMPARE(german.height(), before.height());
+        QVERIFY(german.width() >= before.width());
+        QCOMPARE(german.width(), qMax(before.width(), m_window->minimumSizeHint().width()));
+        for (const int language : {kLanguageEnglish, kLanguageGerman, kLanguageEnglish}) {
+            chooseLanguage(language);
+            QApplication::processEvents();
+            QCOMPARE(m_window->size(), german);
+        }
+        attach(QStringLiteral("first.txt"));
+        QApplication::processEvents();
+        const QSize withFile = m_window->size();
+        setMode(false);
+        QApplication::processEvents();
+        QCOMPARE(m_window->size(), withFile);
+        setMode(true);
+        QApplication::processEvents();
+        QCOMPARE(m_window->size(), withFile);
+    }
+};
+
+QTEST_MAIN(MainWindowGesturesTest)
+#include "gui_main_window_gestures.moc"
