@@ -255,6 +255,14 @@ void MainWindow::applyCaptions() {
     m_lblLanguage->setText(ToQString(captions.lblLanguage));
     m_optEncrypt->setText(ToQString(captions.optEncrypt));
     m_optDecrypt->setText(ToQString(captions.optDecrypt));
+    // Each option keeps the room of its bold caption, so that the row does
+    // not widen the window when the mode changes.
+    for (QRadioButton *option : {m_optEncrypt, m_optDecrypt}) {
+        const QFont shown = option->font();
+        SetBold(option, true);
+        option->setMinimumWidth(option->sizeHint().width());
+        option->setFont(shown);
+    }
     m_cmdClearTextbox->setText(ToQString(captions.cmdClearTextbox));
     m_cmdCopyFromClipboard->setText(ToQString(captions.cmdCopyFromClipboard));
     m_cmdLoadTextbox->setText(ToQString(captions.cmdLoadTextbox));
