@@ -11,6 +11,7 @@
 #include "desktop/qt/main/MainWindow.h"
 
 #include "tests/desktop/qt/SettingsSandbox.h"
+#include "tests/desktop/qt/StillClipboard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,16 +33,6 @@
 using namespace tessaline;
 
 namespace {
-
-class StillClipboard final : public ClipboardPort {
-public:
-    bool readText(QString &out, Failure &) override {
-        out.clear();
-        return true;
-    }
-    bool writeText(const QString &, Failure &) override { return true; }
-    void setChangeHandler(std::function<void()>) override {}
-};
 
 template <typename T>
 T *Child(QWidget &window, const char *name) {

@@ -8,6 +8,7 @@
 #include "desktop/qt/main/ClipboardMonitor.h"
 #include "desktop/qt/main/MainWindow.h"
 #include "tests/desktop/qt/SettingsSandbox.h"
+#include "tests/desktop/qt/StillClipboard.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -25,20 +26,6 @@
 #include <memory>
 
 using namespace tessaline;
-
-namespace {
-
-class StillClipboard final : public ClipboardPort {
-public:
-    bool readText(QString &out, Failure &) override {
-        out.clear();
-        return true;
-    }
-    bool writeText(const QString &, Failure &) override { return true; }
-    void setChangeHandler(std::function<void()>) override {}
-};
-
-}  // namespace
 
 class MainWindowGesturesTest : public QObject {
     Q_OBJECT
