@@ -42,10 +42,10 @@ MainWindowModel::MainWindowModel(MessageRoutines &routines, ClipboardAccess &cli
 const std::vector<MainControl> &MainWindowModel::tabOrder() {
     using enum MainControl;
     static const std::vector<MainControl> order{
-        EncryptOption, DecryptOption, LanguageList, TextBox,   ClearButton,  CopyButton,    LoadButton,
-        SaveButton,    EnlargeButton, QuickKey,     KeyField,  HideShowKey,  ClearKey,      EncryptButton,
-        DecryptButton, HelpButton,    QuitButton,   AttachButton, RemoveButton, AttachedFiles, SaveReceivedFile1,
-        SaveReceivedFile2, SaveReceivedFile3};
+        EncryptOption, DecryptOption, LanguageList, TextBox,      ClearButton,  CopyButton,        LoadButton,
+        SaveButton,    EnlargeButton, QuickKey,     HideShowKey,  ClearKey,     EncryptButton,     DecryptButton,
+        HelpButton,    QuitButton,    AttachButton, RemoveButton, AttachedFiles, SaveReceivedFile1, SaveReceivedFile2,
+        SaveReceivedFile3};
     return order;
 }
 

@@ -59,7 +59,8 @@ public:
     LargeTextboxModel &largeTextbox() { return m_largeTextbox; }
 
     // The controls in the order Tab visits them (Shift+Tab: backwards); a
-    // control that is hidden or disabled is passed over.
+    // control that is hidden or disabled is passed over. The key field is
+    // none: it only shows the key, and a click into it asks for one.
     static const std::vector<MainControl> &tabOrder();
 
     // Where the file dialogs start, the window's and its parts'.

@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tessaline {
 
 namespace {
@@ -111,8 +113,16 @@ QWidget *MainWindow::control(MainControl which) const {
 }
 
 void MainWindow::setTabOrder() {
+    const std::vector<MainControl> &order = MainWindowModel::tabOrder();
+    // A control the order leaves out is reached by the mouse alone.
+    for (int c = 0; c <= static_cast<int>(MainControl::SaveReceivedFile3); ++c) {
+        const auto which = static_cast<MainControl>(c);
+        QWidget *widget = control(which);
+        if (widget != nullptr && std::find(order.begin(), order.end(), which) == order.end())
+            widget->setFocusPolicy(Qt::ClickFocus);
+    }
     QWidget *previous = nullptr;
-    for (const MainControl which : MainWindowModel::tabOrder()) {
+    for (const MainControl which : order) {
         QWidget *next = control(which);
         if (next == nullptr) continue;
         if (previous != nullptr) QWidget::setTabOrder(previous, next);

@@ -189,7 +189,8 @@ TEST_F(MainWindowGestures, TheTabOrderNamesEveryControlOnce) {
     const std::vector<MainControl> &order = MainWindowModel::tabOrder();
     const std::set<MainControl> distinct(order.begin(), order.end());
     EXPECT_EQ(distinct.size(), order.size());
-    EXPECT_EQ(order.size(), static_cast<std::size_t>(MainControl::SaveReceivedFile3) + 1);
+    EXPECT_EQ(order.size(), static_cast<std::size_t>(MainControl::SaveReceivedFile3));
+    EXPECT_EQ(std::count(order.begin(), order.end(), MainControl::KeyField), 0);
     const auto at = [&](MainControl c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
     EXPECT_LT(at(MainControl::TextBox), at(MainControl::ClearButton));
     EXPECT_LT(at(MainControl::EnlargeButton), at(MainControl::QuickKey));

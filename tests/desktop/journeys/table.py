@@ -157,7 +157,7 @@ JOURNEYS = [
         tab_order(["txbText", "cmdClearTextbox", "cmdCopyFromClipboard", "cmdLoadTextbox", "cmdSaveTextbox",
                    "cmdEnlargeTextbox", "cmdQuickKey", "cmdHideShowQuickKey", "cmdClearQuickKey",
                    "cmdEncryptMessage", "cmdHelp", "cmdQuit", "cmdAttachFile", "optEncrypt", "cboLanguage"]),
-    ], {"qt": "the Tab order list from the model: Tab stops on the read-only key field (models)"}),
+    ], {"qt": "the Tab order: the focus on the quick key's Clear is not read as cmdClearQuickKey (models)"}),
     # Where the focus is after each action: the start, the key set, the
     # mode switches, Clear by keyboard.
     Journey("focus_after_actions", [
@@ -176,8 +176,7 @@ JOURNEYS = [
         keys("Return"),
         text("txbText", ""),
         focus("txbText"),
-    ], {"qt": "the focus after Clear from the model (models)",
-        "win32": "the focus after Clear from the model (models)"}),
+    ], {"win32": "the focus after Clear from the model (models)"}),
     # After the box that tells of a decryption the focus is back on Decrypt,
     # ready for the next message.
     Journey("focus_after_decrypt_box", [
@@ -210,7 +209,7 @@ JOURNEYS = [
         click("lstAttachedFiles"),
         keys("Home", "Delete"),
         rows("lstAttachedFiles", ["notes.txt"]),
-    ], {"qt": "Delete in the attach list on Qt (models)"}),
+    ], {}),
     # The chosen row stays chosen across a language switch, and Remove
     # takes it out.
     Journey("language_switch_keeps_chosen_row", [
@@ -222,7 +221,7 @@ JOURNEYS = [
         click("cmdRemoveFile"),
         rows("lstAttachedFiles", ["plan.txt"]),
         language("english"),
-    ], {"qt": "the chosen row kept across a language change (models)"}),
+    ], {}),
     # The window keeps its size when the language or the mode changes.
     Journey("window_keeps_size", [
         window_size(),
@@ -242,7 +241,7 @@ JOURNEYS = [
         click("txbText"),
         keys("ctrl+z"),
         text("txbText", "Keep me, please."),
-    ], {"qt": "undo of Clear (models)", "win32": "undo of Clear (models)"}),
+    ], {"win32": "undo of Clear (models)"}),
     # A file dropped on the text box is loaded as Load loads it.
     Journey("dropped_file", [
         drop("dropped.txt"),
@@ -261,6 +260,5 @@ JOURNEYS = [
         receive(),
         box(52),
         rows("received", []),
-    ], {"qt": "received rows cleared on a new decryption (models)",
-        "win32": "received rows cleared on a new decryption (models)"}),
+    ], {"win32": "received rows cleared on a new decryption (models)"}),
 ]
