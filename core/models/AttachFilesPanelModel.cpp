@@ -63,7 +63,7 @@ void AttachFilesPanelModel::cmdAttachFileClicked() {
         return;
     }
     refresh();
-    select(static_cast<std::ptrdiff_t>(m_view.rows.size()) - 1);
+    m_view.selected = static_cast<std::ptrdiff_t>(m_view.rows.size()) - 1;
     changed();
 }
 
@@ -79,9 +79,9 @@ void AttachFilesPanelModel::cmdRemoveFileClicked() {
     refresh();
     const auto count = static_cast<std::ptrdiff_t>(m_view.rows.size());
     if (count > 0) {
-        select(std::min(row, count - 1));
+        m_view.selected = std::min(row, count - 1);
     } else {
-        select(-1);
+        m_view.selected = -1;
         ++m_view.attachFocusSerial;
     }
     changed();
@@ -92,11 +92,6 @@ void AttachFilesPanelModel::refuse(const AttachOutcome &outcome) {
     shown.path = NativeSeparators(outcome.path);
     m_dialogs.show({AttachRefusalText(shown, GetProgramText, ProgramNumberFormat(m_format)), GetPlainProgramText(entries::kAttachFileCaption),
                     DialogIcon::Exclamation, DialogButtons::Ok});
-}
-
-void AttachFilesPanelModel::select(std::ptrdiff_t row) {
-    m_view.selected = row;
-    ++m_view.selectionSerial;
 }
 
 void AttachFilesPanelModel::changed() const {

@@ -35,9 +35,8 @@ struct AttachFilesPanelView {
     std::u16string totalText;
     // The chosen row, which Remove and Delete take; -1 none. The list shows
     // it chosen whenever it shows the rows, also after a change of language
-    // or mode. selectionSerial changes when the model moved the choice.
+    // or mode.
     std::ptrdiff_t selected = -1;
-    std::uint64_t selectionSerial = 0;
     // Changes when Attach is to take the focus (the list has been emptied).
     std::uint64_t attachFocusSerial = 0;
 };
@@ -68,7 +67,6 @@ public:
 private:
     void refresh();
     void refuse(const AttachOutcome &outcome);
-    void select(std::ptrdiff_t row);
     void changed() const;
 
     DialogHost &m_dialogs;

@@ -91,13 +91,12 @@ void AttachFilesPanel::makeList() {
     ::GetClientRect(m_list, &client);
     FitColumns(m_list, client.right);
     SetFont(m_list, *m_label);
-    // Delete in the list takes the chosen file out, as Remove does.
     HookControl(m_list, [this](HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_SIZE)
             FitColumns(list, LOWORD(lParam));
         if (message != WM_KEYDOWN || wParam != VK_DELETE)
             return false;
-        remove();
+        m_model.deleteKeyPressed();
         return true;
     });
 }
@@ -113,47 +112,60 @@ bool AttachFilesPanel::command(int id, int code) {
     if (code == BN_CLICKED && id == m_firstId + kAttach)
         m_model.cmdAttachFileClicked();
     else if (code == BN_CLICKED && id == m_firstId + kRemove)
-        remove();
+        m_model.cmdRemoveFileClicked();
     return true;
 }
 
-void AttachFilesPanel::remove() {
-    const LRESULT chosen =
-        m_list == nullptr ? -1 : ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
-    m_model.rowChosen(static_cast<std::ptrdiff_t>(chosen));
-    m_model.cmdRemoveFileClicked();
+// The chosen row is the model's: the list reports each choice the person
+// makes, and shows the model's after every refill.
+bool AttachFilesPanel::notify(const NMHDR &header) {
+    if (m_list == nullptr || header.hwndFrom != m_list)
+        return false;
+    if (header.code != LVN_ITEMCHANGED || m_filling)
+        return true;
+    const auto &change = reinterpret_cast<const NMLISTVIEW &>(header);
+    if ((change.uChanged & LVIF_STATE) == 0 || ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0)
+        return true;
+    if ((change.uNewState & LVIS_SELECTED) != 0)
+        m_model.rowChosen(change.iItem);
+    else if (::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) < 0)
+        m_model.rowChosen(-1);
+    return true;
 }
 
 int AttachFilesPanel::heightTwips() const {
-    const AttachFilesPanelView &view = m_model.view();
-    if (!view.visible)
-        return 0;
-    const TwipsRect &lowest = view.listVisible ? kListPlace : kAttachPlace;
+    const TwipsRect &lowest = m_model.view().listVisible ? kListPlace : kAttachPlace;
     return lowest.top + lowest.height + kBottomMargin;
 }
 
-// Filled anew on every change; the choice in it stays where it was unless
-// the model moves it.
+// The rows are put in again only when they changed; the choice is always
+// the model's.
 void AttachFilesPanel::fillList() {
     const AttachFilesPanelView &view = m_model.view();
-    std::ptrdiff_t chosen = ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
-    if (view.selectionSerial != m_selectionSerial) {
-        m_selectionSerial = view.selectionSerial;
-        chosen = view.selected;
+    m_filling = true;
+    if (view.rows != m_shownRows) {
+        m_shownRows = view.rows;
+        ::SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
+        for (std::size_t k = 0; k < view.rows.size(); ++k) {
+            const int row = static_cast<int>(k);
+            SetCell(m_list, row, kNameColumn, view.rows[k].name);
+            SetCell(m_list, row, kSizeColumn, view.rows[k].sizeText);
+        }
     }
-    ::SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
-    for (std::size_t k = 0; k < view.rows.size(); ++k) {
-        const int row = static_cast<int>(k);
-        SetCell(m_list, row, kNameColumn, view.rows[k].name);
-        SetCell(m_list, row, kSizeColumn, view.rows[k].sizeText);
+    const std::ptrdiff_t shown = ::SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (shown != view.selected) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        if (shown >= 0)
+            ::SendMessageW(m_list, LVM_SETITEMSTATE, static_cast<WPARAM>(shown), reinterpret_cast<LPARAM>(&state));
+        if (view.selected >= 0) {
+            state.state = state.stateMask;
+            ::SendMessageW(m_list, LVM_SETITEMSTATE, static_cast<WPARAM>(view.selected),
+                           reinterpret_cast<LPARAM>(&state));
+            ::SendMessageW(m_list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(view.selected), FALSE);
+        }
     }
-    if (chosen < 0 || chosen >= static_cast<std::ptrdiff_t>(view.rows.size()))
-        return;
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = state.stateMask;
-    ::SendMessageW(m_list, LVM_SETITEMSTATE, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(&state));
-    ::SendMessageW(m_list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(chosen), FALSE);
+    m_filling = false;
 }
 
 void AttachFilesPanel::showView() {

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace tessaline::win32 {
 
@@ -23,12 +24,17 @@ public:
     // A notification from one of the panel's controls; false when not ours.
     bool command(int id, int code);
     // The panel shows every change of its model once created.
-    // The room the panel takes below the buttons now; 0 while hidden.
+    // The room the panel takes below the buttons, in either mode.
     int heightTwips() const;
+    // A notification (WM_NOTIFY) from the list; false when not ours.
+    bool notify(const NMHDR &header);
+    HWND attachButton() const { return m_attach; }
+    HWND removeButton() const { return m_remove; }
+    // The list; none until the first file is attached.
+    HWND list() const { return m_list; }
 
 private:
     void makeList();
-    void remove();
     void showView();
     void fillList();
 
@@ -42,7 +48,9 @@ private:
     int m_top = 0;
     int m_firstId = 0;
     const Font *m_label = nullptr;
-    std::uint64_t m_selectionSerial = 0;
+    std::vector<AttachedFileRow> m_shownRows;
+    // The list is being filled: its notifications are not the person's.
+    bool m_filling = false;
     std::uint64_t m_attachFocusSerial = 0;
 };
 

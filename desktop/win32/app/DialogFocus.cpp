@@ -20,6 +20,21 @@ bool CanTakeFocus(HWND window, HWND control) {
            ::IsWindowVisible(control) && ::IsWindowEnabled(control);
 }
 
+void KeepTabOrder(const std::vector<HWND> &controls) {
+    HWND previous = nullptr;
+    for (const HWND control : controls) {
+        ::SetWindowLongPtrW(control, GWL_STYLE, ::GetWindowLongPtrW(control, GWL_STYLE) | WS_TABSTOP);
+        if (previous != nullptr) {
+            HWND later = ::GetWindow(previous, GW_HWNDNEXT);
+            while (later != nullptr && later != control)
+                later = ::GetWindow(later, GW_HWNDNEXT);
+            if (later == nullptr)
+                ::SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        previous = control;
+    }
+}
+
 void FocusNextControl(HWND window, bool previous) {
     const HWND focused = ::GetFocus();
     const HWND from = focused != nullptr && ::IsChild(window, focused) ? focused : nullptr;

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 namespace tessaline::win32 {
 
@@ -39,6 +40,11 @@ private:
 
 // Whether control is a child of window that can take the focus now.
 bool CanTakeFocus(HWND window, HWND control);
+
+// Makes controls Tab stops that Tab visits in the order listed. A control
+// already further on than the one before it keeps its place, so that a label
+// stays in front of the control its access key reaches.
+void KeepTabOrder(const std::vector<HWND> &controls);
 
 // Moves the focus to the next (or previous) control of window's Tab order
 // from the focused one, as a dialog does: a text field so reached has its

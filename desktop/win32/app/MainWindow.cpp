@@ -36,7 +36,7 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
                      showView();
                  }),
       m_largeTextbox(m_model.largeTextbox()), m_receivedFiles(m_model.receivedFiles()),
-      m_attachFiles(m_model.attachFiles()), m_focus([this] { return focusTarget(m_model.view().focus); }) {
+      m_attachFiles(m_model.attachFiles()), m_focus([this] { return control(m_model.view().focus); }) {
     m_clipboard.setChangeHandler([this] { m_model.clipboardChanged(); });
 }
 
@@ -126,9 +126,10 @@ void MainWindow::showView() {
     if (GetText(m_lblClipboard) != view.clipboardStatus)
         SetText(m_lblClipboard, view.clipboardStatus);
 
+    keepTabOrder();
     if (view.focusSerial != m_focusSerial) {
         m_focusSerial = view.focusSerial;
-        const HWND target = focusTarget(view.focus);
+        const HWND target = control(view.focus);
         if (::IsWindowVisible(m_window) && ::IsWindowEnabled(m_window) && CanTakeFocus(m_window, target))
             ::SetFocus(target);
     }
@@ -138,16 +139,51 @@ void MainWindow::showView() {
     m_showing = false;
 }
 
-HWND MainWindow::focusTarget(MainFocus focus) const {
-    switch (focus) {
-    case MainFocus::TextBox: return m_txbText;
-    case MainFocus::QuickKey: return m_quickKey.keyButton();
-    case MainFocus::DecryptButton: return m_cmdDecryptMessage;
-    case MainFocus::EncryptButton: return m_cmdEncryptMessage;
-    // The model's focus rules choose none of the others.
-    default: break;
+HWND MainWindow::control(MainControl which) const {
+    switch (which) {
+    case MainControl::EncryptOption: return m_optEncrypt;
+    case MainControl::DecryptOption: return m_optDecrypt;
+    case MainControl::LanguageList: return m_cboLanguage;
+    case MainControl::TextBox: return m_txbText;
+    case MainControl::ClearButton: return m_cmdClearTextbox;
+    case MainControl::CopyButton: return m_cmdCopyFromClipboard;
+    case MainControl::LoadButton: return m_cmdLoadTextbox;
+    case MainControl::SaveButton: return m_cmdSaveTextbox;
+    case MainControl::EnlargeButton: return m_cmdEnlargeTextbox;
+    case MainControl::QuickKey: return m_quickKey.keyButton();
+    case MainControl::KeyField: return m_quickKey.keyField();
+    case MainControl::HideShowKey: return m_quickKey.hideShowButton();
+    case MainControl::ClearKey: return m_quickKey.clearButton();
+    case MainControl::EncryptButton: return m_cmdEncryptMessage;
+    case MainControl::DecryptButton: return m_cmdDecryptMessage;
+    case MainControl::HelpButton: return m_cmdHelp;
+    case MainControl::QuitButton: return m_cmdQuit;
+    case MainControl::AttachButton: return m_attachFiles.attachButton();
+    case MainControl::RemoveButton: return m_attachFiles.removeButton();
+    case MainControl::AttachedFiles: return m_attachFiles.list();
+    case MainControl::SaveReceivedFile1: return m_receivedFiles.saveButton(0);
+    case MainControl::SaveReceivedFile2: return m_receivedFiles.saveButton(1);
+    case MainControl::SaveReceivedFile3: return m_receivedFiles.saveButton(2);
     }
     return nullptr;
+}
+
+// The options are one group, which Tab enters at the chosen one, as in
+// every dialog; the lists and rows made with their first file join the
+// order then.
+void MainWindow::keepTabOrder() {
+    const HWND unchosen = m_model.view().encrypt ? m_optDecrypt : m_optEncrypt;
+    std::vector<HWND> order;
+    for (const MainControl which : MainWindowModel::tabOrder()) {
+        const HWND made = control(which);
+        if (made != nullptr && made != unchosen)
+            order.push_back(made);
+    }
+    if (order == m_tabOrder)
+        return;
+    m_tabOrder = order;
+    KeepTabOrder(order);
+    ::SetWindowLongPtrW(unchosen, GWL_STYLE, ::GetWindowLongPtrW(unchosen, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_TABSTOP));
 }
 
 // The model keeps the text box's text and says what an over-long one loses;
@@ -172,8 +208,8 @@ void MainWindow::decrypt() {
     }
     showView();
     // The person's input waits, as a modal dialog's owner's does, and the
-    // close box is refused (the model says so) until the result comes back.
-    m_focusBeforeDecryption = ::GetFocus();
+    // close box is refused (the model says so) until the result comes back;
+    // the model then says where the focus goes.
     ::EnableWindow(m_window, FALSE);
     ::SetTimer(m_window, kBusyCursorTimer, kBusyCursorDelayMs, nullptr);
     m_decryption.start(m_window, kDecryptionEndedMessage,
@@ -185,8 +221,6 @@ void MainWindow::decryptionEnded() {
     ::KillTimer(m_window, kBusyCursorTimer);
     setBusyCursor(false);
     ::EnableWindow(m_window, TRUE);
-    if (m_focusBeforeDecryption != nullptr && ::IsWindow(m_focusBeforeDecryption))
-        ::SetFocus(m_focusBeforeDecryption);
     m_model.decryptionFinished(outcome);
     showView();
 }
@@ -246,6 +280,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_NOTIFY:
+        if (m_attachFiles.notify(*reinterpret_cast<const NMHDR *>(lParam)))
+            return 0;
+        break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return colours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tessaline::win32 {
 
@@ -56,7 +57,10 @@ private:
 
     // What the window does.
     void showView();
-    HWND focusTarget(MainFocus focus) const;
+    // The control the model names; none while it is not made yet.
+    HWND control(MainControl which) const;
+    // The Tab order as the model gives it, for the controls there are now.
+    void keepTabOrder();
     void textChanged();
     void decrypt();
     void decryptionEnded();
@@ -116,10 +120,11 @@ private:
     int m_filesHeight = 0;
     bool m_showing = false;
 
-    // The decryption running off the window's thread, and the focus it took
-    // from the window.
+    // The Tab stops as last put in order.
+    std::vector<HWND> m_tabOrder;
+
+    // The decryption running off the window's thread.
     DecryptionThread m_decryption;
-    HWND m_focusBeforeDecryption = nullptr;
     bool m_busyCursor = false;
 };
 

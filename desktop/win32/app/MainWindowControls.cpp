@@ -112,8 +112,8 @@ void MainWindow::createWindow() {
     createControls();
 }
 
-// In the Tab order: the modes, the language, the text box and its buttons,
-// the quick key, the actions.
+// Made in the model's Tab order, each label in front of the control its
+// access key reaches; showView keeps the order as controls come.
 void MainWindow::createControls() {
     HWND w = m_window;
     m_optEncrypt =
@@ -132,10 +132,17 @@ void MainWindow::createControls() {
     // is what DragAcceptFiles sets, without loading the shell at start-up.
     ::SetWindowLongPtrW(m_txbText, GWL_EXSTYLE, ::GetWindowLongPtrW(m_txbText, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
     HookControl(m_txbText, [this](HWND, UINT message, WPARAM wParam, LPARAM) {
-        if (message != WM_DROPFILES)
-            return false;
-        filesDropped(reinterpret_cast<HDROP>(wParam));
-        return true;
+        if (message == WM_DROPFILES) {
+            filesDropped(reinterpret_cast<HDROP>(wParam));
+            return true;
+        }
+        // Ctrl+Z (which the control turns into WM_UNDO) after Clear, Copy,
+        // Load or a drop is the model's; any other undo is the control's own.
+        if ((message == WM_UNDO || message == EM_UNDO) && m_model.undoPressed()) {
+            showView();
+            return true;
+        }
+        return false;
     });
 
     m_cmdClearTextbox = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, InFrame4(105, 905), kIdClear);
@@ -188,12 +195,12 @@ void MainWindow::createControls() {
     m_receivedFiles.create(w, kFilesLeft, kFilesTop, kIdReceivedFiles, m_labelFont);
 }
 
-int MainWindow::filesHeight() const {
-    return m_receivedFiles.visible() ? kReceivedFilesHeightTwips : m_attachFiles.heightTwips();
-}
+// The room of whichever files panel needs more, in either mode, so that a
+// change of mode keeps the window's size.
+int MainWindow::filesHeight() const { return std::max(m_receivedFiles.heightTwips(), m_attachFiles.heightTwips()); }
 
-// The window grows by the files panel of the mode while it is shown; the
-// notice stays at its distance from the bottom.
+// The window grows and shrinks with the files' room; the notice stays at its
+// distance from the bottom.
 void MainWindow::fitHeight() {
     m_filesHeight = filesHeight();
     const int height = kWindowHeightTwips + m_filesHeight;

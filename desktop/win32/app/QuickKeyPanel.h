@@ -41,6 +41,9 @@ public:
 
     std::u16string_view strQuickKey() const { return m_model.strQuickKey(); }
     HWND keyButton() const { return m_keyButton; }
+    HWND keyField() const { return m_field; }
+    HWND hideShowButton() const { return m_hideShow; }
+    HWND clearButton() const { return m_clear; }
 
 private:
     void keyClicked();

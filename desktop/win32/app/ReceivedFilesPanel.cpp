@@ -49,6 +49,12 @@ void ReceivedFilesPanel::makeRows() {
     }
 }
 
+int ReceivedFilesPanel::heightTwips() const {
+    const auto filled = [](const ReceivedFileRow &row) { return row.filled; };
+    const auto &rows = m_model.view().rows;
+    return std::any_of(rows.begin(), rows.end(), filled) ? kReceivedFilesHeightTwips : 0;
+}
+
 bool ReceivedFilesPanel::command(int id, int code) {
     if (id < m_firstId || id >= m_firstId + kReceivedFileRows)
         return false;

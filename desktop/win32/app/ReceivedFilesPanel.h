@@ -25,7 +25,11 @@ public:
     void create(HWND parent, int leftTwips, int topTwips, int firstId, const Font &font);
     // A notification from one of the panel's controls; false when not ours.
     bool command(int id, int code);
-    bool visible() const { return m_model.view().visible; }
+    // The room the rows take below the buttons while a file is listed, in
+    // either mode; 0 while none is.
+    int heightTwips() const;
+    // Row k's Save button; none until the first file has come.
+    HWND saveButton(int k) const { return m_rows[static_cast<std::size_t>(k)].save; }
 
 private:
     void makeRows();

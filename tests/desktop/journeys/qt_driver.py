@@ -51,7 +51,14 @@ class QtDriver(play.Checks):
         if entry is None:
             return until(lambda: next((c for c in app.controls(app.main_title) if c.role == ROLES[kind]), None),
                          name)
-        return app.wait_control(ROLES[kind], self.words(entry), app.main_title)
+        # Two buttons with one caption (the text box's Clear and the key's)
+        # are told apart by their order in the window, which the table's
+        # follows.
+        alike = [n for n, c in table.CONTROLS.items() if c == (kind, entry)]
+        nth = alike.index(name)
+        return until(lambda: (lambda found: found[nth] if len(found) > nth else None)(
+            [c for c in app.controls(app.main_title) if c.role == ROLES[kind] and c.name == self.words(entry)]),
+            f"{ROLES[kind]} '{self.words(entry)}' ({name})")
 
     def same(self, a, b):
         if a is None or b is None:

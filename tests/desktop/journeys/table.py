@@ -157,7 +157,7 @@ JOURNEYS = [
         tab_order(["txbText", "cmdClearTextbox", "cmdCopyFromClipboard", "cmdLoadTextbox", "cmdSaveTextbox",
                    "cmdEnlargeTextbox", "cmdQuickKey", "cmdHideShowQuickKey", "cmdClearQuickKey",
                    "cmdEncryptMessage", "cmdHelp", "cmdQuit", "cmdAttachFile", "optEncrypt", "cboLanguage"]),
-    ], {"qt": "the Tab order: the focus on the quick key's Clear is not read as cmdClearQuickKey (models)"}),
+    ], {}),
     # Where the focus is after each action: the start, the key set, the
     # mode switches, Clear by keyboard.
     Journey("focus_after_actions", [
@@ -176,7 +176,7 @@ JOURNEYS = [
         keys("Return"),
         text("txbText", ""),
         focus("txbText"),
-    ], {"win32": "the focus after Clear from the model (models)"}),
+    ], {}),
     # After the box that tells of a decryption the focus is back on Decrypt,
     # ready for the next message.
     Journey("focus_after_decrypt_box", [
@@ -231,8 +231,7 @@ JOURNEYS = [
         window_size(),
         language("english"),
         window_size(),
-    ], {"qt": "the window keeping its size (models)",
-        "win32": "the window keeping its size in decrypt mode, where the files panel hides (models)"}),
+    ], {"qt": "the window keeping its size (models)"}),
     # Ctrl+Z brings back the text that Clear took.
     Journey("undo_after_clear", [
         type_text("Keep me, please."),
@@ -241,7 +240,7 @@ JOURNEYS = [
         click("txbText"),
         keys("ctrl+z"),
         text("txbText", "Keep me, please."),
-    ], {"win32": "undo of Clear (models)"}),
+    ], {}),
     # A file dropped on the text box is loaded as Load loads it.
     Journey("dropped_file", [
         drop("dropped.txt"),
@@ -260,5 +259,5 @@ JOURNEYS = [
         receive(),
         box(52),
         rows("received", []),
-    ], {"win32": "received rows cleared on a new decryption (models)"}),
+    ], {}),
 ]
