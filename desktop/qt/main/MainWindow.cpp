@@ -68,6 +68,7 @@ bool MainWindow::Startup() {
     setWindowTitle(ToQString(CurrentProgramIdentity().windowCaption()));
     m_quickKey->showView();
     showView();
+    fitEveryLanguage();
 
     show();
     m_clock->start();
@@ -135,6 +136,26 @@ void MainWindow::keepSize(const QSize &size) {
     layout()->activate();
     const QSize kept = size.expandedTo(minimumSize());
     if (this->size() != kept) resize(kept);
+}
+
+// The window starts as large as the largest of its languages needs, so that
+// a change of language keeps its size: each language's captions are put in
+// once before the window is shown, and the one in force again.
+void MainWindow::fitEveryLanguage() {
+    const int shown = CurrentLanguage();
+    const std::vector<LanguageListItem> languages = m_model.view().captions.languages;
+    QSize needed = size();
+    for (const LanguageListItem &language : languages) {
+        SetCurrentLanguage(language.data);
+        m_model.languageChangedElsewhere();
+        showView();
+        layout()->activate();
+        needed = needed.expandedTo(minimumSize());
+    }
+    SetCurrentLanguage(shown);
+    m_model.languageChangedElsewhere();
+    showView();
+    resize(needed);
 }
 
 QString MainWindow::strQuickKey() const { return m_quickKey->strQuickKey(); }

@@ -76,6 +76,7 @@ private:
     // After a change of mode or language the window keeps its size; it only
     // grows where its contents no longer fit.
     void keepSize(const QSize &size);
+    void fitEveryLanguage();
     void applyCaptions();
     void SetButtonFontSizes();
     void quickKeyChanged();

@@ -231,7 +231,7 @@ JOURNEYS = [
         window_size(),
         language("english"),
         window_size(),
-    ], {"qt": "the window keeping its size (models)"}),
+    ], {}),
     # Ctrl+Z brings back the text that Clear took.
     Journey("undo_after_clear", [
         type_text("Keep me, please."),
