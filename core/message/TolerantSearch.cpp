@@ -338,8 +338,10 @@ Layout layOut(std::u16string_view text) {
         case CharClass::Hyphen:
             if (inRun) {
                 if (const std::optional<std::ptrdiff_t> next = hyphenatedRunGoesOnAt(text, i)) {
+                    lineBegin = *next;
+                    while (lineBegin > i && at(text, lineBegin - 1) != kCR && at(text, lineBegin - 1) != kLF)
+                        --lineBegin;
                     i = *next - 1;
-                    lineBegin = i;
                     break;
                 }
             }
