@@ -1,6 +1,7 @@
 #include "cli/InputText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "core/files/TextFile.h"
@@ -41,6 +42,36 @@ bool plausibleWindows1252(std::string_view bytes) {
     });
 }
 
+// A character of UTF-8 begins at any byte but a continuation byte, and as
+// Windows-1252 every byte is a character: the fewer is counted.
+bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// The characters that bytes begin. Inputs run to many megabytes and are
+// looked at while they are read, so the bytes are counted eight at a time:
+// a continuation byte is the one whose top bit is set and the next is clear.
+std::int64_t characterStarts(std::string_view bytes) {
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    // The tally's eight byte counts are summed by one product, whose top byte
+    // holds their sum only while it stays below 256.
+    constexpr int kWordsPerTally = 31;
+    std::int64_t continuations = 0;
+    std::size_t i = 0;
+    while (i + sizeof(std::uint64_t) <= bytes.size()) {
+        std::uint64_t tally = 0;
+        for (int n = 0; n < kWordsPerTally && i + sizeof(std::uint64_t) <= bytes.size(); ++n) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            tally += (word & ~(word << 1) & kTopBits) >> 7;
+            i += sizeof word;
+        }
+        continuations += static_cast<std::int64_t>((tally * kOnes) >> 56);
+    }
+    for (; i < bytes.size(); ++i)
+        if (!startsCharacter(bytes[i])) ++continuations;
+    return static_cast<std::int64_t>(bytes.size()) - continuations;
+}
+
 }  // namespace
 
 std::u16string DecodeText(std::string_view bytes) {
@@ -61,6 +92,27 @@ void InputGauge::count(char32_t c) {
     m_inText = true;
     ++m_characters;
     m_trailing = c == U' ' || c == U'\r' || c == U'\n' ? m_trailing + 1 : 0;
+}
+
+void InputGauge::countBytes(std::string_view bytes) {
+    std::size_t i = 0;
+    if (!m_inText) {
+        while (i < bytes.size() && (bytes[i] == ' ' || !startsCharacter(bytes[i]))) ++i;
+        if (i == bytes.size()) return;
+        m_inText = true;
+    }
+    const std::string_view text = bytes.substr(i);
+    m_characters += characterStarts(text);
+    // Spaces and line ends at the end so far; continuation bytes belong to
+    // the character before them and leave the count as it is.
+    std::size_t end = text.size();
+    std::int64_t trailing = 0;
+    for (; end > 0; --end) {
+        const char byte = text[end - 1];
+        if (byte == ' ' || byte == '\r' || byte == '\n') ++trailing;
+        else if (startsCharacter(byte)) break;
+    }
+    m_trailing = end == 0 ? m_trailing + trailing : trailing;
 }
 
 bool InputGauge::expect(std::uintmax_t size) {
@@ -98,17 +150,15 @@ bool InputGauge::examine(std::string_view input) {
             if (!IsLowSurrogate(unit)) count(unit);
         }
     } else {
-        for (; m_seen < input.size(); ++m_seen) {
-            const auto byte = static_cast<unsigned char>(input[m_seen]);
-            if (byte == 0) {
-                m_stop = InputStop::NotPlainText;
-                return false;
-            }
-            // A character of UTF-8 begins at any byte but a continuation
-            // byte, and as Windows-1252 every byte is a character: the
-            // fewer is counted.
-            if (byte < 0x80 || byte >= 0xC0) count(byte);
+        const std::string_view fresh = input.substr(m_seen);
+        const std::size_t zero = fresh.find('\0');
+        if (zero != std::string_view::npos) {
+            m_seen += zero;
+            m_stop = InputStop::NotPlainText;
+            return false;
         }
+        countBytes(fresh);
+        m_seen = input.size();
     }
     if (m_maxCharacters > 0 && m_characters - m_trailing > m_maxCharacters) {
         m_stop = InputStop::CannotFit;

@@ -45,6 +45,7 @@ public:
 
 private:
     void count(char32_t c);
+    void countBytes(std::string_view bytes);
 
     std::int64_t m_maxBytes;
     std::int64_t m_maxCharacters;

@@ -102,4 +102,14 @@ TEST(InputText, GaugeStopsOnlyWhatCannotFit) {
     EXPECT_EQ(sized.stop(), InputStop::TooLarge);
 }
 
+// A file mostly comes in one read, where many bytes are judged together.
+TEST(InputText, GaugeJudgesOneReadAsManySmallOnes) {
+    for (const GaugeCase &c : kGaugeCases) {
+        SCOPED_TRACE(c.name);
+        InputGauge gauge(32, 10);
+        gauge.examine(c.bytes);
+        EXPECT_EQ(gauge.stop(), c.stop);
+    }
+}
+
 }  // namespace
