@@ -101,43 +101,41 @@ std::u16string decodeFileBytes(std::string_view bytes, bool *singleByte) {
 // part of the text: U+FEFF in any encoding (all of them, so that saving and
 // loading again cannot uncover another), and the two bytes of a UTF-16 mark
 // that reached us as Windows-1252 characters.
-void dropMark(std::u16string &line, bool singleByte) {
+std::u16string_view dropMark(std::u16string_view line, bool singleByte) {
     std::size_t marks = 0;
     while (marks < line.size() && line[marks] == kByteOrderMark) ++marks;
-    if (marks > 0) {
-        line.erase(0, marks);
-    } else if (singleByte && line.size() >= 2 &&
-               ((line[0] == 0xFF && line[1] == 0xFE) || (line[0] == 0xFE && line[1] == 0xFF))) {
-        line.erase(0, 2);
-    }
+    if (marks > 0) return line.substr(marks);
+    if (singleByte && line.size() >= 2 &&
+        ((line[0] == 0xFF && line[1] == 0xFE) || (line[0] == 0xFE && line[1] == 0xFF)))
+        return line.substr(2);
+    return line;
 }
 
 std::u16string joinLines(std::u16string_view decoded, bool singleByte) {
     std::u16string result;
-    std::u16string line;
-    auto takeLine = [&] {
+    // Each line goes over in one piece, not a character at a time: every
+    // encryption of a file reads its whole text here.
+    auto takeLine = [&](std::u16string_view line) {
         if (result.empty()) {
-            dropMark(line, singleByte);
-            result = line;
+            result = dropMark(line, singleByte);
+            if (!result.empty()) result.reserve(decoded.size() + decoded.size() / 8);
         } else {
             result += u"\r\n";
             result += line;
         }
-        line.clear();
     };
     // CR LF, a lone CR and a lone LF each end a line: a text file from a
     // system that ends lines with LF alone is the same text as its CR LF copy.
+    std::size_t start = 0;
     for (std::size_t i = 0; i < decoded.size(); ++i) {
         const char16_t c = decoded[i];
-        if (c != u'\r' && c != u'\n') {
-            line += c;
-            continue;
-        }
+        if (c != u'\r' && c != u'\n') continue;
+        takeLine(decoded.substr(start, i - start));
         if (c == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n') ++i;
-        takeLine();
+        start = i + 1;
     }
     // Text after the last line end is a last line without one.
-    if (!line.empty()) takeLine();
+    if (start < decoded.size()) takeLine(decoded.substr(start));
     return result;
 }
 
