@@ -10,18 +10,6 @@
 
 namespace tessaline {
 
-namespace {
-
-// The folder of a path the dialog handed back, written either way.
-std::u16string FolderOf(std::u16string_view path) {
-    const std::size_t slash = path.find_last_of(u"/\\");
-    if (slash == std::u16string_view::npos)
-        return {};
-    return std::u16string(path.substr(0, slash == 0 ? 1 : slash));
-}
-
-}  // namespace
-
 AttachFilesPanelModel::AttachFilesPanelModel(DialogHost &dialogs, std::u16string folder, NumberFormat format)
     : m_dialogs(dialogs), m_format(std::move(format)), m_folder(std::move(folder)) {
     languageChanged();
@@ -52,11 +40,10 @@ void AttachFilesPanelModel::cmdAttachFileClicked() {
         return;
     }
     const std::u16string path =
-        m_dialogs.chooseFile({FileDialogKind::Open, GetPlainProgramText(entries::kAttachFileCaption), m_folder, {}});
+        m_dialogs.chooseFile({FileDialogKind::Open, GetPlainProgramText(entries::kAttachFileCaption), m_folder.start(), {}});
     if (path.empty())
         return;
-    if (std::u16string folder = FolderOf(path); !folder.empty())
-        m_folder = std::move(folder);
+    m_folder.chosen(path);
     const AttachOutcome outcome = m_outgoing.add(path);
     if (!outcome.added()) {
         refuse(outcome);

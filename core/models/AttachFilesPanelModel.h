@@ -5,6 +5,7 @@
 // this model says it in the window's words.
 #pragma once
 
+#include "core/models/FileFolder.h"
 #include "core/models/DialogHost.h"
 #include "core/message/OutgoingFiles.h"
 #include "core/text/SizeText.h"
@@ -52,7 +53,7 @@ public:
     const std::vector<AttachedFile> &files() const { return m_outgoing.files(); }
 
     // Where the open-file dialog starts until a file has been chosen.
-    void setFileFolder(std::u16string folder) { m_folder = std::move(folder); }
+    void setFileFolder(std::u16string folder) { m_folder = FileFolder(std::move(folder)); }
     // The main window's mode; the panel shows in encrypt mode only.
     void setEncryptMode(bool encrypt);
     void languageChanged();
@@ -73,7 +74,7 @@ private:
     NumberFormat m_format;
     OutgoingFiles m_outgoing;
     // Where the last file was chosen; the dialog opens there again.
-    std::u16string m_folder;
+    FileFolder m_folder;
     AttachFilesPanelView m_view;
     std::function<void()> m_changed;
 };

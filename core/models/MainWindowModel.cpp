@@ -36,7 +36,7 @@ DialogIcon ToDialogIcon(NoticeIcon icon) {
 MainWindowModel::MainWindowModel(MessageRoutines &routines, ClipboardAccess &clipboard, DialogHost &dialogs,
                                  NumberFormat format)
     : m_routines(routines), m_dialogs(dialogs), m_clipboard(clipboard), m_clipboardWatch(clipboard),
-      m_format(std::move(format)), m_attachFiles(dialogs, {}, m_format), m_receivedFiles(dialogs, m_format),
+      m_format(std::move(format)), m_attachFiles(dialogs, DocumentsFolder(), m_format), m_receivedFiles(dialogs, m_format),
       m_largeTextbox(dialogs, clipboard) {}
 
 const std::vector<MainControl> &MainWindowModel::tabOrder() {
@@ -52,7 +52,8 @@ const std::vector<MainControl> &MainWindowModel::tabOrder() {
 void MainWindowModel::setFileFolder(std::u16string folder) {
     m_attachFiles.setFileFolder(folder);
     m_receivedFiles.setFileFolder(folder);
-    m_fileFolder = std::move(folder);
+    m_loadFolder = FileFolder(folder);
+    m_saveFolder = FileFolder(std::move(folder));
 }
 
 MainWindowModel::~MainWindowModel() { releaseEngine(); }
@@ -266,11 +267,12 @@ void MainWindowModel::textShown(std::u16string_view shown) {
 
 void MainWindowModel::cmdLoadTextboxClicked() {
     const std::u16string path =
-        m_dialogs.chooseFile({FileDialogKind::Open, GetProgramText(entries::kOpenFileTitle), m_fileFolder, {}});
+        m_dialogs.chooseFile({FileDialogKind::Open, GetProgramText(entries::kOpenFileTitle), m_loadFolder.start(), {}});
     if (path.empty()) {
         SetTheFocus();
         return;
     }
+    m_loadFolder.chosen(path);
     loadFile(path);
 }
 
@@ -306,8 +308,9 @@ void MainWindowModel::cmdSaveTextboxClicked() {
         return;
     }
     const std::u16string path =
-        m_dialogs.chooseFile({FileDialogKind::Save, GetProgramText(entries::kSaveFileTitle), m_fileFolder, {}});
+        m_dialogs.chooseFile({FileDialogKind::Save, GetProgramText(entries::kSaveFileTitle), m_saveFolder.start(), {}});
     if (!path.empty()) {
+        m_saveFolder.chosen(path);
         FileWriteError error;
         if (!WriteTextFile(m_text, path, &error))
             showBox(FileNotSavedText(NativeSeparators(path), error.reason, error.leftIncomplete),

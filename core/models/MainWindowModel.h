@@ -15,6 +15,7 @@
 #include "core/models/AttachFilesPanelModel.h"
 #include "core/models/ClipboardWatch.h"
 #include "core/models/DialogHost.h"
+#include "core/models/FileFolder.h"
 #include "core/models/LargeTextboxModel.h"
 #include "core/models/MainWindowView.h"
 #include "core/models/QuickKeyPanelModel.h"
@@ -63,7 +64,9 @@ public:
     // none: it only shows the key, and a click into it asks for one.
     static const std::vector<MainControl> &tabOrder();
 
-    // Where the file dialogs start, the window's and its parts'.
+    // Where the file dialogs start, the window's and its parts', instead of
+    // the person's documents folder; each then moves on to the folder of the
+    // file last chosen through it.
     void setFileFolder(std::u16string folder);
 
     // Start-up before the window is shown: obtains the engine's storage,
@@ -167,7 +170,8 @@ private:
     ClipboardAccess &m_clipboard;
     ClipboardWatch m_clipboardWatch;
     NumberFormat m_format;
-    std::u16string m_fileFolder;
+    FileFolder m_loadFolder;
+    FileFolder m_saveFolder;
     AttachFilesPanelModel m_attachFiles;
     ReceivedFilesPanelModel m_receivedFiles;
     QuickKeyPanelModel m_quickKey;

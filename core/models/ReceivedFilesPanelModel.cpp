@@ -91,9 +91,10 @@ void ReceivedFilesPanelModel::cmdAppendSaveFileClicked(int k) {
     if (suggested.empty())
         suggested = NumberedFileName(static_cast<std::size_t>(k) + 1);
     const std::u16string path =
-        m_dialogs.chooseFile({FileDialogKind::Save, m_view.saveCaption, m_folder, suggested});
+        m_dialogs.chooseFile({FileDialogKind::Save, m_view.saveCaption, m_folder.start(), suggested});
     if (path.empty())
         return;
+    m_folder.chosen(path);
     FileWriteError error;
     if (!WriteWholeFile(path, file.contents, &error)) {
         m_dialogs.show({FileNotSavedText(NativeSeparators(path), error.reason, error.leftIncomplete),

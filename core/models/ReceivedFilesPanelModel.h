@@ -5,6 +5,7 @@
 // mode only, and only while one holds a file.
 #pragma once
 
+#include "core/models/FileFolder.h"
 #include "core/models/DialogHost.h"
 #include "core/message/AttachedFile.h"
 #include "core/text/SizeText.h"
@@ -45,7 +46,7 @@ public:
     // Called after every change of the view, so that the panel shows it.
     void setViewChanged(std::function<void()> changed) { m_changed = std::move(changed); }
     // Where the save dialog starts.
-    void setFileFolder(std::u16string folder) { m_folder = std::move(folder); }
+    void setFileFolder(std::u16string folder) { m_folder = FileFolder(std::move(folder)); }
 
     // A decryption starts: the rows of the last message are emptied.
     void decryptionStarted();
@@ -69,7 +70,7 @@ private:
 
     DialogHost &m_dialogs;
     NumberFormat m_format;
-    std::u16string m_folder;
+    FileFolder m_folder;
     std::array<AttachedFile, kReceivedFileRows> m_files;
     ReceivedFilesPanelView m_view;
     bool m_decrypt = false;

@@ -2,18 +2,17 @@
 
 #include "core/platform/FileWriter.h"
 #include "core/platform/SettingsKey.h"
+#include "core/platform/UserFolders.h"
 #include "core/platform/posix/IniFile.h"
 #include "core/text/Unicode.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
-#include <vector>
 
 namespace tessaline {
 
@@ -26,7 +25,6 @@ constexpr mode_t kFolderMode = 0777;
 // A copy of a damaged file is for its owner to look into, no one else.
 constexpr mode_t kCopyMode = 0600;
 constexpr std::size_t kReadChunk = 4096;
-constexpr std::size_t kPasswdBufferSize = 16384;
 
 struct Location {
     std::string file;  // as the system takes it
@@ -139,25 +137,15 @@ int keepDamagedCopy(const std::string &file, std::string_view contents) {
     return EEXIST;
 }
 
-std::string homeFolder() {
-    if (const char *home = std::getenv("HOME"); home && *home) return home;
-    passwd entry{};
-    passwd *found = nullptr;
-    std::vector<char> buffer(kPasswdBufferSize);
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
-
 }  // namespace
 
 std::u16string UserSettingsFolder() {
     if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && *config) return FromUtf8Name(config);
-    std::string home = homeFolder();
+    std::u16string home = HomeFolder();
     if (home.empty()) return {};
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
-    if (home == "/") home.clear();
-    return FromUtf8Name(home + "/.config");
+    while (home.size() > 1 && home.back() == u'/') home.pop_back();
+    if (home == u"/") home.clear();
+    return home + u"/.config";
 }
 
 std::u16string SaveSetting(std::u16string_view keyPath, std::u16string_view name, std::u16string_view value,

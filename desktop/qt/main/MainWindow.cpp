@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -52,7 +51,6 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines, ClipboardPor
       m_clipboardMonitor(clipboard, [this] { m_model.clipboardChanged(); }),
       m_model(routines, m_clipboardMonitor, m_modelDialogs, DefaultNumberFormat()) {
     setObjectName(QStringLiteral("MainWindow"));
-    m_model.setFileFolder(QDir::homePath().toStdU16String());
     buildControls();
 }
 

@@ -166,6 +166,25 @@ TEST_F(FilePanels, AReceivedFileWithALongNameIsSavedUnderItsCutName) {
     }
 }
 
+// A received file's Save starts where the last one was saved, for the run.
+TEST_F(FilePanels, AReceivedFileIsOfferedTheFolderOfTheLastOneSaved) {
+    ReceivedFilesPanelModel panel(host);
+    panel.setFileFolder(folder());
+    const AttachedFile files[] = {received(u"one.txt", "1"), received(u"two.txt", "2")};
+    panel.receive(files);
+    const std::u16string kept = folder() + u"/kept";
+    ASSERT_TRUE(std::filesystem::create_directory(FilePath(kept)));
+
+    host.fileNames = {kept + u"/one.txt"};
+    panel.cmdAppendSaveFileClicked(0);
+    host.fileNames = {u""};
+    panel.cmdAppendSaveFileClicked(1);
+    ASSERT_EQ(host.fileDialogs.size(), 2u);
+    EXPECT_EQ(host.fileDialogs[0].folder, folder());
+    EXPECT_EQ(host.fileDialogs[1].folder, kept);
+    EXPECT_EQ(contentsOf(kept + u"/one.txt"), "1");
+}
+
 TEST_F(FilePanels, FilesToSendAreAttachedRefusedAndRemoved) {
     AttachFilesPanelModel panel(host, folder());
     EXPECT_EQ(panel.view().totalText, u"Attached: 0 KB of at most 2,048 KB, up to 3 files");

@@ -98,6 +98,36 @@ TEST_F(MainWindowFiles, LoadEndsAsTheFileDeserves) {
     }
 }
 
+// Load and Save of the text box each start where the last file chosen
+// through them was, for the run; a cancelled dialog moves nothing.
+TEST_F(MainWindowFiles, LoadAndSaveStartWhereTheirLastFileWas) {
+    const std::u16string letters = folder() + u"/letters";
+    const std::u16string drafts = folder() + u"/drafts";
+    type(u"a text to save");
+    struct Step {
+        const char *name;
+        void (MainWindowModel::*click)();
+        std::u16string chosen;  // empty: cancelled
+        std::u16string start;
+    };
+    const Step steps[] = {
+        {"Load, first", &MainWindowModel::cmdLoadTextboxClicked, letters + u"/a.txt", folder()},
+        {"Save keeps its own folder", &MainWindowModel::cmdSaveTextboxClicked, drafts + u"/b.txt", folder()},
+        {"Load, cancelled", &MainWindowModel::cmdLoadTextboxClicked, u"", letters},
+        {"Load again", &MainWindowModel::cmdLoadTextboxClicked, folder() + u"/c.txt", letters},
+        {"Save again", &MainWindowModel::cmdSaveTextboxClicked, u"", drafts},
+        {"Load back in the first folder", &MainWindowModel::cmdLoadTextboxClicked, u"", folder()},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        host.fileDialogs.clear();
+        host.fileNames = {step.chosen};
+        (model().*step.click)();
+        ASSERT_EQ(host.fileDialogs.size(), 1u);
+        EXPECT_EQ(host.fileDialogs[0].folder, step.start);
+    }
+}
+
 // The boxes for the loads that no ordinary file in a test's folder can end
 // in (nothing readable, a read error after the checks), and the exact length
 // at which a file name takes a line of its own.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/Settings.h"
+#include "core/platform/UserFolders.h"
 #include "core/text/Unicode.h"
 
 #include "tests/core/platform/TemporaryFolder.h"
@@ -310,20 +311,30 @@ TEST_F(Settings, LinkedSettingsStayLinked) {
     EXPECT_EQ(contentsOf(real), "[General]\nLanguage=EN\n");
 }
 
-TEST(SettingsFolder, FollowsTheConfigurationFolderOfTheUser) {
-    const auto saved = [](const char *name) -> std::optional<std::string> {
-        const char *v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
-    const auto restore = [](const char *name, const std::optional<std::string> &v) {
-        if (v) {
-            ::setenv(name, v->c_str(), 1);
+// An environment variable as it was before the test, given back afterwards.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char *name) : m_name(name) {
+        if (const char *v = std::getenv(name)) m_value = v;
+    }
+    ~SavedVariable() {
+        if (m_value) {
+            ::setenv(m_name, m_value->c_str(), 1);
         } else {
-            ::unsetenv(name);
+            ::unsetenv(m_name);
         }
-    };
-    const auto config = saved("XDG_CONFIG_HOME");
-    const auto home = saved("HOME");
+    }
+    SavedVariable(const SavedVariable &) = delete;
+    SavedVariable &operator=(const SavedVariable &) = delete;
+
+private:
+    const char *m_name;
+    std::optional<std::string> m_value;
+};
+
+TEST(SettingsFolder, FollowsTheConfigurationFolderOfTheUser) {
+    const SavedVariable config("XDG_CONFIG_HOME");
+    const SavedVariable home("HOME");
     ::setenv("XDG_CONFIG_HOME", "/tmp/elsewhere", 1);
     ::setenv("HOME", "/home/someone/", 1);
     EXPECT_EQ(UserSettingsFolder(), u"/tmp/elsewhere");
@@ -331,8 +342,28 @@ TEST(SettingsFolder, FollowsTheConfigurationFolderOfTheUser) {
     EXPECT_EQ(UserSettingsFolder(), u"/home/someone/.config");
     ::setenv("XDG_CONFIG_HOME", "", 1);
     EXPECT_EQ(UserSettingsFolder(), u"/home/someone/.config");
-    restore("XDG_CONFIG_HOME", config);
-    restore("HOME", home);
+}
+
+// File dialogs start in the desktop's documents folder where it names one
+// that exists, else in Documents of the home folder, else in the home folder.
+TEST(DocumentsFolder, IsTheDesktopsThenDocumentsThenHome) {
+    const SavedVariable config("XDG_CONFIG_HOME");
+    const SavedVariable homeVariable("HOME");
+    TemporaryFolder folder;
+    const std::string home = folder.path().string();
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    const std::u16string home16 = FromUtf8(home);
+    EXPECT_EQ(DocumentsFolder(), home16);
+    std::filesystem::create_directories(folder.path() / "Documents");
+    EXPECT_EQ(DocumentsFolder(), home16 + u"/Documents");
+    std::filesystem::create_directories(folder.path() / ".config");
+    std::ofstream(folder.path() / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                                  << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    // Named, but not there.
+    EXPECT_EQ(DocumentsFolder(), home16 + u"/Documents");
+    std::filesystem::create_directories(folder.path() / "Dokumente");
+    EXPECT_EQ(DocumentsFolder(), home16 + u"/Dokumente");
 }
 
 #endif

@@ -105,6 +105,34 @@ private slots:
         QVERIFY(!button("cmdEnlargeTextbox")->isEnabled());
     }
 
+    // Load, Save and Attach start in the person's documents folder, then
+    // each in the folder of the file last chosen through it.
+    void fileDialogsStartInTheDocumentsThenWhereTheLastFileWas() {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        QTemporaryDir person;
+        QVERIFY(QDir(person.path()).mkpath(QStringLiteral("Documents/letters")));
+        qputenv("HOME", person.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        m_window.reset();
+        m_window = std::make_unique<MainWindow>(m_dialogs, m_routines, m_clipboard);
+        qputenv("HOME", home);
+        if (!config.isNull()) qputenv("XDG_CONFIG_HOME", config);
+        QVERIFY(m_window->Startup());
+
+        const QString documents = person.filePath(QStringLiteral("Documents"));
+        m_dialogs.setNextFileName(documents + QStringLiteral("/letters/none.txt"));
+        button("cmdLoadSaveTextbox0")->click();
+        button("cmdLoadSaveTextbox0")->click();
+        text()->setPlainText(QStringLiteral("x"));
+        window().Clock_Tick();
+        button("cmdLoadSaveTextbox1")->click();
+        button("cmdAttachFile")->click();
+        QStringList folders;
+        for (const QString &shown : m_dialogs.fileDialogs) folders << shown.section(u'|', 1, 1);
+        QCOMPARE(folders, (QStringList{documents, documents + QStringLiteral("/letters"), documents, documents}));
+    }
+
     // Load, save, load again through the buttons; a refused file is titled
     // with the Load button's caption, a large one gets the over-size message.
     void loadAndSaveThroughTheButtons() {
