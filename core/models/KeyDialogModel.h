@@ -13,6 +13,7 @@
 
 #include "core/keys/KeyRules.h"
 #include "core/models/DialogRequest.h"
+#include "core/models/KeyGesture.h"
 
 namespace tessaline {
 
@@ -103,6 +104,13 @@ public:
     KeyDialogDecision yes();
     // No, Cancel, Escape or the window closed: the dialog closes without a key.
     KeyDialogDecision leave();
+
+    // Return answers Yes once the question is asked and does nothing before,
+    // so that a half-typed key is neither taken nor lost; Escape leaves.
+    KeyGesture returnPressed(FocusedKind focused) const {
+        return ReturnOnButtonOr(focused, m_view.offered ? KeyGesture::Accept : KeyGesture::Nothing);
+    }
+    static KeyGesture escapePressed() { return KeyGesture::Close; }
 
     void languageChanged();
 

@@ -6,6 +6,7 @@
 
 #include "core/models/ClipboardAccess.h"
 #include "core/models/DialogHost.h"
+#include "core/models/KeyGesture.h"
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,15 @@ public:
     void cmdCopyToClipboardClicked(std::u16string_view wholeText, std::u16string_view selectedText);
 
     void languageChanged();
+
+    // Return starts a new line in the text box while the text can be edited
+    // and closes the window everywhere else; Escape closes it. Either way the
+    // text goes back as Close hands it back.
+    KeyGesture returnPressed(FocusedKind focused) const {
+        return ReturnOnButtonOr(focused, focused == FocusedKind::TextBox && !m_view.readOnly ? KeyGesture::ToControl
+                                                                                             : KeyGesture::Close);
+    }
+    static KeyGesture escapePressed() { return KeyGesture::Close; }
 
 private:
     void SetCopyButtonCaption();

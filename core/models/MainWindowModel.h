@@ -16,6 +16,7 @@
 #include "core/models/ClipboardWatch.h"
 #include "core/models/DialogHost.h"
 #include "core/models/FileFolder.h"
+#include "core/models/KeyGesture.h"
 #include "core/models/LargeTextboxModel.h"
 #include "core/models/MainWindowView.h"
 #include "core/models/QuickKeyPanelModel.h"
@@ -141,6 +142,14 @@ public:
     void languageChosen(int language);
     void lblLanguageDoubleClicked();
     void languageChangedElsewhere();
+
+    // Return starts a new line in the text box and does nothing on a control
+    // that is no button; Escape does nothing, since the window is no dialog
+    // to be left.
+    static KeyGesture returnPressed(FocusedKind focused) {
+        return ReturnOnButtonOr(focused, focused == FocusedKind::TextBox ? KeyGesture::ToControl : KeyGesture::Nothing);
+    }
+    static KeyGesture escapePressed() { return KeyGesture::Nothing; }
 
     // The quick key panel set or cleared the key: the focus follows.
     void quickKeyChanged();

@@ -19,7 +19,7 @@
 #include "desktop/qt/support/Dialogs.h"
 #include "desktop/qt/support/ModelDialogs.h"
 #include "desktop/qt/support/AltNeverTypes.h"
-#include "desktop/qt/support/ReturnPressesButton.h"
+#include "desktop/qt/support/KeyGestures.h"
 #include "desktop/qt/support/Twips.h"
 
 namespace tessaline {
@@ -88,9 +88,7 @@ KeyDialog::KeyDialog(Dialogs &dialogs, QWidget *parent)
     m_cmdNo->setObjectName(QStringLiteral("cmdNo"));
     m_cmdCancel = new QPushButton(this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    // Return answers Yes once the question is asked, or presses the button
-    // that has the focus. Before the key is admissible Yes is hidden and
-    // Return does nothing, so a half-typed key is neither taken nor lost.
+    // Yes shows as the button Return answers (the model decides when).
     m_cmdYes->setDefault(true);
 
     auto *frameRow = new QHBoxLayout(m_fraAddThisKey);
@@ -125,7 +123,9 @@ KeyDialog::KeyDialog(Dialogs &dialogs, QWidget *parent)
     connect(m_cmdYes, &QPushButton::clicked, this, &KeyDialog::yesClicked);
     connect(m_cmdNo, &QPushButton::clicked, this, &KeyDialog::reject);
     connect(m_cmdCancel, &QPushButton::clicked, this, &KeyDialog::reject);
-    ReturnPressesFocusedButton(this);
+    WireKeyGestures(this, {[this](FocusedKind focused) { return m_model.returnPressed(focused); },
+                           [] { return KeyDialogModel::escapePressed(); }, [this] { yesClicked(); },
+                           [this] { reject(); }});
     AltNeverTypes();
 
     SetLanguageDependentText();

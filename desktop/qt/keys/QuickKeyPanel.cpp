@@ -13,7 +13,6 @@
 #include "desktop/qt/support/Dialogs.h"
 #include "desktop/qt/support/ModelDialogs.h"
 #include "desktop/qt/support/AltNeverTypes.h"
-#include "desktop/qt/support/ReturnPressesButton.h"
 #include "desktop/qt/keys/KeyDialog.h"
 #include "core/keys/KeyRules.h"
 
@@ -78,7 +77,6 @@ QuickKeyPanel::QuickKeyPanel(QuickKeyPanelModel &model, Dialogs &dialogs, KeyDia
     connect(m_cmdQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::keyClicked);
     connect(m_cmdHideShowQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::hideShowClicked);
     connect(m_cmdClearQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::clearClicked);
-    ReturnPressesFocusedButton(this);
     AltNeverTypes();
 
     showModel();

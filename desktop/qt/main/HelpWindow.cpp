@@ -4,7 +4,7 @@
 #include "core/text/HelpText.h"
 #include "core/text/Identity.h"
 #include "desktop/qt/support/ProgramText.h"
-#include "desktop/qt/support/ReturnPressesButton.h"
+#include "desktop/qt/support/KeyGestures.h"
 #include "desktop/qt/support/Twips.h"
 #include "core/text/Entries.h"
 

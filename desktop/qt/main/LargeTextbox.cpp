@@ -2,7 +2,7 @@
 
 #include "desktop/qt/support/CoreStrings.h"
 #include "desktop/qt/support/AltNeverTypes.h"
-#include "desktop/qt/support/ReturnPressesButton.h"
+#include "desktop/qt/support/KeyGestures.h"
 #include "desktop/qt/main/TextboxDrop.h"
 #include "desktop/qt/support/Twips.h"
 
@@ -51,8 +51,7 @@ LargeTextbox::LargeTextbox(LargeTextboxModel &model, QWidget *parent) : QDialog(
     cmdCopyToClipboard->setObjectName(QStringLiteral("cmdCopyToClipboard"));
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    // Return presses the button that has the focus, else Close; in the text
-    // box it starts a new line while the text can be edited.
+    // Close shows as the button Return answers outside an editable text.
     cmdClose->setDefault(true);
     cmdClose->setMinimumWidth(TwipsToPixels(kCloseWidthTwips));
     for (QPushButton *button : {cmdCopyToClipboard, cmdClose})
@@ -76,7 +75,8 @@ LargeTextbox::LargeTextbox(LargeTextboxModel &model, QWidget *parent) : QDialog(
     });
     connect(cmdCopyToClipboard, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
-    ReturnPressesFocusedButton(this);
+    WireKeyGestures(this, {[this](FocusedKind focused) { return m_model.returnPressed(focused); },
+                           [] { return LargeTextboxModel::escapePressed(); }, {}, [this] { accept(); }});
     AltNeverTypes();
     // Files are loaded in the main window only; here no address is dropped in.
     AcceptFileDrops(txbText);

@@ -8,7 +8,7 @@
 #include "desktop/qt/keys/QuickKeyPanel.h"
 #include "desktop/qt/main/ReceivedFilesPanel.h"
 #include "desktop/qt/support/AltNeverTypes.h"
-#include "desktop/qt/support/ReturnPressesButton.h"
+#include "desktop/qt/support/KeyGestures.h"
 #include "desktop/qt/main/TextboxDrop.h"
 #include "desktop/qt/support/Twips.h"
 #include "core/text/WebLink.h"
@@ -202,7 +202,7 @@ void MainWindow::buildControls() {
     connect(m_cmdQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cboLanguage, &QComboBox::activated, this, &MainWindow::cboLanguage_Click);
     connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &MainWindow::quickKeyChanged);
-    ReturnPressesFocusedButton(this);
+    WireKeyGestures(this, {&MainWindowModel::returnPressed, &MainWindowModel::escapePressed, {}, {}});
     AltNeverTypes();
     AcceptFileDrops(m_txbText, [this] { return m_cmdLoadTextbox->isEnabled(); },
                     [this](const QString &fileName) {

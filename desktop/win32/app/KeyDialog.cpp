@@ -134,13 +134,9 @@ void KeyDialog::run(HWND owner) {
         ::SetWindowPos(m_window, nullptr, 0, 0, width, TwipsToPixels(kDialogHeightTwips + down, dpi),
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     m_open = true;
-    // Return in the field answers Yes once the question is asked, and does
-    // nothing before, so a half-typed key is neither taken nor lost.
-    RunModalLoop(m_window, owner, &m_open, [this] { leave(); }, [this] {
-        if (m_model.view().offered)
-            yes();
-        return true;
-    });
+    RunModalLoop(m_window, owner, &m_open,
+                 {[this](FocusedKind focused) { return m_model.returnPressed(focused); },
+                  &KeyDialogModel::escapePressed, [this] { yes(); }, [this] { leave(); }});
     // The field held the key; it is not left in a hidden window.
     m_applying = true;
     SetText(m_key, u"");

@@ -64,14 +64,9 @@ std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text) {
     layOut();
     m_focus.remember(m_text);
     m_open = true;
-    // Return starts a new line in the text box while it can be edited, and
-    // closes the window everywhere else.
-    RunModalLoop(m_window, owner, &m_open, [this] { m_open = false; }, [this] {
-        if (::GetFocus() == m_text && !m_model.view().readOnly)
-            return false;
-        m_open = false;
-        return true;
-    });
+    RunModalLoop(m_window, owner, &m_open,
+                 {[this](FocusedKind focused) { return m_model.returnPressed(focused); },
+                  &LargeTextboxModel::escapePressed, {}, [this] { m_open = false; }});
     std::u16string result = GetText(m_text);
     SetText(m_text, u"");
     return result;

@@ -50,6 +50,7 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::startup() {
     createWindow();
+    SetKeyGestures(m_window, &m_keyGestures);
     m_modelDialogs.setOwner(m_window);
     const LanguageSettingPlace settings{CurrentProgramIdentity().settingsKeyPath, u""};
     if (!m_model.startup(settings))

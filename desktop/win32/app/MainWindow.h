@@ -15,6 +15,7 @@
 #include "desktop/win32/app/DialogFocus.h"
 #include "desktop/win32/app/HelpWindow.h"
 #include "desktop/win32/app/LargeTextbox.h"
+#include "desktop/win32/app/MessageLoop.h"
 #include "desktop/win32/app/ModelPorts.h"
 #include "desktop/win32/app/QuickKeyPanel.h"
 #include "desktop/win32/app/ReceivedFilesPanel.h"
@@ -81,6 +82,7 @@ private:
     ReceivedFilesPanel m_receivedFiles;
     AttachFilesPanel m_attachFiles;
     DialogFocus m_focus;
+    const KeyGestures m_keyGestures{&MainWindowModel::returnPressed, &MainWindowModel::escapePressed, {}, {}};
 
     HWND m_window = nullptr;
     HWND m_optEncrypt = nullptr;

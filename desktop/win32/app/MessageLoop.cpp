@@ -12,6 +12,19 @@ bool IsPushButton(HWND window) {
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+bool IsEdit(HWND window) {
+    wchar_t name[16] = {};
+    return window != nullptr && ::GetClassNameW(window, name, 16) != 0 && ::lstrcmpiW(name, L"Edit") == 0;
+}
+
+FocusedKind KindOf(HWND focused) {
+    if (IsPushButton(focused))
+        return FocusedKind::Button;
+    return IsEdit(focused) ? FocusedKind::TextBox : FocusedKind::Other;
+}
+
+constexpr wchar_t kGesturesProperty[] = L"TessalineKeyGestures";
+
 bool IsStatic(HWND window) {
     wchar_t name[16] = {};
     return ::GetClassNameW(window, name, 16) != 0 && ::lstrcmpiW(name, L"Static") == 0;
@@ -63,23 +76,47 @@ bool LabelAccessKey(HWND root, const MSG &message) {
     return next != nullptr;
 }
 
+// Does what gesture says; false leaves the key to the focused control.
+bool Apply(KeyGesture gesture, const KeyGestures &gestures) {
+    switch (gesture) {
+    case KeyGesture::PressFocusedButton:
+        if (!IsPushButton(::GetFocus()))
+            return false;
+        ::SendMessageW(::GetFocus(), BM_CLICK, 0, 0);
+        return true;
+    case KeyGesture::ToControl: return false;
+    case KeyGesture::Accept:
+        if (gestures.accept)
+            gestures.accept();
+        return true;
+    case KeyGesture::Close:
+        if (gestures.close)
+            gestures.close();
+        return true;
+    case KeyGesture::Nothing: return true;
+    }
+    return false;
+}
+
 // True when the message was taken as a dialog's keyboard would take it.
-bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std::function<bool()> *enter) {
+bool DialogKeyboard(MSG &message, const KeyGestures *gestures) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (root == nullptr)
         return false;
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(::GetFocus())) {
-        ::SendMessageW(::GetFocus(), BM_CLICK, 0, 0);
-        return true;
+    if (gestures == nullptr)
+        gestures = static_cast<const KeyGestures *>(::GetPropW(root, kGesturesProperty));
+    const bool keyDown = message.message == WM_KEYDOWN;
+    if (keyDown && message.wParam == VK_RETURN) {
+        if (gestures != nullptr ? Apply(gestures->returnPressed(KindOf(::GetFocus())), *gestures)
+                                : IsPushButton(::GetFocus()) && Apply(KeyGesture::PressFocusedButton, {}))
+            return true;
     }
-    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && enter != nullptr && *enter && (*enter)())
-        return true;
-    if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) {
-        // Without a handler of its own, a window hears Escape as a dialog
-        // does, as Cancel.
-        if (message.message == WM_KEYDOWN && escape != nullptr && *escape)
-            (*escape)();
-        else if (message.message == WM_KEYDOWN)
+    if ((keyDown || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) {
+        // Without a model, a window hears Escape as a dialog does, as Cancel.
+        // The character is never the control's either.
+        if (keyDown && gestures != nullptr)
+            Apply(gestures->escapePressed(), *gestures);
+        else if (keyDown)
             ::SendMessageW(root, WM_COMMAND, IDCANCEL, 0);
         return true;
     }
@@ -90,7 +127,14 @@ bool DialogKeyboard(MSG &message, const std::function<void()> *escape, const std
 
 }  // namespace
 
-bool TakeDialogKeys(MSG &message) { return DialogKeyboard(message, nullptr, nullptr); }
+bool TakeDialogKeys(MSG &message) { return DialogKeyboard(message, nullptr); }
+
+void SetKeyGestures(HWND root, const KeyGestures *gestures) {
+    if (gestures != nullptr)
+        ::SetPropW(root, kGesturesProperty, const_cast<KeyGestures *>(gestures));
+    else
+        ::RemovePropW(root, kGesturesProperty);
+}
 
 int RunMainLoop() {
     MSG message;
@@ -103,8 +147,7 @@ int RunMainLoop() {
     return static_cast<int>(message.wParam);
 }
 
-void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape,
-                  const std::function<bool()> &enter) {
+void RunModalLoop(HWND window, HWND owner, const bool *open, const KeyGestures &gestures) {
     const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
     if (owner != nullptr)
         ::EnableWindow(owner, FALSE);
@@ -118,7 +161,7 @@ void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function
                 ::PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (::GetAncestor(message.hwnd, GA_ROOT) == window && DialogKeyboard(message, &escape, &enter))
+        if (::GetAncestor(message.hwnd, GA_ROOT) == window && DialogKeyboard(message, &gestures))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);

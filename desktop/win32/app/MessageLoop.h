@@ -1,9 +1,12 @@
 // The program's message loops: the main one and a modal window's. Both give
 // the keyboard the behaviour of a dialog (Tab and Shift+Tab through the
-// controls, access keys), Return presses the focused button, and Escape is
-// the window's own to handle: a multi-line text box would otherwise close
-// the window it is in.
+// controls, access keys); Return and Escape go as the window's model says
+// (core/models/KeyGesture.h), and without one Return presses the focused
+// button and Escape is the window's IDCANCEL: a multi-line text box would
+// otherwise close the window it is in.
 #pragma once
+
+#include "core/models/KeyGesture.h"
 
 #include <windows.h>
 
@@ -18,11 +21,22 @@ int RunMainLoop();
 // the dialog keyboard took it, and it is not to be dispatched.
 bool TakeDialogKeys(MSG &message);
 
+// What a window's model makes of Return and Escape, and what the window does
+// for Accept and Close (none where the model never answers so).
+struct KeyGestures {
+    std::function<KeyGesture(FocusedKind)> returnPressed;
+    std::function<KeyGesture()> escapePressed;
+    std::function<void()> accept;
+    std::function<void()> close;
+};
+
+// The main loop takes root's Return and Escape as gestures say, from now
+// until root is destroyed; gestures must live as long.
+void SetKeyGestures(HWND root, const KeyGestures *gestures);
+
 // Runs while window is open and *open stays true, with every other window of
-// the thread disabled the way a modal dialog disables its owner. escape is
-// called for Escape pressed anywhere in window, enter for Return pressed
-// where no button has the focus (false leaves Return to the control).
-void RunModalLoop(HWND window, HWND owner, const bool *open, const std::function<void()> &escape,
-                  const std::function<bool()> &enter);
+// the thread disabled the way a modal dialog disables its owner; Return and
+// Escape in window go as gestures say.
+void RunModalLoop(HWND window, HWND owner, const bool *open, const KeyGestures &gestures);
 
 }  // namespace tessaline::win32

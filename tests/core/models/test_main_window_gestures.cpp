@@ -4,6 +4,7 @@
 // mode, and the received files of one message after another.
 #include "tests/core/models/MainWindowFixture.h"
 
+#include "core/models/KeyDialogModel.h"
 #include "core/text/Caption.h"
 
 #include <algorithm>
@@ -195,6 +196,47 @@ TEST_F(MainWindowGestures, TheTabOrderNamesEveryControlOnce) {
     EXPECT_LT(at(MainControl::TextBox), at(MainControl::ClearButton));
     EXPECT_LT(at(MainControl::EnlargeButton), at(MainControl::QuickKey));
     EXPECT_LT(at(MainControl::QuitButton), at(MainControl::AttachButton));
+}
+
+// Return and Escape in each window, as both front-ends wire them: a focused
+// button is pressed everywhere; the key dialog's Return answers Yes only once
+// the key can be used; the enlarged box's Return is a new line only where
+// the text can be edited; the main window leaves Escape alone.
+TEST_F(MainWindowGestures, ReturnAndEscapeInEachWindow) {
+    using enum FocusedKind;
+    using enum KeyGesture;
+    KeyDialogModel dialog;
+    dialog.activate();
+    LargeTextboxModel &large = model().largeTextbox();
+    struct Row {
+        const char *name;
+        std::function<void()> setUp;
+        std::function<KeyGesture(FocusedKind)> returnPressed;
+        KeyGesture escapePressed;
+        KeyGesture onButton, inTextBox, elsewhere, escape;
+    };
+    const auto dialogReturn = [&](FocusedKind f) { return dialog.returnPressed(f); };
+    const auto largeReturn = [&](FocusedKind f) { return large.returnPressed(f); };
+    const Row rows[] = {
+        {"key dialog, key too short", [&] { dialog.typed(u"short"); }, dialogReturn, KeyDialogModel::escapePressed(),
+         PressFocusedButton, Nothing, Nothing, Close},
+        {"key dialog, key usable", [&] { dialog.typed(kKey); }, dialogReturn, KeyDialogModel::escapePressed(),
+         PressFocusedButton, Accept, Accept, Close},
+        {"enlarged box, encrypt mode", [&] { large.opened(false); }, largeReturn, LargeTextboxModel::escapePressed(),
+         PressFocusedButton, ToControl, Close, Close},
+        {"enlarged box, decrypt mode", [&] { large.opened(true); }, largeReturn, LargeTextboxModel::escapePressed(),
+         PressFocusedButton, Close, Close, Close},
+        {"main window", [] {}, &MainWindowModel::returnPressed, MainWindowModel::escapePressed(), PressFocusedButton,
+         ToControl, Nothing, Nothing},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.setUp();
+        EXPECT_EQ(row.returnPressed(Button), row.onButton);
+        EXPECT_EQ(row.returnPressed(TextBox), row.inTextBox);
+        EXPECT_EQ(row.returnPressed(Other), row.elsewhere);
+        EXPECT_EQ(row.escapePressed, row.escape);
+    }
 }
 
 // The file chosen in the list stays chosen while the list is shown again in
