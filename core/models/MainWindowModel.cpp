@@ -276,9 +276,15 @@ void MainWindowModel::cmdLoadTextboxClicked() {
     loadFile(path);
 }
 
-void MainWindowModel::fileDropped(std::u16string_view path) {
-    if (m_view.loadEnabled)
-        loadFile(path);
+bool MainWindowModel::dropAccepted(std::span<const std::u16string> paths) const {
+    std::error_code error;
+    return m_view.loadEnabled && paths.size() == 1 && !paths.front().empty() &&
+           !std::filesystem::is_directory(FilePath(paths.front()), error);
+}
+
+void MainWindowModel::filesDropped(std::span<const std::u16string> paths) {
+    if (dropAccepted(paths))
+        loadFile(paths.front());
 }
 
 void MainWindowModel::loadFile(std::u16string_view path) {

@@ -26,6 +26,7 @@
 #include "core/message/StatusText.h"
 #include "core/text/SizeText.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,9 +112,12 @@ public:
     void cmdCopyFromClipboardClicked();
     void cmdLoadTextboxClicked();
     void cmdSaveTextboxClicked();
-    // A file dropped on the text box: loaded as Load loads a chosen file,
-    // while Load is enabled.
-    void fileDropped(std::u16string_view path);
+    // Files dropped on the text box: one file (not a folder) is loaded as
+    // Load loads a chosen one, while Load is enabled; a drop of several, or
+    // of a folder, is no text to load. dropAccepted answers a drag that has
+    // not been dropped yet.
+    bool dropAccepted(std::span<const std::u16string> paths) const;
+    void filesDropped(std::span<const std::u16string> paths);
     // Ctrl+Z in the text box: true when the model has put back the text that
     // Clear, Copy, Load or a drop replaced (pressed again, it undoes that);
     // false leaves the text box to undo its own typing.

@@ -204,9 +204,9 @@ void MainWindow::buildControls() {
     connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &MainWindow::quickKeyChanged);
     WireKeyGestures(this, {&MainWindowModel::returnPressed, &MainWindowModel::escapePressed, {}, {}});
     AltNeverTypes();
-    AcceptFileDrops(m_txbText, [this] { return m_cmdLoadTextbox->isEnabled(); },
-                    [this](const QString &fileName) {
-                        m_model.fileDropped(CoreView(fileName));
+    AcceptFileDrops(m_txbText, [this](const DroppedFiles &files) { return m_model.dropAccepted(files); },
+                    [this](const DroppedFiles &files) {
+                        m_model.filesDropped(files);
                         showView();
                     });
     m_txbText->installEventFilter(this);

@@ -1,7 +1,6 @@
 #include "desktop/qt/main/TextboxDrop.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -11,13 +10,14 @@ namespace tessaline {
 
 namespace {
 
-// The one local file a drag carries, or nothing.
-QString OneLocalFile(const QMimeData *mime) {
-    const QList<QUrl> urls = mime->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-    const QString fileName = urls.front().toLocalFile();
-    if (fileName.isEmpty() || QFileInfo(fileName).isDir()) return {};
-    return fileName;
+// The local files a drag carries; nothing when it carries any other address.
+DroppedFiles LocalFiles(const QMimeData *mime) {
+    DroppedFiles files;
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile()) return {};
+        files.push_back(url.toLocalFile().toStdU16String());
+    }
+    return files;
 }
 
 // Sits on the text box's viewport, which receives the drag events, ahead of
@@ -34,9 +34,9 @@ public:
         // Text that also names addresses (a link dragged from a browser) is
         // an address, not text typed for the message.
         if (!drop->mimeData()->hasUrls()) return false;
-        const QString fileName = OneLocalFile(drop->mimeData());
+        const DroppedFiles files = LocalFiles(drop->mimeData());
         // Copied, never moved: the file stays where it was.
-        if (fileName.isEmpty() || !m_allowed || !m_load || !m_allowed() ||
+        if (files.empty() || !m_allowed || !m_load || !m_allowed(files) ||
             !(drop->possibleActions() & Qt::CopyAction)) {
             drop->ignore();
             return true;
@@ -46,9 +46,7 @@ public:
         // The messages of loading are modal; the program the file came from
         // waits for the drop to end, so they come after it.
         if (type == QEvent::Drop)
-            QTimer::singleShot(0, this, [this, fileName] {
-                if (m_allowed()) m_load(fileName);
-            });
+            QTimer::singleShot(0, this, [this, files] { m_load(files); });
         return true;
     }
 

@@ -244,16 +244,8 @@ void MainWindow::enlarge() {
     m_model.largeTextboxClosed(text);
 }
 
-// One file is loaded as Load loads it; a drop of several, or of a folder,
-// is not a text to load, as in the Linux program.
 void MainWindow::filesDropped(HDROP drop) {
-    const std::vector<std::u16string> paths = DroppedFiles(drop);
-    if (paths.size() != 1)
-        return;
-    const DWORD attributes = ::GetFileAttributesW(WideChars(paths.front()));
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return;
-    m_model.fileDropped(paths.front());
+    m_model.filesDropped(DroppedFiles(drop));
     showView();
 }
 

@@ -166,12 +166,25 @@ TEST_F(MainWindowFiles, ADroppedFileLoadsAsLoadWouldWhileLoadIsEnabled) {
     type(u"kept");
     model().optDecryptClicked();
     type(u"decrypted");
-    model().fileDropped(letter);
+    model().filesDropped(std::vector{letter});
     EXPECT_EQ(model().text(), u"decrypted");
     model().optEncryptClicked();
-    model().fileDropped(letter);
+    model().filesDropped(std::vector{letter});
     EXPECT_EQ(model().text(), u"Dear Ann,\r\nall well.");
     EXPECT_TRUE(host.fileDialogs.empty());
+    EXPECT_TRUE(host.boxes.empty());
+
+    // Several files, or a folder, are no text to load: nothing changes and
+    // nothing is said.
+    type(u"kept again");
+    const std::u16string other = put(u"other.txt", "other");
+    for (const std::vector<std::u16string> &drop :
+         {std::vector{letter, other}, std::vector{pathOf(u"")}, std::vector<std::u16string>{}}) {
+        EXPECT_FALSE(model().dropAccepted(drop));
+        model().filesDropped(drop);
+    }
+    EXPECT_TRUE(model().dropAccepted(std::vector{other}));
+    EXPECT_EQ(model().text(), u"kept again");
     EXPECT_TRUE(host.boxes.empty());
 }
 

@@ -71,7 +71,7 @@ TEST_F(MainWindowGestures, TheFocusAfterEveryAction) {
              model().cmdLoadTextboxClicked();
          },
          MainControl::EncryptButton},
-        {"a dropped file", true, true, [this] { model().fileDropped(put(u"in.txt", "dropped")); },
+        {"a dropped file", true, true, [this] { model().filesDropped(std::vector{put(u"in.txt", "dropped")}); },
          MainControl::EncryptButton},
         {"Save", true, true,
          [this] {
@@ -137,7 +137,7 @@ TEST_F(MainWindowGestures, UndoBringsBackAReplacedText) {
              model().cmdLoadTextboxClicked();
          },
          u"from the file"},
-        {"a dropped file", [this] { model().fileDropped(put(u"in.txt", "from the file")); },
+        {"a dropped file", [this] { model().filesDropped(std::vector{put(u"in.txt", "from the file")}); },
          u"from the file"},
     };
     for (const Row &row : rows) {

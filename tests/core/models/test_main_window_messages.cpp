@@ -254,7 +254,7 @@ TEST_F(MainWindowMessages, TheOverSizeMessageFollowsTheLanguage) {
     std::ofstream(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), std::ios::binary)
         << std::string(40961, 'x');
     model().languageChosen(kLanguageGerman);
-    model().fileDropped(big);
+    model().filesDropped(std::vector{big});
     EXPECT_EQ(host.last().title, GetProgramText(entries::kTooLargeTitle));
     EXPECT_NE(host.last().text.find(u"40.960 Bytes (40 KB)."), std::u16string::npos) << ToUtf8(host.last().text);
 }
