@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/CliTexts.h"
+#include "core/text/ProgramText.h"
 #include "core/text/Unicode.h"
 
 namespace tessaline::cli {
@@ -220,8 +221,11 @@ std::optional<Options> ParseOptions(const std::vector<std::u16string> &arguments
         }
     }
     o.language = lowered(o.language);
-    if (!o.language.empty() && o.language != u"en" && o.language != u"de") {
-        *error = {entries::kUnknownLanguage, {o.language}};
+    if (!o.language.empty() && !LanguageOfCode(o.language, true)) {
+        std::u16string codes;
+        for (int language = 0; language < LanguageCount(); ++language)
+            codes += (language > 0 ? u", " : u"") + lowered(LanguageCode(language));
+        *error = {entries::kUnknownLanguage, {o.language, codes}};
         return std::nullopt;
     }
 

@@ -17,7 +17,7 @@ struct Options {
     std::u16string keyFile;
     std::u16string saveAttachmentsDir;
     std::vector<std::u16string> attachments;  // encrypt: --attach, in the order given
-    std::u16string language;     // "en", "de", or empty: see the choice in main.cpp
+    std::u16string language;     // a language's code, lower-cased ("de"), or empty: see main.cpp
     std::u16string seed;         // sentences only
     bool clipboard = false;
     bool strict = false;

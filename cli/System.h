@@ -30,9 +30,9 @@ bool WriteStandardOutput(std::string_view bytes, std::u16string *reason);
 // which a decrypted text is written with.
 std::u16string_view TextLineEnd();
 
-// The language the person's locale names: kLanguageGerman for German, else
-// kLanguageEnglish.
-int LocaleLanguage();
+// The language the person's locale names, as its ISO 639 code ("de"); empty
+// when none is named.
+std::u16string LocaleLanguage();
 
 // A reader that went away gives a write error from here on, instead of a
 // signal that ends the program before it can clean up.

@@ -23,18 +23,16 @@ using namespace tessaline::cli;
 namespace {
 
 // Without --language: the language the user saved in the application, else
-// the one the locale names, else English. A saved "EN" counts as a choice;
+// the one the locale names, else the first. A saved "EN" counts as a choice;
 // no saved value leaves it to the locale.
-int defaultLanguage() { return SavedLanguage(CurrentProgramIdentity().settingsKeyPath).value_or(LocaleLanguage()); }
+int defaultLanguage() {
+    return SavedLanguage(CurrentProgramIdentity().settingsKeyPath)
+        .value_or(LanguageOfCode(LocaleLanguage(), true).value_or(kLanguageEnglish));
+}
 
+// A language the table lacks is a usage error, told in the default language.
 void chooseLanguage(std::u16string_view requested) {
-    if (requested == u"de") {
-        SetCurrentLanguage(kLanguageGerman);
-    } else if (requested == u"en") {
-        SetCurrentLanguage(kLanguageEnglish);
-    } else {
-        SetCurrentLanguage(defaultLanguage());
-    }
+    SetCurrentLanguage(LanguageOfCode(requested, true).value_or(defaultLanguage()));
 }
 
 int run(const Options &options) {

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "core/text/ProgramText.h"
 #include "core/text/Unicode.h"
 
 namespace tessaline::cli {
@@ -42,16 +41,17 @@ bool WriteStandardOutput(std::string_view bytes, std::u16string *reason) {
 
 std::u16string_view TextLineEnd() { return u"\n"; }
 
-int LocaleLanguage() {
+std::u16string LocaleLanguage() {
     // The variables in the order POSIX gives them weight for messages; the
-    // first that is set decides.
+    // first that is set decides. "de_AT.UTF-8" and "de@euro" name "de".
     for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char *locale = std::getenv(variable);
         if (locale && *locale) {
-            return std::string_view(locale).starts_with("de") ? kLanguageGerman : kLanguageEnglish;
+            const std::string_view name(locale);
+            return FromAscii(name.substr(0, name.find_first_of("_.@")));
         }
     }
-    return kLanguageEnglish;
+    return {};
 }
 
 void IgnoreBrokenPipe() { ::signal(SIGPIPE, SIG_IGN); }

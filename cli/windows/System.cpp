@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "core/platform/SystemError.h"
-#include "core/text/ProgramText.h"
 #include "core/text/Unicode.h"
 
 namespace tessaline::cli {
@@ -81,8 +80,13 @@ bool WriteStandardOutput(std::string_view bytes, std::u16string *reason) {
 
 std::u16string_view TextLineEnd() { return u"\r\n"; }
 
-int LocaleLanguage() {
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_GERMAN ? kLanguageGerman : kLanguageEnglish;
+std::u16string LocaleLanguage() {
+    wchar_t code[LOCALE_NAME_MAX_LENGTH] = {};
+    const int length = ::GetLocaleInfoW(MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT), LOCALE_SISO639LANGNAME,
+                                        code, LOCALE_NAME_MAX_LENGTH);
+    std::u16string out;
+    for (int i = 0; i + 1 < length; ++i) out += static_cast<char16_t>(code[i]);
+    return out;
 }
 
 void IgnoreBrokenPipe() {}

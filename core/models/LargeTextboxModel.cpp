@@ -46,13 +46,15 @@ void LargeTextboxModel::cmdCopyToClipboardClicked(std::u16string_view wholeText,
 }
 
 void LargeTextboxModel::languageChanged() {
+    m_view.title = GetProgramText(entries::kLargeTextboxTitle);
     m_view.closeCaption = GetProgramText(entries::kClose);
     m_view.textBoxName = GetPlainProgramText(entries::kTextBoxName);
     SetCopyButtonCaption();
 }
 
 void LargeTextboxModel::SetCopyButtonCaption() {
-    const int language = GermanTexts() ? 1 : 0;
+    // The design's widths: English's, and the wider one for any other.
+    const int language = CurrentLanguage() == kLanguageEnglish ? 0 : 1;
     m_view.copyCaption = GetProgramText(m_anySelected ? entries::kCopySelection : entries::kCopyAll);
     m_view.copyWidthTwips = m_anySelected ? kCopySelectionWidth[language] : kCopyAllWidth[language];
 }

@@ -21,6 +21,7 @@ inline constexpr int kLargeTextboxMinWidth = 9000;
 inline constexpr int kLargeTextboxMinHeight = 2000;
 
 struct LargeTextboxView {
+    std::u16string title;
     bool readOnly = false;
     std::u16string copyCaption;  // with its access-key marker
     int copyWidthTwips = 0;      // the least width the caption needs

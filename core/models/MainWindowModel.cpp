@@ -67,8 +67,7 @@ bool MainWindowModel::startup(const LanguageSettingPlace &settings) {
     setMode(true);
     // The saved language is chosen before the engine is asked for anything,
     // so that a person who chose German is told in German that it failed.
-    const int saved = ReadLanguageSetting(m_settings.keyPath, m_settings.folder);
-    SetCurrentLanguage(saved == kLanguageGerman ? kLanguageGerman : kLanguageEnglish);
+    SetCurrentLanguage(ReadLanguageSetting(m_settings.keyPath, m_settings.folder));
     const int storage = m_routines.AllocateEngineStorage();
     const MessageNotice storageNotice = EngineStorageNotice(storage, m_routines.engineLibrary().failure());
     if (!storageNotice.isEmpty()) {

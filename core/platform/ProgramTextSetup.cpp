@@ -10,20 +10,20 @@ ProgramTextLoad LoadProgramText(std::u16string_view fileName) {
 }
 
 int ReadLanguageSetting(std::u16string_view keyPath, std::u16string_view folder) {
-    return SavedLanguage(keyPath, folder) == kLanguageGerman ? kLanguageGerman : kLanguageEnglish;
+    return SavedLanguage(keyPath, folder).value_or(kLanguageEnglish);
 }
 
 std::optional<int> SavedLanguage(std::u16string_view keyPath, std::u16string_view folder) {
     std::u16string value;
     const std::u16string status = ReadSetting(keyPath, kLanguageValueName, value, folder);
     if (status.empty() || status.front() != u'0') return std::nullopt;
-    if (value == kLanguageValueGerman) return kLanguageGerman;
-    if (value == kLanguageValueEnglish) return kLanguageEnglish;
-    return std::nullopt;
+    return LanguageOfCode(value);
 }
 
 std::u16string SaveLanguageSetting(std::u16string_view keyPath, std::u16string_view folder) {
-    const std::u16string_view value = GermanTexts() ? kLanguageValueGerman : kLanguageValueEnglish;
+    // A language the table has no column for is shown as the first.
+    std::u16string value = LanguageCode(CurrentLanguage());
+    if (value.empty()) value = LanguageCode(kLanguageEnglish);
     return SaveSetting(keyPath, kLanguageValueName, value, folder);
 }
 

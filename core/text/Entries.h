@@ -90,8 +90,7 @@ namespace tessaline::entries {
     X(kCopySelection, 176)                                                            \
     X(kCancel, 184)                                                                   \
     X(kLanguageLabel, 187)                                                            \
-    X(kEnglishName, 200)            /* the language list's items */                   \
-    X(kGermanName, 201)                                                               \
+    X(kLanguageNames, 200)          /* 200 + n: the name of the table's language n */ \
     X(kClipboardEmpty, 213)                                                           \
     X(kPublisherName, 310)          /* the same in both languages */                  \
     X(kRecordTooShort, 340)                                                           \
@@ -139,7 +138,7 @@ namespace tessaline::entries {
     X(kUnknownOption, 517)          /* %1 */                                          \
     X(kMissingValue, 518)           /* %1 option */                                   \
     X(kTooManyArguments, 519)       /* %1 the first extra one */                      \
-    X(kUnknownLanguage, 520)        /* %1 */                                          \
+    X(kUnknownLanguage, 520)        /* %1 the value, %2 the languages' codes */       \
     X(kBadSeed, 521)                /* %1 */                                          \
     X(kOptionNotHere, 522)          /* %1 option, %2 command */                       \
     X(kConflictingOptions, 523)     /* %1, %2 */                                      \
@@ -221,6 +220,7 @@ namespace tessaline::entries {
     X(kClear, 850)                  /* the word of entry 6, its own access key */     \
     X(kTextBoxName, 851)                                                              \
     X(kReceivedFileName, 852)                                                         \
+    X(kLargeTextboxTitle, 853)      /* the enlarged text box's window */              \
     /* Files sent with a message. */                                                 \
     X(kRemoveFileCaption, 900)                                                        \
     X(kAttachedTotal, 901)          /* %1 total, %2 limit, %3 most files */           \

@@ -5,8 +5,9 @@
 namespace tessaline {
 
 std::u16string HelpScreenText() {
+    // A language the table has no texts of shows no other language's help.
     const int language = CurrentLanguage();
-    if (language != kLanguageEnglish && language != kLanguageGerman) return {};
+    if (language < 0 || language >= LanguageCount()) return {};
     std::u16string text;
     for (int i = 0; i < kHelpParagraphCount; ++i) {
         text += GetProgramText(entries::kHelpParagraph1 + i);

@@ -3,8 +3,10 @@
 #include "core/text/Entries.h"
 #include "core/text/LoadFailureMessage.h"
 #include "core/text/TextTable.h"
+#include "core/text/Unicode.h"
 
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 namespace tessaline {
@@ -17,6 +19,16 @@ TextTable &programText() {
 }
 
 int g_currentLanguage = kLanguageEnglish;
+
+// A table that does not name its languages (one from before they were
+// named) holds English and German, in this order.
+constexpr std::u16string_view kUnnamedLanguageCodes[] = {u"EN", u"DE"};
+
+// The column texts are taken from: the current language's, or the first.
+int textLanguage() {
+    return g_currentLanguage >= 0 && g_currentLanguage < programText().languageCount() ? g_currentLanguage
+                                                                                       : kLanguageEnglish;
+}
 
 std::function<void()> &languageChangeHandler() {
     static std::function<void()> handler;
@@ -47,13 +59,12 @@ std::u16string ProgramTextPath(std::u16string_view directory, std::u16string_vie
 }
 
 std::u16string GetProgramText(int number) {
-    return programText().text(number, GermanTexts() ? kLanguageGerman : kLanguageEnglish);
+    return programText().text(number, textLanguage());
 }
 
 NumberFormat ProgramNumberFormat(const NumberFormat &locale) {
-    std::u16string language = GetProgramText(entries::kLanguageCode);
-    for (char16_t &c : language)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    std::u16string language = LanguageCode(textLanguage());
+    for (char16_t &c : language) c = AsciiLower(c);
     NumberFormat format;
     if (!language.empty() && locale.language == language) {
         format = locale;
@@ -69,8 +80,6 @@ NumberFormat ProgramNumberFormat(const NumberFormat &locale) {
     return format;
 }
 
-bool GermanTexts() { return g_currentLanguage == kLanguageGerman; }
-
 int CurrentLanguage() { return g_currentLanguage; }
 
 void SetCurrentLanguage(int language) {
@@ -81,13 +90,35 @@ void SetCurrentLanguage(int language) {
 
 void SetLanguageChangeHandler(std::function<void()> handler) { languageChangeHandler() = std::move(handler); }
 
+int LanguageCount() { return programText().languageCount(); }
+
+std::u16string LanguageCode(int language) {
+    if (language < 0 || language >= LanguageCount()) return {};
+    std::u16string code = programText().text(entries::kLanguageCode, language);
+    if (code.empty() && language < static_cast<int>(std::size(kUnnamedLanguageCodes)))
+        code = kUnnamedLanguageCodes[language];
+    return code;
+}
+
+std::optional<int> LanguageOfCode(std::u16string_view code, bool anyCase) {
+    for (int language = 0; language < LanguageCount(); ++language) {
+        const std::u16string own = LanguageCode(language);
+        if (!code.empty() && (anyCase ? EqualsIgnoringAsciiCase(own, code) : own == code)) return language;
+    }
+    return std::nullopt;
+}
+
 int ToggleLanguage() {
-    SetCurrentLanguage(g_currentLanguage == kLanguageEnglish ? kLanguageGerman : kLanguageEnglish);
+    const int second = LanguageCount() > 1 ? kLanguageEnglish + 1 : kLanguageEnglish;
+    SetCurrentLanguage(g_currentLanguage == kLanguageEnglish ? second : kLanguageEnglish);
     return g_currentLanguage;
 }
 
 std::vector<LanguageListItem> LanguageListItems() {
-    return {{GetProgramText(entries::kEnglishName), kLanguageEnglish}, {GetProgramText(entries::kGermanName), kLanguageGerman}};
+    std::vector<LanguageListItem> items;
+    for (int language = 0; language < LanguageCount(); ++language)
+        items.push_back({GetProgramText(entries::kLanguageNames + language), language});
+    return items;
 }
 
 }  // namespace tessaline

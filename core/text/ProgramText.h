@@ -11,33 +11,37 @@
 #include "core/text/SizeText.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tessaline {
 
-// The six language indexes. The table holds texts for English and German
-// only, and only those two are offered; the other four are reserved.
+// A language is an index of the loaded table's columns, from 0: the table
+// says how many there are, what each is called and which code the settings
+// keep for it (LanguageListItems, LanguageCode), so that another language is
+// another column of the table and nothing else. The first is the one the
+// program starts in and falls back to: English in the shipped table, which
+// holds German second.
 inline constexpr int kLanguageEnglish = 0;
 inline constexpr int kLanguageGerman = 1;
+// The other indexes a table may use (kMaxTableLanguages in all).
 inline constexpr int kLanguageReserved2 = 2;
 inline constexpr int kLanguageReserved3 = 3;
 inline constexpr int kLanguageReserved4 = 4;
 inline constexpr int kLanguageReserved5 = 5;
 
-// A language index that names no language; GetText treats it like the
-// reserved languages. The current language is English from the start, until
-// start-up sets the saved one.
+// A language index that names no language; GetText treats it like a language
+// the table has no column for. The current language is the first from the
+// start, until start-up sets the saved one.
 inline constexpr int kLanguageNotChosen = -1;
 
 // The name of the text table file beside the executables.
 inline constexpr std::u16string_view kProgramTextFile = u"tsn_e.dat";
 
-// The settings value that remembers the language, and its two values.
+// The settings value that remembers the language, as its code.
 inline constexpr std::u16string_view kLanguageValueName = u"Language";
-inline constexpr std::u16string_view kLanguageValueGerman = u"DE";
-inline constexpr std::u16string_view kLanguageValueEnglish = u"EN";
 
 // Outcome of loading the text table.
 struct ProgramTextLoad {
@@ -60,8 +64,8 @@ ProgramTextLoad LoadProgramTextFile(std::u16string_view path);
 // written with, "\" for a folder written with backslashes only.
 std::u16string ProgramTextPath(std::u16string_view directory, std::u16string_view fileName);
 
-// Entry number in the current language; English while the current language
-// is one without texts (for example before start-up has chosen it). Empty
+// Entry number in the current language; in the first language while the
+// current one has no column (for example before start-up has chosen it). Empty
 // when the table has no such entry: a missing text is not an error. (A
 // front-end fetches it as its own string type under the name GetText.)
 std::u16string GetProgramText(int number);
@@ -73,9 +77,6 @@ std::u16string GetProgramText(int number);
 // the language's.
 NumberFormat ProgramNumberFormat(const NumberFormat &locale);
 
-// Whether German texts are shown (sizes keep the capital B of "Bytes").
-bool GermanTexts();
-
 int CurrentLanguage();
 // Makes language the current language; when that is a change, calls the
 // language-change handler.
@@ -84,13 +85,27 @@ void SetCurrentLanguage(int language);
 // Called after every change of the current language; none by default.
 void SetLanguageChangeHandler(std::function<void()> handler);
 
-// English becomes German and anything else English; the result becomes the
-// current language, as SetCurrentLanguage makes it, and is returned. Nothing
-// is saved.
+// How many languages the loaded table holds.
+int LanguageCount();
+
+// The code of a language of the table ("EN", "DE"): what the settings keep
+// for it, and lower-cased its ISO 639 code, which the command line takes and
+// a locale names; empty for an index the table has no column for.
+std::u16string LanguageCode(int language);
+
+// The language whose code is code, if the table has one: exactly so (as the
+// settings keep it), or in any case of its ASCII letters (as a person or a
+// locale writes it: "de").
+std::optional<int> LanguageOfCode(std::u16string_view code, bool anyCase = false);
+
+// The double click on the language label: the first language becomes the
+// second and any other the first; the result becomes the current language,
+// as SetCurrentLanguage makes it, and is returned. Nothing is saved.
 int ToggleLanguage();
 
-// The items of the language list, in order: entry 200 with data
-// kLanguageEnglish, entry 201 with data kLanguageGerman.
+// The items of the language list, one per language of the table, in its
+// order: the language's name (entry kLanguageNames plus its index) with the
+// index as data.
 struct LanguageListItem {
     std::u16string text;
     int data;

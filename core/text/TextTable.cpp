@@ -129,19 +129,24 @@ int TextTable::parse(std::string_view bytes) {
     try {
         std::string contents(bytes);
         std::vector<Entry> entries;
-        const int status = parseLines(contents, entries);
+        std::vector<Field> fields;
+        int languages = 0;
+        const int status = parseLines(contents, entries, fields, languages);
         if (status < 1) return status;
         std::sort(entries.begin(), entries.end(),
                   [](const Entry &a, const Entry &b) { return a.number < b.number; });
         m_contents.swap(contents);
         m_entries.swap(entries);
+        m_fields.swap(fields);
+        m_languages = languages;
         return status;
     } catch (const std::bad_alloc &) {
         return kTableEntryAllocation;
     }
 }
 
-int TextTable::parseLines(std::string_view contents, std::vector<Entry> &entries) {
+int TextTable::parseLines(std::string_view contents, std::vector<Entry> &entries, std::vector<Field> &fields,
+                          int &languages) {
     constexpr auto npos = std::string_view::npos;
     std::vector<bool> seen(kMaxTextNumber + 1);
     int lineNumber = 0;
@@ -155,25 +160,31 @@ int TextTable::parseLines(std::string_view contents, std::vector<Entry> &entries
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (isBlankOrComment(line)) continue;
 
-        // Exactly three fields: the number and one text per language.
-        const std::size_t first = line.find(kFieldSeparator);
-        const std::size_t second = first == npos ? npos : line.find(kFieldSeparator, first + 1);
-        const bool threeFields = second != npos && line.find(kFieldSeparator, second + 1) == npos;
-        const int number = threeFields ? parseNumber(line.substr(0, first)) : 0;
+        // The number, then one text per language: as many as the first entry
+        // has, which says how many languages the table holds.
+        const std::size_t numberEnd = line.find(kFieldSeparator);
+        const int number = numberEnd == npos ? 0 : parseNumber(line.substr(0, numberEnd));
         if (number == 0) return lineError(kTableMissingTextBase, lineNumber);
         Entry entry;
         entry.number = number;
-        entry.start[0] = offset + first + 1;
-        entry.length[0] = second - first - 1;
-        entry.start[1] = offset + second + 1;
-        entry.length[1] = line.size() - second - 1;
-        for (std::size_t length : entry.length) {
-            if (length == 0) return lineError(kTableMissingTextBase, lineNumber);
+        entry.firstField = fields.size();
+        int texts = 0;
+        for (std::size_t start = numberEnd + 1;; ++texts) {
+            std::size_t end = line.find(kFieldSeparator, start);
+            if (end == npos) end = line.size();
+            if (end == start || texts == kMaxTableLanguages) return lineError(kTableMissingTextBase, lineNumber);
+            fields.push_back({offset + start, end - start});
+            if (end == line.size()) break;
+            start = end + 1;
         }
+        ++texts;
+        if (languages == 0) languages = texts;
+        if (texts != languages) return lineError(kTableMissingTextBase, lineNumber);
         if (seen[static_cast<std::size_t>(number)]) return lineError(kTableDuplicateBase, lineNumber);
         seen[static_cast<std::size_t>(number)] = true;
-        for (int language = 0; language < kTableLanguageCount; ++language) {
-            if (tooLong(contents.substr(entry.start[language], entry.length[language])))
+        for (int language = 0; language < languages; ++language) {
+            const Field &field = fields[entry.firstField + static_cast<std::size_t>(language)];
+            if (tooLong(contents.substr(field.start, field.length)))
                 return lineError(kTableTextTooLongBase, lineNumber);
         }
         entries.push_back(entry);
@@ -188,11 +199,12 @@ int TextTable::lineError(int base, int line) {
 }
 
 std::u16string TextTable::text(int number, int language) const {
-    if (language < 0 || language >= kTableLanguageCount) return {};
+    if (language < 0 || language >= m_languages) return {};
     const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), number,
                                      [](const Entry &entry, int wanted) { return entry.number < wanted; });
     if (it == m_entries.end() || it->number != number) return {};
-    return FromUtf8(unescape(std::string_view(m_contents).substr(it->start[language], it->length[language])));
+    const Field &field = m_fields[it->firstField + static_cast<std::size_t>(language)];
+    return FromUtf8(unescape(std::string_view(m_contents).substr(field.start, field.length)));
 }
 
 }  // namespace tessaline

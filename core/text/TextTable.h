@@ -1,5 +1,5 @@
-// The numbered user-interface texts in English and German, read from a UTF-8
-// table file. The file format is described in the header comment of the
+// The numbered user-interface texts, one column per language, read from a
+// UTF-8 table file. The file format is described in the header comment of the
 // application's table, tsn_e.dat.
 #pragma once
 
@@ -39,8 +39,9 @@ inline constexpr int kTextBufferLength = 1024;
 inline constexpr int kMaxTextNumber = 32767;
 inline constexpr std::int64_t kMaxTableFileSize = 16 * 1024 * 1024;
 
-// Columns of the table: English texts, then German texts.
-inline constexpr int kTableLanguageCount = 2;
+// A table holds texts of one to this many languages, one column each: as many
+// as the program has language indexes.
+inline constexpr int kMaxTableLanguages = 6;
 
 class TextTable {
 public:
@@ -54,9 +55,12 @@ public:
     // The same for file contents already in memory.
     int parse(std::string_view bytes);
 
-    // Entry number in column language (0 English, 1 German), or the empty
-    // string when there is no such entry or column.
+    // Entry number in column language (0 the first), or the empty string
+    // when there is no such entry or column.
     std::u16string text(int number, int language) const;
+
+    // How many languages (text columns) the table holds; 0 before a load.
+    int languageCount() const { return m_languages; }
 
     // After a line-numbered error: the line at fault (1-based); otherwise 0.
     int errorLine() const { return m_errorLine; }
@@ -64,20 +68,26 @@ public:
     int entryCount() const { return static_cast<int>(m_entries.size()); }
 
 private:
-    // Where an entry's two texts lie in the file's bytes, escapes unresolved:
+    // Where an entry's texts lie in the file's bytes, escapes unresolved:
     // every start of the program reads the whole table but shows only a few
     // texts, so a text is only decoded when it is asked for.
+    struct Field {
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
     struct Entry {
         int number = 0;
-        std::size_t start[kTableLanguageCount] = {};
-        std::size_t length[kTableLanguageCount] = {};
+        std::size_t firstField = 0;  // its languages' texts, in order, in the fields
     };
 
-    int parseLines(std::string_view contents, std::vector<Entry> &entries);
+    int parseLines(std::string_view contents, std::vector<Entry> &entries, std::vector<Field> &fields,
+                   int &languages);
     int lineError(int base, int line);
 
     std::string m_contents;  // UTF-8, checked
     std::vector<Entry> m_entries;  // by number
+    std::vector<Field> m_fields;
+    int m_languages = 0;
     int m_errorLine = 0;
 };
 

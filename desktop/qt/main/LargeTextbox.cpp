@@ -28,7 +28,6 @@ constexpr double kTextPointSize = 9;
 
 LargeTextbox::LargeTextbox(LargeTextboxModel &model, QWidget *parent) : QDialog(parent), m_model(model) {
     setObjectName(QStringLiteral("LargeTextbox"));
-    setWindowTitle(QStringLiteral("Textbox"));
     setModal(true);
     setMinimumSize(TwipsToPixels(kLargeTextboxMinWidth), TwipsToPixels(kLargeTextboxMinHeight));
     QPalette background = palette();
@@ -93,6 +92,7 @@ void LargeTextbox::SetLanguageDependentText() {
 // system font needs more.
 void LargeTextbox::showView() {
     const LargeTextboxView &view = m_model.view();
+    setWindowTitle(ToQString(view.title));
     cmdClose->setText(ToQString(view.closeCaption));
     txbText->setAccessibleName(ToQString(view.textBoxName));
     txbText->setReadOnly(view.readOnly);

@@ -4,6 +4,9 @@
 #include "desktop/win32/Wide.h"
 #include "desktop/win32/app/Controls.h"
 #include "desktop/win32/app/MessageLoop.h"
+#include "desktop/win32/app/TextFit.h"
+
+#include <algorithm>
 
 namespace tessaline::win32 {
 
@@ -40,9 +43,11 @@ void LargeTextbox::layOut() {
     const SIZE client = clientTwips();
     const int buttonsTop = client.cy - kMarginTwips - kButtonHeightTwips;
     PlaceControl(m_text, {kMarginTwips, kMarginTwips, client.cx - 2 * kMarginTwips, buttonsTop - 2 * kMarginTwips});
-    PlaceControl(m_copy, {kMarginTwips, buttonsTop, m_model.view().copyWidthTwips, kButtonHeightTwips});
-    PlaceControl(m_close,
-                 {client.cx - kMarginTwips - kCloseWidthTwips, buttonsTop, kCloseWidthTwips, kButtonHeightTwips});
+    // At least the design's widths; wider where a language's caption needs it.
+    const int copyWidth = std::max(m_model.view().copyWidthTwips, TextWidthTwips(m_copy));
+    const int closeWidth = std::max(kCloseWidthTwips, TextWidthTwips(m_close));
+    PlaceControl(m_copy, {kMarginTwips, buttonsTop, copyWidth, kButtonHeightTwips});
+    PlaceControl(m_close, {client.cx - kMarginTwips - closeWidth, buttonsTop, closeWidth, kButtonHeightTwips});
 }
 
 std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text) {
@@ -56,7 +61,6 @@ std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text) {
     ::SetWindowPos(m_window, nullptr, main.left, main.top + TwipsToPixels(kLargeTextboxTopBelowMain, dpi),
                    main.right - main.left, main.bottom - main.top - TwipsToPixels(kLargeTextboxShorterThanMain, dpi),
                    SWP_NOZORDER | SWP_NOACTIVATE);
-    SetText(m_window, GetText(owner));
     SetText(m_text, text);
     ::SendMessageW(m_text, EM_SETSEL, 0, 0);
     m_selected = false;
@@ -79,6 +83,7 @@ void LargeTextbox::languageChanged() {
 
 void LargeTextbox::showView() {
     const LargeTextboxView &view = m_model.view();
+    SetText(m_window, view.title);
     SetText(m_close, view.closeCaption);
     SetText(m_copy, view.copyCaption);
     ::SendMessageW(m_text, EM_SETREADONLY, view.readOnly ? TRUE : FALSE, 0);

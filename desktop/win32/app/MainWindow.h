@@ -48,6 +48,7 @@ private:
     void createControls();
     void applyCaptions();
     void fitToTexts();
+    void placeNotice();
     int filesHeight() const;
     void fitHeight();
     void followDpiChange(WPARAM wParam, LPARAM lParam);

@@ -42,6 +42,7 @@ constexpr TwipsRect kEnglishDecryptOption{3500, 40, 4500, 330};
 constexpr TwipsRect kOtherEncryptOption{105, 40, 2750, 330};
 constexpr TwipsRect kOtherDecryptOption{2800, 40, 5500, 330};
 constexpr TwipsRect kLanguageLabel{8400, 75, 1065, 330};
+constexpr TwipsRect kLanguageList{9555, 50, 1275, kLanguageListHeightTwips};
 constexpr TwipsRect kTextBox{105, 420, 10725, 1800};
 // The text box keeps this distance below the options.
 constexpr int kTextBoxGapTwips = 50;
@@ -121,7 +122,7 @@ void MainWindow::createControls() {
     m_optDecrypt = MakeControl(w, L"BUTTON", BS_AUTORADIOBUTTON, kEnglishDecryptOption, kIdDecryptMode);
     m_lblLanguage = MakeControl(w, L"STATIC", WS_GROUP | SS_RIGHT | SS_NOTIFY, kLanguageLabel, kIdLanguageLabel);
     m_cboLanguage = MakeControl(w, L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                                {9555, 50, 1275, kLanguageListHeightTwips}, kIdLanguage);
+                                kLanguageList, kIdLanguage);
     m_txbText = MakeControl(w, L"EDIT",
                             WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
                             kTextBox, kIdText, WS_EX_CLIENTEDGE);
@@ -209,11 +210,21 @@ void MainWindow::fitHeight() {
     ::GetWindowRect(m_window, &frame);
     ::SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, TwipsToPixels(height, dpi),
                    SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-    PlaceControl(m_lblCopyright, {3600, height - 750, kCopyrightWidth, 360});
-    PlaceControl(m_lblPublisher, {5520, height - 750, 2010, 360});
+    placeNotice();
     // Grown while a dialog had just closed, the notice's new place was left
     // unpainted; the whole window is drawn again.
     ::RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The notice and the publisher's name keep to their line at the window's foot,
+// the name as wide as a language writes it.
+void MainWindow::placeNotice() {
+    const int top = kWindowHeightTwips + m_filesHeight - 750;
+    const RowItem notice[] = {
+        {m_lblCopyright, {3600, top, kCopyrightWidth, 360}},
+        {m_lblPublisher, {5520, top, 2010, 360}},
+    };
+    FitRow(notice, kTextBox.left + kTextBox.width);
 }
 
 void MainWindow::applyCaptions() {
@@ -259,11 +270,14 @@ void MainWindow::applyCaptions() {
 void MainWindow::fitToTexts() {
     const bool english = m_model.view().language == kLanguageEnglish;
     const HFONT bold = m_boldLabelFont.handle();
+    // The language's label shares the options' row up to the list: a longer
+    // label takes room from the options, which wrap where they must.
     const RowItem modes[] = {
         {m_optEncrypt, english ? kEnglishEncryptOption : kOtherEncryptOption, bold, false, true},
         {m_optDecrypt, english ? kEnglishDecryptOption : kOtherDecryptOption, bold, false, true},
+        {m_lblLanguage, kLanguageLabel},
     };
-    const int modesBottom = FitRow(modes, kLanguageLabel.left);
+    const int modesBottom = FitRow(modes, kLanguageLabel.left + kLanguageLabel.width);
     const int textTop = std::max(kTextBox.top, modesBottom + kTextBoxGapTwips);
     PlaceControl(m_txbText, {kTextBox.left, textTop, kTextBox.width, kTextBox.top + kTextBox.height - textTop});
 
@@ -273,6 +287,7 @@ void MainWindow::fitToTexts() {
         {m_cmdEnlargeTextbox, InFrame4(8595, 2025)},
     };
     FitRow(textButtons, kTextBox.left + kTextBox.width);
+    placeNotice();
 }
 
 // The fonts of another density, each as it was made; the controls go back

@@ -47,6 +47,7 @@ TEST_F(LargeTextbox, TheCopyButtonFollowsSelectionAndLanguage) {
         EXPECT_EQ(model.view().copyCaption, GetProgramText(row.entry));
         EXPECT_EQ(model.view().copyWidthTwips, row.width);
         EXPECT_EQ(model.view().closeCaption, GetProgramText(entries::kClose));
+        EXPECT_EQ(model.view().title, row.language == kLanguageEnglish ? u"Textbox" : u"Textfeld");
     }
 }
 

@@ -21,7 +21,9 @@ bool hasOuterSpace(std::u16string_view text) {
 TEST_F(ShippedTable, HoldsEveryEntryTheProgramUsesInBothLanguages) {
     // Every entry a window, notice or command fetches is named in the one
     // table of names, and the table holds no other.
-    const std::set<int> used(std::begin(entries::kAll), std::end(entries::kAll));
+    std::set<int> used(std::begin(entries::kAll), std::end(entries::kAll));
+    ASSERT_EQ(LanguageCount(), 2);
+    for (int language = 0; language < LanguageCount(); ++language) used.insert(entries::kLanguageNames + language);
     for (int language : {kLanguageEnglish, kLanguageGerman}) {
         for (int number = 1; number <= kMaxTextNumber; ++number) {
             const std::u16string text = textIn(language, number);
@@ -78,7 +80,8 @@ TEST_F(ShippedTable, ControlsKeepTheirEstablishedEnglishWording) {
 }
 
 TEST_F(ShippedTable, NamesAreTheSameInBothLanguages) {
-    for (int number : {entries::kProductName, 200, 201, entries::kPublisherName})
+    for (int number : {entries::kProductName, entries::kLanguageNames, entries::kLanguageNames + 1,
+                       entries::kPublisherName})
         EXPECT_EQ(textIn(kLanguageEnglish, number), textIn(kLanguageGerman, number)) << number;
     // The publisher's name becomes a folder or registry key of the settings.
     EXPECT_EQ(GetProgramText(entries::kPublisherName).find_first_of(u"/\\"), std::u16string::npos);

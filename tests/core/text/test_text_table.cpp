@@ -111,7 +111,10 @@ TEST(TextTable, LoadStatusForEachKindOfFile) {
         {"German text missing", "1\tYes\tJa\n2\tNo\n", -502, 2},
         {"German text empty", "1\tYes\t\n", -501, 1},
         {"English text empty", "# c\n1\t\tJa\n", -502, 2},
-        {"third text", "1\ta\tb\tc\n", -501, 1},
+        {"one language", "1\ta\n2\tb\n", 2, 0},
+        {"six languages", "1\ta\tb\tc\td\te\tf\n", 1, 0},
+        {"seven languages", "1\ta\tb\tc\td\te\tf\tg\n", -501, 1},
+        {"a third text on one line", "1\ta\tb\n2\ta\tb\tc\n", -502, 2},
         {"number missing", "\ta\tb\n", -501, 1},
         {"number not decimal", "x1\ta\tb\n", -501, 1},
         {"number with a sign", "+1\ta\tb\n", -501, 1},
@@ -125,7 +128,7 @@ TEST(TextTable, LoadStatusForEachKindOfFile) {
         {"German too long", "1\ta\tb\n2\ta\t" + longText + "\n", -1002, 2},
         {"too long at line 500", commentLines(499) + "1\t" + longText + "\tb\n", -1500, 500},
         {"too long beyond line 500", commentLines(600) + "1\t" + longText + "\tb\n", -1500, 601},
-        {"missing beyond line 500", commentLines(700) + "1\ta\n", -1000, 701},
+        {"missing beyond line 500", "1\ta\tb\n" + commentLines(699) + "2\ta\n", -1000, 701},
     };
     TempFolder folder;
     for (const auto &c : cases) {
@@ -135,6 +138,22 @@ TEST(TextTable, LoadStatusForEachKindOfFile) {
         EXPECT_EQ(table.errorLine(), c.errorLine);
         EXPECT_EQ(table.parse(c.contents), c.status) << "parsed from memory";
     }
+}
+
+// A language is a column: the table holds as many as its entries have texts.
+TEST(TextTable, ColumnsAreLanguages) {
+    TextTable table;
+    EXPECT_EQ(table.languageCount(), 0);
+    ASSERT_EQ(table.parse("1\tYes\tJa\tOui\n2\tNo\tNein\tNon\n"), 2);
+    EXPECT_EQ(table.languageCount(), 3);
+    EXPECT_EQ(table.text(2, 2), u"Non");
+    EXPECT_EQ(table.text(1, 0), u"Yes");
+    EXPECT_TRUE(table.text(1, 3).empty());
+    ASSERT_EQ(table.parse("1\tYes\tJa\n"), 1);
+    EXPECT_EQ(table.languageCount(), 2);
+    EXPECT_TRUE(table.text(1, 2).empty()) << "a column of the table before";
+    EXPECT_LT(table.parse("1\tYes\n2\tNo\tNein\n"), 0);
+    EXPECT_EQ(table.languageCount(), 2) << "a failed load keeps the table";
 }
 
 TEST(TextTable, FilesThatCannotBeRead) {

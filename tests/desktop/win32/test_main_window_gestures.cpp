@@ -22,22 +22,6 @@ namespace {
 // The main window's clock, as its timer delivers it.
 constexpr UINT_PTR kClockTimer = 1;
 
-// Runs the thread's messages as the program's main loop does, until none is
-// left.
-void Pump() {
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        if (TakeDialogKeys(message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
 // A key pressed where the focus is, with Shift held or not.
 void Press(UINT key, bool shift = false) {
     BYTE state[256] = {};

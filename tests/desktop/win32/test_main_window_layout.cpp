@@ -26,30 +26,6 @@ std::string Edges(const RECT &place) {
            "," + std::to_string(place.bottom) + ")";
 }
 
-// Whether the caption fits inside the control as the system draws it: a
-// push button loses its edges to the text, an option its circle.
-void ExpectCaptionFits(HWND control) {
-    const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
-    const LONG_PTR type = style & BS_TYPEMASK;
-    RECT client{};
-    ::GetClientRect(control, &client);
-    HDC context = ::GetDC(control);
-    const HGDIOBJ old = ::SelectObject(context, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(context, &metrics);
-    const bool option = type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON;
-    const int room = client.right - (option ? ::GetSystemMetrics(SM_CXMENUCHECK) + 3 : 6);
-    std::wstring caption(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
-    caption.resize(static_cast<std::size_t>(::GetWindowTextW(control, caption.data(), static_cast<int>(caption.size()))));
-    RECT text{0, 0, room, 0};
-    const UINT lines = (style & BS_MULTILINE) != 0 ? DT_WORDBREAK : DT_SINGLELINE;
-    ::DrawTextW(context, caption.c_str(), -1, &text, DT_CALCRECT | lines);
-    ::SelectObject(context, old);
-    ::ReleaseDC(control, context);
-    EXPECT_LE(text.right, room) << "the caption \"" << Text(control) << "\" is wider than its control";
-    EXPECT_LE(text.bottom, client.bottom) << "the caption \"" << Text(control) << "\" is taller than its control";
-}
-
 void ExpectReadable(HWND window, const char *situation) {
     SCOPED_TRACE(situation);
     const std::vector<HWND> controls = VisibleControls(window);
@@ -71,15 +47,7 @@ void ExpectReadable(HWND window, const char *situation) {
 
 class MainWindowLayout : public MainWindowTest {
 protected:
-    void chooseLanguage(int language) {
-        HWND list = ::GetDlgItem(m_handle, ::GetDlgCtrlID(languageList()));
-        const LRESULT items = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < items; ++i)
-            if (::SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == language)
-                ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        ::SendMessageW(m_handle, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list), CBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(list));
-    }
+    void chooseLanguage(int language) { ChooseLanguage(m_handle, language); }
 
     void chooseMode(int entry) {
         HWND option = ControlWithText(m_handle, GetProgramText(entry));

@@ -8,6 +8,7 @@ import program
 from harness import expect, until
 
 CLOSE = 101
+TITLE = 853
 ADDED = "zweite Zeile, größer"
 
 
@@ -38,13 +39,12 @@ def run(journey):
     # Enlarge follows the text box's content on the clock's tick, once a second.
     time.sleep(1.5)
     journey.keys(window, "alt+g")
-    caption = program.caption()
-    large = until(lambda: [w for w in journey.visible_windows("^" + caption + "$") if w != window] or None,
-                  "the enlarged text box")[0]
+    title = "^" + program.text_table()[TITLE] + "$"
+    large = until(lambda: journey.visible_windows(title) or None, "the enlarged text box")[0]
     journey.keys(large, "ctrl+End", "Return")
     typed = type_line(journey, large, ADDED)
     expect(typed == ADDED, f"the enlarged text box's new line holds {typed!r}")
     journey.keys(large, f"alt+{program.text_table()[CLOSE][1].lower()}")
-    until(lambda: len(journey.visible_windows("^" + caption + "$")) == 1, "the enlarged text box to close")
+    until(lambda: not journey.visible_windows(title), "the enlarged text box to close")
     shown = program.text_box(journey, window)
     expect(shown == "Erste Zeile\n" + ADDED, f"the text box holds {shown!r}")
