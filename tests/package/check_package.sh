@@ -97,6 +97,9 @@ cd "$work/run"
 # Nothing of the user's settings or of the build tree's libraries may help.
 run_cli() { env -u LD_LIBRARY_PATH HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$cli" "$@"; }
 
+# Key files readable by the owner only, as a person keeps them: the program
+# warns about any other.
+umask 077
 printf 'correct horse battery staple\n' >key.txt
 # A Linux text file comes back byte for byte.
 printf 'Meet me at the north gate.\n\tBring the charts; Grüße an Ann.\n' >letter.txt
