@@ -366,7 +366,11 @@ int RunSentences(const Options &options) {
     }
     char buffer[TSN_MT_BUFFER_SIZE] = {};
     const int32_t length = mt(static_cast<int32_t>(seed), buffer);
-    if (!writeResult(options.output, std::string_view(buffer, static_cast<std::size_t>(length > 0 ? length : 0))))
+    // The generator writes CR LF, as a Windows text box holds it; written
+    // out, the lines end as the decrypted text's do on this system.
+    std::string_view sentences(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+    if (sentences.ends_with("\r\n")) sentences.remove_suffix(2);  // TextFileLines closes the last line itself
+    if (!writeResult(options.output, ToUtf8(TextFileLines(FromUtf8(sentences), TextLineEnd()))))
         return kExitFailure;
     return kExitSuccess;
 }
