@@ -26,7 +26,8 @@ inline constexpr std::int64_t kMaxMailSize = std::int64_t{128} << 20;
 // Why an encryption or decryption ended as it did.
 enum class OutcomeReason {
     Succeeded,
-    Cancelled,          // the caller declined to encrypt characters that become "?"
+    Cancelled,          // the caller declined to encrypt characters that become "?",
+                        // or stopped a decryption
     EmptyText,          // nothing to encrypt
     TextTooLong,        // more than kMaxMessageSize characters
     RecordTooShort,     // the record could not hold the text

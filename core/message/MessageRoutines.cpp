@@ -348,7 +348,8 @@ EncryptOutcome MessageRoutines::encryptRecord(EncryptOutcome outcome, const std:
     return outcome;
 }
 
-DecryptOutcome MessageRoutines::DecryptMessage(std::u16string_view clipboardText, std::u16string_view strQuickKey) {
+DecryptOutcome MessageRoutines::DecryptMessage(std::u16string_view clipboardText, std::u16string_view strQuickKey,
+                                               const CancelFlag *cancel) {
     DecryptOutcome outcome;
     OutcomeReason refused = OutcomeReason::Succeeded;
     if (const MessageNotice refusal = DecryptTextRefusal(clipboardText, &refused); !refusal.isEmpty())
@@ -374,10 +375,10 @@ DecryptOutcome MessageRoutines::DecryptMessage(std::u16string_view clipboardText
     // Only a text that yielded no message for this key is searched again: a
     // record that deciphered stands as it is, and a missing engine or memory
     // would fail every candidate alike.
-    if (m_tolerantSearch &&
+    if (m_tolerantSearch && !Cancelled(cancel) &&
         (outcome.reason == OutcomeReason::NoBlock || outcome.reason == OutcomeReason::WrongKeyOrDamage)) {
         bool messageShaped = false;
-        DecryptOutcome recovered = decryptTolerantly(clipboardText, block, key.bytes(), messageShaped);
+        DecryptOutcome recovered = decryptTolerantly(clipboardText, block, key.bytes(), messageShaped, cancel);
         if (recovered.succeeded) {
             outcome = std::move(recovered);
         } else if (outcome.reason == OutcomeReason::NoBlock && messageShaped) {
@@ -386,6 +387,14 @@ DecryptOutcome MessageRoutines::DecryptMessage(std::u16string_view clipboardText
             outcome = Failed(DecryptOutcome(), OutcomeReason::FoundNotDecrypted,
                              Notice(entries::kFoundNotDecrypted, entries::kErrorTitle));
         }
+    }
+    // A search stopped half-way would say too little, and a decryption that
+    // ended as the cancel came is no longer wanted.
+    if (Cancelled(cancel)) {
+        DecryptOutcome stopped;
+        stopped.reason = OutcomeReason::Cancelled;
+        stopped.cancelled = true;
+        return stopped;
     }
     // Diagnosed only now: the tolerant search usually makes it moot. A mail
     // program that quotes or indents the message hides it from the search;
@@ -396,7 +405,8 @@ DecryptOutcome MessageRoutines::DecryptMessage(std::u16string_view clipboardText
 }
 
 DecryptOutcome MessageRoutines::decryptTolerantly(std::u16string_view clipboardText, std::string_view triedBlock,
-                                                  std::string_view key, bool &messageShaped) {
+                                                  std::string_view key, bool &messageShaped,
+                                                  const CancelFlag *cancel) {
     DecryptOutcome recovered;
     messageShaped = TolerantSearch(clipboardText)
         .Propose(
@@ -404,7 +414,7 @@ DecryptOutcome MessageRoutines::decryptTolerantly(std::u16string_view clipboardT
                 recovered = decryptBlock(DecryptOutcome(), candidate, key);
                 return recovered.succeeded;
             },
-            triedBlock)
+            triedBlock, cancel)
         .messageShaped;
     if (!recovered.succeeded) return {};
     recovered.recoveredTolerantly = true;

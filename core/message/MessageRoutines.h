@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/message/AttachedFile.h"
+#include "core/message/CancelFlag.h"
 #include "core/message/EngineLibrary.h"
 #include "core/message/Outcome.h"
 #include "core/text/LineEnds.h"
@@ -98,8 +99,11 @@ public:
     // turn; when none of them decrypts either, the outcome is the block
     // search's, except that a text where the block search found nothing but
     // the tolerant search found a block of a message's shape fails as
-    // FoundNotDecrypted.
-    DecryptOutcome DecryptMessage(std::u16string_view clipboardText, std::u16string_view strQuickKey);
+    // FoundNotDecrypted. cancel, when given, may be set from another thread:
+    // the decryption then stops after the engine call under way, and the
+    // outcome says only that it was cancelled.
+    DecryptOutcome DecryptMessage(std::u16string_view clipboardText, std::u16string_view strQuickKey,
+                                  const CancelFlag *cancel = nullptr);
 
     // Whether DecryptMessage falls back on the tolerant search (it does
     // unless turned off).
@@ -140,7 +144,7 @@ private:
     // error; an outcome that did not succeed when there is none.
     // messageShaped receives whether a candidate had a message's shape.
     DecryptOutcome decryptTolerantly(std::u16string_view clipboardText, std::string_view triedBlock,
-                                     std::string_view key, bool &messageShaped);
+                                     std::string_view key, bool &messageShaped, const CancelFlag *cancel);
 
     EngineLibrary m_engine;
     std::int64_t m_bufferLimit = std::numeric_limits<std::int64_t>::max();

@@ -37,6 +37,9 @@ struct DecryptOutcome {
     // The text and every attachment record were read without error.
     bool succeeded = false;
     OutcomeReason reason = OutcomeReason::Succeeded;
+    // The caller's cancel flag stopped the decryption: nothing else in the
+    // outcome holds, and there is no notice to show.
+    bool cancelled = false;
     // With NoBlock: the text holds a message whose lines a mail program has
     // quoted or indented; it would be found once the line starts are cleaned.
     bool looksQuotedOrIndented = false;

@@ -538,8 +538,9 @@ bool longPieces(const std::vector<Piece> &pieces, std::ptrdiff_t total) {
 // Hands candidates to the caller, each once, within the bounds.
 class Offerer {
 public:
-    Offerer(const TryCandidate &tryBlock, std::string_view alreadyTried, std::ptrdiff_t symbolBudget)
-        : m_try(tryBlock), m_symbolBudget(symbolBudget) {
+    Offerer(const TryCandidate &tryBlock, std::string_view alreadyTried, std::ptrdiff_t symbolBudget,
+            const CancelFlag *cancel)
+        : m_try(tryBlock), m_symbolBudget(symbolBudget), m_cancel(cancel) {
         if (alreadyTried.empty()) return;
         SymbolHash hash;
         for (const char c : alreadyTried)
@@ -547,11 +548,13 @@ public:
         m_seen.insert(hash.value());
     }
 
-    // True once the caller accepted a candidate or the bounds are reached.
+    // True once the caller accepted a candidate, the bounds are reached or
+    // the search was cancelled: every pass looks here before its next step.
     bool done() const {
-        return m_accepted || m_count >= kMaxTolerantCandidates || m_totalSymbols >= m_symbolBudget;
+        return m_accepted || m_count >= kMaxTolerantCandidates || m_totalSymbols >= m_symbolBudget ||
+               Cancelled(m_cancel);
     }
-    SearchResult result() const { return {m_accepted, m_messageShaped}; }
+    SearchResult result() const { return {m_accepted, m_messageShaped, !m_accepted && Cancelled(m_cancel)}; }
 
     // Whether the candidates offered from now on may show that the text holds
     // a message: not those made of runs that a repair cut out of their lines
@@ -604,6 +607,7 @@ public:
 private:
     const TryCandidate &m_try;
     const std::ptrdiff_t m_symbolBudget;
+    const CancelFlag *const m_cancel;
     std::unordered_set<std::uint64_t> m_seen;
     int m_count = 0;
     std::ptrdiff_t m_totalSymbols = 0;
@@ -859,8 +863,9 @@ std::ptrdiff_t TolerantSymbolBudget(std::ptrdiff_t textLength) {
     return std::clamp(byLength, kMinOfferedSymbols, kMaxTolerantSymbols);
 }
 
-SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alreadyTried) const {
-    Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(static_cast<std::ptrdiff_t>(m_text.size())));
+SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_view alreadyTried,
+                                     const CancelFlag *cancel) const {
+    Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(static_cast<std::ptrdiff_t>(m_text.size())), cancel);
     if (!mayHoldMessage(m_text)) return offerer.result();
     // A clipboard runs to tens of megabytes, and the caller holds it whole:
     // each copy below goes as soon as another holds all that is still read,

@@ -46,6 +46,8 @@
 //     parts of the block.
 #pragma once
 
+#include "core/message/CancelFlag.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -89,6 +91,8 @@ struct SearchResult {
     // has such a candidate and still does not decrypt holds a message for
     // another key, or a damaged one.
     bool messageShaped = false;
+    // The search was stopped by its cancel flag before it came to an end.
+    bool cancelled = false;
 };
 
 class TolerantSearch {
@@ -98,8 +102,10 @@ public:
 
     // Offers the candidates in order of likelihood until tryBlock accepts
     // one. A candidate with the same symbols as alreadyTried (the block the
-    // plain search found) is skipped.
-    SearchResult Propose(const TryCandidate &tryBlock, std::string_view alreadyTried = {}) const;
+    // plain search found) is skipped. cancel, when given, is looked at
+    // between candidates and between the passes over the text.
+    SearchResult Propose(const TryCandidate &tryBlock, std::string_view alreadyTried = {},
+                         const CancelFlag *cancel = nullptr) const;
 
     // Every candidate, in the order Propose offers them.
     std::vector<std::string> Candidates() const;

@@ -120,6 +120,31 @@ TEST(TolerantCandidates, TheBlockAlreadyTriedIsNotProposedAgain) {
     EXPECT_EQ(offered, 2);
 }
 
+// The flag is looked at before every candidate and every pass: set while one
+// candidate is tried, it lets no other be offered; set before, none at all.
+TEST(TolerantCandidates, TheCancelFlagEndsTheSearchAtOnce) {
+    std::u16string many;
+    for (std::uint32_t i = 0; i < 40; ++i)
+        many += widened(shapedBlock({56, 56, 56, 56, 56, 20}, i)) + u"--\r\n";
+    const TolerantSearch search(many);
+    for (const int cancelAt : {0, 1, 3}) {
+        SCOPED_TRACE(cancelAt);
+        CancelFlag cancel;
+        if (cancelAt == 0) cancel.cancel();
+        int offered = 0;
+        const SearchResult result = search.Propose(
+            [&](const std::string &) {
+                if (++offered == cancelAt) cancel.cancel();
+                return false;
+            },
+            {}, &cancel);
+        EXPECT_EQ(offered, cancelAt);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_FALSE(result.accepted);
+    }
+    EXPECT_FALSE(search.Propose([](const std::string &) { return false; }).cancelled);
+}
+
 TEST(TolerantCandidates, WorkStaysWithinTheBounds) {
     // Thousands of message-shaped blocks, each its own stretch.
     std::u16string many;

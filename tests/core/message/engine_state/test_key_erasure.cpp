@@ -47,6 +47,13 @@ std::string DigestOf(const std::string &bytes) {
     return std::string(digest.begin(), digest.end());
 }
 
+// What an erased engine holds: the all-zero key and that key's digest.
+void ExpectNoKeyMaterial() {
+    EXPECT_EQ(KeyBlock(), std::string(tsn::kKeySize, '\0'));
+    EXPECT_EQ(KeyDigest(), DigestOf(std::string(tsn::kKeySize, '\0')));
+    EXPECT_NE(KeyDigest(), DigestOf(EngineKey(kKey)));
+}
+
 class KeyErasure : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,13 +61,6 @@ protected:
         ASSERT_EQ(m_routines->AllocateEngineStorage(), TSN_STORAGE_READY);
     }
     void TearDown() override { m_routines->ReleaseEngineStorage(); }
-
-    // What an erased engine holds: the all-zero key and that key's digest.
-    static void ExpectNoKeyMaterial() {
-        EXPECT_EQ(KeyBlock(), std::string(tsn::kKeySize, '\0'));
-        EXPECT_EQ(KeyDigest(), DigestOf(std::string(tsn::kKeySize, '\0')));
-        EXPECT_NE(KeyDigest(), DigestOf(EngineKey(kKey)));
-    }
 
     MessageRoutines &routines() { return *m_routines; }
 
@@ -109,6 +109,64 @@ TEST_F(KeyErasure, NoSequenceLeavesTheKeyInTheEngine) {
         EXPECT_EQ(outcome.notice.textEntry, c.entry);
         ExpectNoKeyMaterial();
     }
+}
+
+// dcob that counts its calls and, from the call numbered g_cancelAt on,
+// cancels the decryption that made it.
+int g_dcobCalls = 0;
+int g_cancelAt = 0;
+CancelFlag *g_cancel = nullptr;
+
+std::int32_t CancellingDcob(unsigned char *source, std::uint32_t length, unsigned char *destination,
+                            std::uint32_t capacity) {
+    if (++g_dcobCalls == g_cancelAt && g_cancel != nullptr) g_cancel->cancel();
+    return ::dcob(source, length, destination, capacity);
+}
+
+// Cancelled while the tolerant search tries the candidates of a quoted
+// message under the wrong key, the decryption tries no further candidate, says
+// only that it was cancelled, and still leaves no key behind.
+TEST(DecryptionCancel, StopsAtTheNextCandidateAndForgetsTheKey) {
+    EngineExports exports = LinkedEngine();
+    exports.dcob = &CancellingDcob;
+    MessageRoutines routines(exports);
+    ASSERT_EQ(routines.AllocateEngineStorage(), TSN_STORAGE_READY);
+    std::u16string text;
+    for (int i = 0; i < 30; ++i) text += u"Meet me at noon, by the old mill. ";
+    const EncryptOutcome encrypted = routines.EncryptMessage(text, kKey);
+    ASSERT_TRUE(encrypted.succeeded);
+    std::u16string quoted = u"On Monday you wrote:\r\n";
+    std::string_view rest = encrypted.messageText;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("\r\n") + 2;
+        quoted += u"> " + std::u16string(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(end));
+        rest.remove_prefix(end);
+    }
+    const std::u16string otherKey = u"another key of enough length";
+
+    CancelFlag cancel;
+    g_cancel = &cancel;
+    g_dcobCalls = 0;
+    g_cancelAt = 0;
+    const DecryptOutcome searched = routines.DecryptMessage(quoted, otherKey, &cancel);
+    EXPECT_FALSE(searched.cancelled);
+    const int candidates = g_dcobCalls;
+    ASSERT_GT(candidates, 1);
+
+    for (const int at : {1, candidates - 1}) {
+        SCOPED_TRACE(at);
+        cancel.reset();
+        g_dcobCalls = 0;
+        g_cancelAt = at;
+        const DecryptOutcome stopped = routines.DecryptMessage(quoted, otherKey, &cancel);
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_EQ(stopped.reason, OutcomeReason::Cancelled);
+        EXPECT_TRUE(stopped.notice.isEmpty());
+        EXPECT_EQ(g_dcobCalls, at);
+        ExpectNoKeyMaterial();
+    }
+    g_cancel = nullptr;
+    routines.ReleaseEngineStorage();
 }
 
 TEST(EngineRelease, DalbErasesEveryTraceOfTheKey) {
