@@ -96,16 +96,25 @@ std::u16string_view parameterValue(std::u16string_view text, std::size_t at, std
 }
 
 // Every value of the parameter `name` (lower case) in text, left to right,
-// each search going on behind the value found before.
+// each search going on behind the value found before. Found from the "="
+// that follows every name with a value: a look for the name's first letter
+// stops at every such letter of an archive of megabytes.
 template <class Each>
 void forEachParameter(std::u16string_view text, std::u16string_view name, Each each) {
-    for (std::size_t i = 0; i + name.size() <= text.size(); ++i) {
-        if (AsciiLower(text[i]) != name[0] || !StartsWithIgnoringAsciiCase(text.substr(i), name)) continue;
+    const std::size_t n = text.size();
+    std::size_t from = 0;  // where a name may start
+    for (std::size_t equals = FindAsciiCharacter(text, u'=', 0, n); equals < n;
+         equals = FindAsciiCharacter(text, u'=', equals + 1, n)) {
+        std::size_t nameEnd = equals;
+        while (nameEnd > from && isAsciiSpace(text[nameEnd - 1])) --nameEnd;
+        if (nameEnd - from < name.size() || !StartsWithIgnoringAsciiCase(text.substr(nameEnd - name.size()), name))
+            continue;
         std::size_t end = 0;
-        const std::u16string_view value = parameterValue(text, i + name.size(), end);
+        const std::u16string_view value = parameterValue(text, nameEnd, end);
         if (value.empty()) continue;
         if (!each(value)) return;
-        i = end - 1;
+        from = end;
+        equals = end - 1;
     }
 }
 
@@ -316,8 +325,10 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
     static constexpr std::u16string_view kEncodingHeader = u"content-transfer-encoding";
     constexpr std::size_t kFirstHyphen = 7;
     bool anyEncoding = false;
-    for (std::size_t i = kFirstHyphen; i + kEncodingHeader.size() - kFirstHyphen <= text.size() && !anyEncoding; ++i)
-        anyEncoding = text[i] == u'-' && (text[i + 1] == u't' || text[i + 1] == u'T') &&
+    const std::size_t lastHyphen = text.size() < kEncodingHeader.size() ? 0 : text.size() - kEncodingHeader.size() + kFirstHyphen + 1;
+    for (std::size_t i = FindAsciiCharacter(text, u'-', kFirstHyphen, lastHyphen); i < lastHyphen && !anyEncoding;
+         i = FindAsciiCharacter(text, u'-', i + 1, lastHyphen))
+        anyEncoding = (text[i + 1] == u't' || text[i + 1] == u'T') &&
                       StartsWithIgnoringAsciiCase(text.substr(i - kFirstHyphen), kEncodingHeader);
     if (!anyEncoding) return std::nullopt;
 
@@ -355,6 +366,8 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
         const std::u16string_view content = trimmed(text.substr(line.begin, line.end - line.begin));
         pos = line.next;
         if (!content.empty()) {
+            // Both headers read here start with "Content-"; most lines do not.
+            if (content[0] != u'c' && content[0] != u'C') continue;
             if (StartsWithIgnoringAsciiCase(content, u"content-transfer-encoding:")) {
                 const std::u16string_view value = trimmed(content.substr(26));
                 if (EqualsIgnoringAsciiCase(value, u"base64"))
