@@ -144,6 +144,18 @@ private:
     bool m_scanned = false;
 };
 
+// The characters that unescape reads as they are: all but line ends and the
+// starts of escapes, references and tags.
+constexpr std::array<bool, kAsciiSize> kAsciiPlain = [] {
+    std::array<bool, kAsciiSize> plain{};
+    plain.fill(true);
+    plain[kCR] = plain[kLF] = plain[0x0B] = plain[0x0C] = false;
+    plain['\\'] = plain['&'] = plain['<'] = false;
+    return plain;
+}();
+
+bool isPlain(char16_t c) { return c < kAsciiSize ? kAsciiPlain[c] : !IsOtherLineSeparator(c); }
+
 // Escapes, references, tags and line ends, character by character, in the
 // text's own storage: no step writes more characters than it reads, so the
 // write position never passes the read position and what lies ahead is still
@@ -156,13 +168,28 @@ void unescape(std::u16string &text, bool &changed) {
     // text may have been overwritten already.
     char16_t previous = 0;
     NextPosition nextGreater(text, [](char16_t c) { return c == u'>'; });
-    NextPosition nextLineEnd(text, isLineEnd);
+    NextPosition nextLineEnd(text, [](char16_t c) { return isLineEnd(c); });
     auto backslashesAt = [&](std::size_t at) {
         std::size_t end = at;
         while (end < n && text[end] == u'\\') ++end;
         return end - at;
     };
     for (std::size_t i = 0; i < n; ++i) {
+        // Characters that no step below changes, nearly all of a text, in a
+        // loop of their own; not even copied while nothing was dropped.
+        if (isPlain(text[i])) {
+            if (o == i) {
+                do ++i;
+                while (i < n && isPlain(text[i]));
+                o = i;
+            } else {
+                do text[o++] = text[i++];
+                while (i < n && isPlain(text[i]));
+            }
+            // Written over by itself at most.
+            previous = text[i - 1];
+            if (i == n) break;
+        }
         const std::size_t first = i;
         const char16_t c = text[i];
         if (c == kCR) {
@@ -549,8 +576,14 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
         // short for a message's line leaves its line empty: the lines of a
         // wide text of prose then cost the search no more than their ends.
         if (bestSymbols >= kMinLineSymbols) {
-            for (std::size_t i = bestBegin; i < bestBegin + bestLength; ++i)
-                if (isSymbol(text[i])) out += text[i];
+            // A stretch of symbols at a time.
+            const std::size_t bestEnd = bestBegin + bestLength;
+            for (std::size_t i = bestBegin; i < bestEnd;) {
+                std::size_t end = i;
+                while (end < bestEnd && isSymbol(text[end])) ++end;
+                out.append(text.data() + i, end - i);
+                i = end + 1;
+            }
         }
         out += kLF;
         changed = changed || runsInLine > 1 || otherInLine;
