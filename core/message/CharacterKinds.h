@@ -2,9 +2,14 @@
 // search: the kinds that mail programs, word processors and HTML put into text.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tessaline {
 
@@ -49,6 +54,92 @@ inline std::size_t FindAsciiCharacter(std::u16string_view text, char16_t c, std:
         at = offset + 1;
     }
     return to;
+}
+
+// The ASCII characters that are message symbols: the letters, the digits,
+// "." and "!".
+inline constexpr std::array<bool, 128> kAsciiSymbols = [] {
+    std::array<bool, 128> symbols{};
+    for (std::size_t c = 0; c < symbols.size(); ++c)
+        symbols[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '!';
+    return symbols;
+}();
+
+// Whether `c` is one of the 64 message symbols.
+inline bool IsSymbolCharacter(char16_t c) { return c < kAsciiSymbols.size() && kAsciiSymbols[c]; }
+
+// How many characters from `from` on, before `end`, are message symbols
+// before the first that is not. Runs of symbols are most of what texts of
+// megabytes hold: eight characters are compared at once where the processor
+// can, one at a time elsewhere.
+#if defined(__SSE2__)
+// Two bits for each of the eight characters at `at` that is a message
+// symbol. Unsigned ranges are compared as signed ones, each lane biased by
+// 2^15.
+inline unsigned SymbolMask(const char16_t *at) {
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const auto inRange = [&](__m128i v, char16_t low, char16_t high) {
+        const __m128i offset = _mm_add_epi16(_mm_sub_epi16(v, _mm_set1_epi16(static_cast<short>(low))), bias);
+        return _mm_cmplt_epi16(offset, _mm_set1_epi16(static_cast<short>(high - low + 1 - 0x8000)));
+    };
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    const __m128i letters = inRange(_mm_or_si128(v, _mm_set1_epi16(0x20)), u'a', u'z');
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'.')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'!')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, inRange(v, u'0', u'9')), marks)));
+}
+#endif
+
+inline std::size_t SymbolRunLength(const char16_t *from, const char16_t *end) {
+    const char16_t *at = from;
+#if defined(__SSE2__)
+    // A word of prose is done with before eight characters are compared at once.
+    const char16_t *const first = end - at > 8 ? at + 8 : end;
+    while (at != first && IsSymbolCharacter(*at)) ++at;
+    if (at != first) return static_cast<std::size_t>(at - from);
+    for (; end - at >= 8; at += 8) {
+        // The first lane that is no symbol ends the run.
+        if (const unsigned mask = SymbolMask(at); mask != 0xFFFF)
+            return static_cast<std::size_t>(at - from) + static_cast<std::size_t>(__builtin_ctz(~mask)) / 2;
+    }
+#endif
+    while (at != end && IsSymbolCharacter(*at)) ++at;
+    return static_cast<std::size_t>(at - from);
+}
+
+// The same, with the symbols copied to `to` one byte each as they are read.
+inline std::size_t CopySymbolRun(const char16_t *from, const char16_t *end, char *to) {
+    const char16_t *at = from;
+#if defined(__SSE2__)
+    const char16_t *const first = end - at > 8 ? at + 8 : end;
+    while (at != first && IsSymbolCharacter(*at)) *to++ = static_cast<char>(*at++);
+    if (at != first) return static_cast<std::size_t>(at - from);
+    // Eight bytes are written at a time, within the room of the characters read.
+    for (; end - at >= 8; at += 8, to += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(to), _mm_packus_epi16(v, v));
+        if (const unsigned mask = SymbolMask(at); mask != 0xFFFF)
+            return static_cast<std::size_t>(at - from) + static_cast<std::size_t>(__builtin_ctz(~mask)) / 2;
+    }
+#endif
+    while (at != end && IsSymbolCharacter(*at)) *to++ = static_cast<char>(*at++);
+    return static_cast<std::size_t>(at - from);
+}
+
+// The same backwards: how many characters before `end`, after `begin`, are
+// message symbols behind the last that is not.
+inline std::size_t SymbolRunLengthBefore(const char16_t *begin, const char16_t *end) {
+    const char16_t *at = end;
+#if defined(__SSE2__)
+    for (; at - begin >= 8; at -= 8) {
+        // The last lane that is no symbol ends the run.
+        if (const unsigned mask = SymbolMask(at - 8); mask != 0xFFFF) {
+            const auto lane = static_cast<std::size_t>(31 - __builtin_clz(~mask & 0xFFFF)) / 2;
+            return static_cast<std::size_t>(end - at) + 7 - lane;
+        }
+    }
+#endif
+    while (at != begin && IsSymbolCharacter(at[-1])) --at;
+    return static_cast<std::size_t>(end - at);
 }
 
 }  // namespace tessaline

@@ -308,7 +308,11 @@ Line measure(std::u16string_view text, std::size_t begin) {
         trimBlanks();
     }
     std::size_t tail = end;
-    while (tail > begin && (isSymbol(text[tail - 1]) || IsInvisibleCharacter(text[tail - 1]))) --tail;
+    for (;;) {
+        tail -= SymbolRunLengthBefore(text.data() + begin, text.data() + tail);
+        if (tail == begin || !IsInvisibleCharacter(text[tail - 1])) break;
+        --tail;
+    }
     const std::u16string_view head = text.substr(begin, tail - begin);
     const bool blankHead = std::all_of(head.begin(), head.end(), isBlankOrInvisible);
     const std::uint64_t shape = !blankHead && head.size() <= kMaxPrefixLength ? prefixShape(head) : 0;
@@ -605,7 +609,7 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
             // The symbols that follow at once, in a loop of their own.
             std::size_t end = i + 1;
             if (isSymbol(c)) {
-                while (end < text.size() && isSymbol(text[end])) ++end;
+                end = i + SymbolRunLength(text.data() + i, text.data() + text.size());
                 symbols += end - i;
             }
             runLength += end - i;

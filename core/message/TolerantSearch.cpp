@@ -221,7 +221,7 @@ std::optional<std::ptrdiff_t> hyphenatedRunGoesOnAt(std::u16string_view text, st
     return i;
 }
 
-Layout layOut(std::u16string_view text) {
+[[gnu::flatten]] Layout layOut(std::u16string_view text) {
     Layout layout;
     const auto n = static_cast<std::ptrdiff_t>(text.size());
     if (n > kMaxLaidOutText) return layout;
@@ -311,15 +311,23 @@ Layout layOut(std::u16string_view text) {
             }
             if (!inRun) startRun();
             atLineStart = false;
-            std::ptrdiff_t j = i;
-            const std::ptrdiff_t end = std::min(n, j + static_cast<std::ptrdiff_t>(capacity - count));
-            while (j < end) {
-                const char16_t d = at(text, j);
-                if (d >= kAsciiSize || kAsciiClasses[d] != CharClass::Symbol) break;
-                symbols[count++] = static_cast<char>(d);
-                ++j;
+            for (;;) {
+                const char16_t *const from = text.data() + i;
+                const std::size_t length = CopySymbolRun(
+                    from, from + std::min(n - i, static_cast<std::ptrdiff_t>(capacity - count)), symbols + count);
+                count += static_cast<std::uint32_t>(length);
+                i += static_cast<std::ptrdiff_t>(length);
+                // Prose is words of symbols parted by one space: the next
+                // run starts here, parted from this one by a space and
+                // nothing else, without the look at each character's kind.
+                if (i + 1 >= n || at(text, i) != u' ' || !IsSymbolCharacter(at(text, i + 1)) || count == capacity)
+                    break;
+                endRun();
+                runs.push_back({count, 0, Gap::Space, false, false});
+                inRun = true;
+                ++i;
             }
-            i = j - 1;
+            --i;
             break;
         }
         case CharClass::Spelled:
