@@ -31,8 +31,6 @@ constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 
 constexpr std::size_t kBlockBytes = 64;
 constexpr std::size_t kLengthOffset = kBlockBytes - 8;
 
-constexpr uint32_t rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
-
 // Message word i of a block, read in place: no copy of the (possibly secret)
 // input is left on the stack.
 inline uint32_t word(const uint8_t *block, int i) {
@@ -40,19 +38,38 @@ inline uint32_t word(const uint8_t *block, int i) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
-// Step I of the 64, on each of N messages side by side: the round function,
-// the message word and the shift are compile-time constants, and the four
-// state words take turns as a, b, c and d instead of being moved along. The
-// messages' steps depend on nothing of each other, so the processor works on
-// all of them while each waits for its previous step.
-template <int I, int N>
-inline void step(uint32_t (&v)[4][N], const uint8_t *const (&block)[N]) {
+// Several messages are digested side by side in the lanes of a vector where
+// the processor has one that every build for it may use: four lanes of 32
+// bits then cost one instruction per operation, so five messages take two
+// where they took five. Elsewhere each lane is a word of its own.
+#if defined(__SSE2__) || defined(__ARM_NEON)
+using LaneWord = uint32_t __attribute__((vector_size(16)));
+constexpr int kLanesPerWord = 4;
+#else
+using LaneWord = uint32_t;
+constexpr int kLanesPerWord = 1;
+#endif
+constexpr int kLaneWords = (kMd5Lanes + kLanesPerWord - 1) / kLanesPerWord;
+constexpr int kLaneCount = kLaneWords * kLanesPerWord;
+static_assert(sizeof(LaneWord) == kLanesPerWord * sizeof(uint32_t));
+
+constexpr uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+
+// Step I of the 64, on N words of state side by side (each one message, or
+// a vector of them); x(i, m) is message word i for the m-th. The round
+// function, the message word and the shift are compile-time constants, and
+// the four state words take turns as a, b, c and d instead of being moved
+// along. The words' steps depend on nothing of each other, so the processor
+// works on all of them while each waits for its previous step.
+template <int I, typename T, int N, typename Words>
+inline void step(T (&v)[4][N], const Words &x) {
     constexpr int kRound = I / 16;
     constexpr int kA = (64 - I) % 4, kB = (65 - I) % 4, kC = (66 - I) % 4, kD = (67 - I) % 4;
     constexpr int kWord = kRound == 0 ? I % 16 : kRound == 1 ? (5 * I + 1) % 16 : kRound == 2 ? (3 * I + 5) % 16 : (7 * I) % 16;
+    constexpr int kS = kShift[I];
     for (int m = 0; m < N; ++m) {
-        const uint32_t b = v[kB][m], c = v[kC][m], d = v[kD][m];
-        uint32_t f;
+        const T b = v[kB][m], c = v[kC][m], d = v[kD][m];
+        T f;
         if constexpr (kRound == 0) {
             f = d ^ (b & (c ^ d));
         } else if constexpr (kRound == 1) {
@@ -62,37 +79,37 @@ inline void step(uint32_t (&v)[4][N], const uint8_t *const (&block)[N]) {
         } else {
             f = c ^ (b | ~d);
         }
-        v[kA][m] = b + rotl(v[kA][m] + f + kSine[I] + word(block[m], kWord), kShift[I]);
+        const T sum = v[kA][m] + f + kSine[I] + x(kWord, m);
+        v[kA][m] = b + ((sum << kS) | (sum >> (32 - kS)));
     }
 }
 
-template <int N, std::size_t... I>
-inline void steps(uint32_t (&v)[4][N], const uint8_t *const (&block)[N], std::index_sequence<I...>) {
-    (step<static_cast<int>(I), N>(v, block), ...);
+template <typename T, int N, typename Words, std::size_t... I>
+inline void steps(T (&v)[4][N], const Words &x, std::index_sequence<I...>) {
+    (step<static_cast<int>(I), T, N>(v, x), ...);
 }
 
-// One block of each of N messages.
-template <int N>
-void transform_each(uint32_t *const (&state)[N], const uint8_t *const (&block)[N]) {
-    uint32_t v[4][N];
+// One block of each of N words of state.
+template <typename T, int N, typename Words>
+inline void transform_each(T (&state)[4][N], const Words &x) {
+    T v[4][N];
+    std::memcpy(v, state, sizeof v);
+    steps(v, x, std::make_index_sequence<64>());
     for (int j = 0; j < 4; ++j) {
-        for (int m = 0; m < N; ++m) v[j][m] = state[m][j];
-    }
-    steps(v, block, std::make_index_sequence<64>());
-    for (int j = 0; j < 4; ++j) {
-        for (int m = 0; m < N; ++m) state[m][j] += v[j][m];
+        for (int m = 0; m < N; ++m) state[j][m] += v[j][m];
     }
 }
 
-void transform(uint32_t state[4], const uint8_t block[64]) { transform_each<1>({state}, {block}); }
+void transform(uint32_t state[4], const uint8_t block[64]) {
+    uint32_t v[4][1] = {{state[0]}, {state[1]}, {state[2]}, {state[3]}};
+    transform_each(v, [block](int i, int) { return word(block, i); });
+    for (int j = 0; j < 4; ++j) state[j] = v[j][0];
+}
 
 }  // namespace
 
 void md5_init(Md5Context &ctx) {
-    ctx.state[0] = 0x67452301;
-    ctx.state[1] = 0xefcdab89;
-    ctx.state[2] = 0x98badcfe;
-    ctx.state[3] = 0x10325476;
+    std::memcpy(ctx.state, kInitialState, sizeof ctx.state);
     ctx.bit_count = 0;
 }
 
@@ -147,12 +164,14 @@ void md5(const uint8_t *data, std::size_t length, uint8_t digest[16]) {
 
 void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
     // Each message's last one or two blocks, padded, are made here; its
-    // other blocks are read in place.
+    // other blocks are read in place. A message with no blocks left is fed a
+    // block of zeros until the longest is done, as are the lanes no message
+    // uses; their states are never read.
     uint8_t tails[kMd5Lanes][2 * kBlockBytes] = {};
+    static constexpr uint8_t kIdle[kBlockBytes] = {};
     std::size_t whole[kMd5Lanes];
     std::size_t blocks[kMd5Lanes];
-    uint32_t state[kMd5Lanes][4];
-    std::size_t common = SIZE_MAX;
+    std::size_t most = 0;
     for (int m = 0; m < kMd5Lanes; ++m) {
         const std::size_t length = in[m].length;
         whole[m] = length / kBlockBytes;
@@ -165,29 +184,48 @@ void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16])
             tails[m][tail_blocks * kBlockBytes - 8 + i] = static_cast<uint8_t>(bits >> (8 * i));
         }
         blocks[m] = whole[m] + tail_blocks;
-        common = std::min(common, blocks[m]);
-        state[m][0] = 0x67452301;
-        state[m][1] = 0xefcdab89;
-        state[m][2] = 0x98badcfe;
-        state[m][3] = 0x10325476;
+        most = std::max(most, blocks[m]);
     }
     const auto block_of = [&](int m, std::size_t k) -> const uint8_t * {
+        if (m >= kMd5Lanes || k >= blocks[m]) return kIdle;
         return k < whole[m] ? in[m].data + k * kBlockBytes : tails[m] + (k - whole[m]) * kBlockBytes;
     };
-    uint32_t *const states[kMd5Lanes] = {state[0], state[1], state[2], state[3], state[4]};
-    for (std::size_t k = 0; k < common; ++k) {
-        const uint8_t *const block[kMd5Lanes] = {block_of(0, k), block_of(1, k), block_of(2, k), block_of(3, k),
-                                                 block_of(4, k)};
-        transform_each<kMd5Lanes>(states, block);
+
+    // Lane m is element m % kLanesPerWord of word m / kLanesPerWord; the
+    // lanes go in and out of the words through plain arrays of 32 bits.
+    uint32_t lanes[kLaneCount];
+    LaneWord state[4][kLaneWords];
+    for (int j = 0; j < 4; ++j) {
+        std::fill_n(lanes, kLaneCount, kInitialState[j]);
+        std::memcpy(state[j], lanes, sizeof state[j]);
+    }
+    LaneWord x[16][kLaneWords];
+    uint32_t final_state[kMd5Lanes][4];
+    for (std::size_t k = 0; k < most; ++k) {
+        const uint8_t *block[kLaneCount];
+        for (int m = 0; m < kLaneCount; ++m) block[m] = block_of(m, k);
+        for (int i = 0; i < 16; ++i) {
+            for (int m = 0; m < kLaneCount; ++m) lanes[m] = word(block[m], i);
+            std::memcpy(x[i], lanes, sizeof x[i]);
+        }
+        transform_each(state, [&x](int i, int w) { return x[i][w]; });
+        for (int j = 0; j < 4; ++j) {
+            std::memcpy(lanes, state[j], sizeof lanes);
+            for (int m = 0; m < kMd5Lanes; ++m) {
+                if (k + 1 == blocks[m]) final_state[m][j] = lanes[m];
+            }
+        }
     }
     for (int m = 0; m < kMd5Lanes; ++m) {
-        for (std::size_t k = common; k < blocks[m]; ++k) transform(state[m], block_of(m, k));
         for (int i = 0; i < 4; ++i) {
-            for (int j = 0; j < 4; ++j) digests[16 * m + 4 * i + j] = static_cast<uint8_t>(state[m][i] >> (8 * j));
+            for (int j = 0; j < 4; ++j) digests[16 * m + 4 * i + j] = static_cast<uint8_t>(final_state[m][i] >> (8 * j));
         }
     }
     wipe(tails, sizeof tails);
+    wipe(lanes, sizeof lanes);
     wipe(state, sizeof state);
+    wipe(x, sizeof x);
+    wipe(final_state, sizeof final_state);
 }
 
 }  // namespace tsn
