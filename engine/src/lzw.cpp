@@ -45,18 +45,29 @@ Width width_of(int b) {
 
 // The stream: codes of the block's width, most significant bit first; bits
 // short of a whole byte at the end are not written. Returns the bytes
-// written.
+// written. The bits gather in a 64-bit word and leave it 32 at a time, so
+// that a code costs a shift and an or, not a loop over its bytes.
 uint32_t pack_codes(const uint16_t *codes, uint32_t count, int width, uint8_t *out) {
-    uint32_t bits = 0;  // the pending bits, in the low ones
+    constexpr int kWordBits = 32;
+    uint64_t bits = 0;  // the pending bits, in the low ones; higher ones are never read
     int pending = 0;
     uint32_t length = 0;
     for (uint32_t i = 0; i < count; ++i) {
         bits = (bits << width) | codes[i];
         pending += width;
-        while (pending >= kByteBits) {
-            pending -= kByteBits;
-            out[length++] = static_cast<uint8_t>(bits >> pending);
+        if (pending >= kWordBits) {
+            pending -= kWordBits;
+            const auto word = static_cast<uint32_t>(bits >> pending);
+            out[length] = static_cast<uint8_t>(word >> 24);
+            out[length + 1] = static_cast<uint8_t>(word >> 16);
+            out[length + 2] = static_cast<uint8_t>(word >> 8);
+            out[length + 3] = static_cast<uint8_t>(word);
+            length += kWordBits / kByteBits;
         }
+    }
+    while (pending >= kByteBits) {
+        pending -= kByteBits;
+        out[length++] = static_cast<uint8_t>(bits >> pending);
     }
     return length;
 }
@@ -122,9 +133,10 @@ constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
 static_assert(kNameCount << kByteBits < kEmptySlot);
 // Multiplying the name by 5 (odd, so distinct names stay distinct) keeps the
 // step from slot to slot at one address computation; the byte's share is
-// mixed by a multiplicative hash that does not wait for the load.
+// spread by an odd multiplier whose low bits, all that the mask keeps, send
+// the 256 bytes to 256 different slots of even the smallest table.
 constexpr uint32_t kNameStep = 5;
-constexpr uint32_t kHashMultiplier = 0x9E3779B1u;  // 2^32 divided by the golden ratio, made odd
+constexpr uint32_t kByteStep = 0x9E3779B1u;  // 2^32 divided by the golden ratio, made odd
 
 // The bits of a table with room for four times the strings a block of len
 // bytes can add (one per byte but the first, and no more than the codes of
@@ -136,8 +148,6 @@ int table_bits(uint32_t len, const Width &w) {
     while (bits < kEncodeSlotBits && (1u << bits) < 4 * strings) ++bits;
     return bits;
 }
-
-uint32_t byte_hash(uint8_t byte, int bits) { return (byte * kHashMultiplier) >> (32 - bits); }
 
 // The codes of the strings by name, 16 bits each, kept in slot_prefix, which
 // only the decoder otherwise uses.
@@ -169,18 +179,24 @@ bool surely_incompressible(uint32_t len, const Width &w) {
     };
     const uint8_t *in = g_engine.block_buf;
     note_use(g_engine.used.mask, kPairSetBytes);
-    uint8_t *seen = g_engine.mask_buf;
+    // The set as words of 32 bits: the byte array provides their storage.
+    auto *__restrict seen = reinterpret_cast<uint32_t *>(g_engine.mask_buf);
+    constexpr uint32_t kWordBits = 32;
     std::memset(seen, 0, kPairSetBytes);
     uint32_t codes = 1;
+    uint32_t pair = in[0];
     for (uint32_t pos = 0; pos + 1 < len;) {
         const uint32_t chunk_end = std::min(pos + kPairChunk, len - 1);
         for (; pos < chunk_end; ++pos) {
-            const uint32_t pair = (uint32_t{in[pos]} << kByteBits) | in[pos + 1];
-            const auto bit = static_cast<uint8_t>(1u << (pair % kByteBits));
-            uint8_t &cell = seen[pair / kByteBits];
+            pair = ((pair << kByteBits) | in[pos + 1]) & 0xFFFFu;
+            const uint32_t bit = 1u << (pair % kWordBits);
+            uint32_t &cell = seen[pair / kWordBits];
             codes += (cell & bit) == 0 ? 1 : 0;
-            cell = static_cast<uint8_t>(cell | bit);
+            cell |= bit;
         }
+        // The count only grows: once it settles the block, the rest cannot
+        // unsettle it.
+        if (too_many(codes)) return true;
         if (!too_many(codes + (len - 1 - pos))) return false;
         if (pos == kPairChunk && pos + 1 - codes >= kTextRepeats) return false;
     }
@@ -220,20 +236,31 @@ bool encode(uint32_t len, const Width &w, uint32_t &stream_length) {
     // As many codes as make a stream of len bytes.
     const uint32_t too_many = (len * kByteBits + static_cast<uint32_t>(w.bits) - 1) / static_cast<uint32_t>(w.bits);
 
+    // The longest string the dictionary knows is followed byte by byte in a
+    // loop of its own, which keeps what it needs in registers; a byte it does
+    // not know ends the string and writes its code.
+    const uint8_t *p = in + 1;
+    const uint8_t *const end = in + len;
     uint32_t s = byte_id + in[0];
-    for (uint32_t pos = 1; pos != len; ++pos) {
-        const uint8_t y = in[pos];
-        const uint32_t string = (s << kByteBits) | y;
-        uint32_t i = (s * kNameStep + byte_hash(y, bits)) & slot_mask;
-        uint32_t word = slots[i];
-        while (word != string && word != kEmptySlot) {
-            i = (i + 1) & slot_mask;
-            word = slots[i];
-        }
-        if (word == string) {
+    while (p != end) {
+        uint32_t y = 0;
+        uint32_t string = 0;
+        uint32_t i = 0;
+        for (;;) {
+            y = *p;
+            string = (s << kByteBits) | y;
+            i = (s * kNameStep + y * kByteStep) & slot_mask;
+            uint32_t word = slots[i];
+            while (word != string && word != kEmptySlot) {
+                i = (i + 1) & slot_mask;
+                word = slots[i];
+            }
+            if (word != string) break;
             s = i;
-            continue;
+            if (++p == end) break;
         }
+        if (p == end) break;
+        ++p;
         // Once the dictionary is full it stays as it is for the rest of the block.
         if (next_code <= w.last_code) {
             slots[i] = string;
