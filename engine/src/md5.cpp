@@ -53,6 +53,12 @@ constexpr int kLaneWords = (kMd5Lanes + kLanesPerWord - 1) / kLanesPerWord;
 constexpr int kLaneCount = kLaneWords * kLanesPerWord;
 static_assert(sizeof(LaneWord) == kLanesPerWord * sizeof(uint32_t));
 
+// Message word i of kLanesPerWord blocks, one in each lane.
+template <std::size_t... L>
+inline LaneWord lane_word(const uint8_t *const *block, int i, std::index_sequence<L...>) {
+    return LaneWord{word(block[L], i)...};
+}
+
 constexpr uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
 // Step I of the 64, on N words of state side by side (each one message, or
@@ -191,22 +197,21 @@ void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16])
         return k < whole[m] ? in[m].data + k * kBlockBytes : tails[m] + (k - whole[m]) * kBlockBytes;
     };
 
-    // Lane m is element m % kLanesPerWord of word m / kLanesPerWord; the
-    // lanes go in and out of the words through plain arrays of 32 bits.
-    uint32_t lanes[kLaneCount];
+    // Lane m is element m % kLanesPerWord of word m / kLanesPerWord. The
+    // words are built from their elements, not loaded from an array just
+    // written a lane at a time: that load would wait for the four stores.
     LaneWord state[4][kLaneWords];
-    for (int j = 0; j < 4; ++j) {
-        std::fill_n(lanes, kLaneCount, kInitialState[j]);
-        std::memcpy(state[j], lanes, sizeof state[j]);
-    }
+    for (int j = 0; j < 4; ++j) std::fill_n(state[j], kLaneWords, LaneWord{} + kInitialState[j]);
     LaneWord x[16][kLaneWords];
+    uint32_t lanes[kLaneCount];
     uint32_t final_state[kMd5Lanes][4];
     for (std::size_t k = 0; k < most; ++k) {
         const uint8_t *block[kLaneCount];
         for (int m = 0; m < kLaneCount; ++m) block[m] = block_of(m, k);
         for (int i = 0; i < 16; ++i) {
-            for (int m = 0; m < kLaneCount; ++m) lanes[m] = word(block[m], i);
-            std::memcpy(x[i], lanes, sizeof x[i]);
+            for (int w = 0; w < kLaneWords; ++w) {
+                x[i][w] = lane_word(block + w * kLanesPerWord, i, std::make_index_sequence<kLanesPerWord>());
+            }
         }
         transform_each(state, [&x](int i, int w) { return x[i][w]; });
         for (int j = 0; j < 4; ++j) {
