@@ -20,11 +20,33 @@ constexpr uint64_t kMaxResult = static_cast<uint64_t>(std::numeric_limits<int32_
 
 uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
+constexpr int kSymbolBits = 6;
+constexpr uint32_t kSymbolMask = 63;
+
+// The three bytes are read once, into one word, before any symbol is
+// written: the output could overlap the input as far as the compiler knows,
+// and would otherwise make it read every byte again after each store.
 void encodeGroup(const uint8_t *in, const uint8_t *alphabet, uint8_t *out) {
-    out[0] = alphabet[in[0] >> 2];
-    out[1] = alphabet[((in[0] & 3) << 4) | (in[1] >> 4)];
-    out[2] = alphabet[((in[1] & 15) << 2) | (in[2] >> 6)];
-    out[3] = alphabet[in[2] & 63];
+    const uint32_t group = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+    const uint8_t s0 = alphabet[group >> (3 * kSymbolBits)];
+    const uint8_t s1 = alphabet[(group >> (2 * kSymbolBits)) & kSymbolMask];
+    const uint8_t s2 = alphabet[(group >> kSymbolBits) & kSymbolMask];
+    const uint8_t s3 = alphabet[group & kSymbolMask];
+    out[0] = s0;
+    out[1] = s1;
+    out[2] = s2;
+    out[3] = s3;
+}
+
+// Whether any of the eight bytes in x is a CR or an LF: a byte equal to the
+// one sought becomes zero under the XOR, and (y - 0x01..) & ~y & 0x80.. is
+// non-zero exactly when some byte of y is zero.
+bool hasLineBreak(uint64_t x) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    const uint64_t cr = x ^ (kOnes * kCr);
+    const uint64_t lf = x ^ (kOnes * kLf);
+    return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
 }
 
 }  // namespace
@@ -102,8 +124,25 @@ int32_t decodeLines(uint8_t *source, uint32_t n, uint8_t *destination, uint32_t 
 
     // Line breaks may have been changed or moved in transit; only the
     // symbols count.
+    // Eight characters at a time where none of them is a line break, which
+    // is all but one or two of every eight-character stretch of a line.
     uint32_t m = 0;
-    for (uint32_t i = 0; i < n; ++i) {
+    uint32_t i = 0;
+    constexpr uint32_t kChunk = sizeof(uint64_t);
+    for (; i + kChunk <= n; i += kChunk) {
+        uint64_t chunk;
+        std::memcpy(&chunk, source + i, kChunk);
+        if (!hasLineBreak(chunk)) {
+            std::memcpy(source + m, &chunk, kChunk);
+            m += kChunk;
+            continue;
+        }
+        for (uint32_t k = i; k < i + kChunk; ++k) {
+            const uint8_t c = source[k];
+            if (c != kCr && c != kLf) source[m++] = c;
+        }
+    }
+    for (; i < n; ++i) {
         const uint8_t c = source[i];
         if (c != kCr && c != kLf) source[m++] = c;
     }
@@ -118,10 +157,15 @@ int32_t decodeLines(uint8_t *source, uint32_t n, uint8_t *destination, uint32_t 
     uint8_t *s = source;
     uint8_t *d = destination;
     for (uint64_t g = 0; g < groups; ++g) {
-        for (int j = 0; j < kGroupSymbols; ++j) s[j] = value[s[j]];
-        d[0] = static_cast<uint8_t>((s[0] << 2) | (s[1] >> 4));
-        d[1] = static_cast<uint8_t>((s[1] << 4) | (s[2] >> 2));
-        d[2] = static_cast<uint8_t>((s[2] << 6) | s[3]);
+        // Held in locals for the reason encodeGroup gives.
+        const uint32_t v0 = value[s[0]], v1 = value[s[1]], v2 = value[s[2]], v3 = value[s[3]];
+        s[0] = static_cast<uint8_t>(v0);
+        s[1] = static_cast<uint8_t>(v1);
+        s[2] = static_cast<uint8_t>(v2);
+        s[3] = static_cast<uint8_t>(v3);
+        d[0] = static_cast<uint8_t>((v0 << 2) | (v1 >> 4));
+        d[1] = static_cast<uint8_t>((v1 << 4) | (v2 >> 2));
+        d[2] = static_cast<uint8_t>((v2 << 6) | v3);
         s += kGroupSymbols;
         d += kGroupBytes;
     }
