@@ -205,7 +205,10 @@ void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16])
     LaneWord x[16][kLaneWords];
     uint32_t lanes[kLaneCount];
     uint32_t final_state[kMd5Lanes][4];
-    for (std::size_t k = 0; k < most; ++k) {
+    // Where each lane is a word of its own, an idle block costs as much as a
+    // real one: the lanes go on together only while all have blocks left.
+    const std::size_t together = kLanesPerWord > 1 ? most : *std::min_element(blocks, blocks + kMd5Lanes);
+    for (std::size_t k = 0; k < together; ++k) {
         const uint8_t *block[kLaneCount];
         for (int m = 0; m < kLaneCount; ++m) block[m] = block_of(m, k);
         for (int i = 0; i < 16; ++i) {
@@ -217,9 +220,12 @@ void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16])
         for (int j = 0; j < 4; ++j) {
             std::memcpy(lanes, state[j], sizeof lanes);
             for (int m = 0; m < kMd5Lanes; ++m) {
-                if (k + 1 == blocks[m]) final_state[m][j] = lanes[m];
+                if (k + 1 == std::min(blocks[m], together)) final_state[m][j] = lanes[m];
             }
         }
+    }
+    for (int m = 0; m < kMd5Lanes; ++m) {
+        for (std::size_t k = together; k < blocks[m]; ++k) transform(final_state[m], block_of(m, k));
     }
     for (int m = 0; m < kMd5Lanes; ++m) {
         for (int i = 0; i < 4; ++i) {
