@@ -61,10 +61,17 @@ constexpr std::array<std::int8_t, 256> kBase64Values = [] {
     return values;
 }();
 
+// The characters of base64 lines: the alphabet and the padding "=".
+constexpr std::array<bool, 128> kBase64Characters = [] {
+    std::array<bool, 128> characters{};
+    for (std::size_t c = 0; c < characters.size(); ++c) characters[c] = kBase64Values[c] >= 0 || c == '=';
+    return characters;
+}();
+
 bool isBase64Line(std::u16string_view line) {
     if (line.empty()) return false;
     for (const char16_t c : line)
-        if (c >= 0x80 || (kBase64Values[c] < 0 && c != u'=')) return false;
+        if (c >= kBase64Characters.size() || !kBase64Characters[c]) return false;
     return true;
 }
 
@@ -187,9 +194,11 @@ int base64Value(char c) { return kBase64Values[static_cast<unsigned char>(c)]; }
 // than the blanks and line ends. Random bytes, as a stretch of message lines
 // that happens to be base64 decodes to, fail this at once.
 bool isTextBytes(std::string_view bytes) {
+    // The controls that text holds: TAB to CR.
+    constexpr std::uint32_t kTextControls = 0x3E00;
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        if (b < 0x20 && !(b >= 0x09 && b <= 0x0D)) return false;
+        if (b < 0x20 && ((kTextControls >> b) & 1) == 0) return false;
     }
     return IsValidUtf8(bytes);
 }
@@ -201,8 +210,8 @@ bool isCapitalHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' &&
 // shows, and prose rarely does.
 bool showsQuotedPrintable(std::u16string_view text) {
     int encoded = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'=') continue;
+    for (std::size_t i = FindAsciiCharacter(text, u'=', 0, text.size()); i < text.size();
+         i = FindAsciiCharacter(text, u'=', i + 1, text.size())) {
         if (i > 0 && !isSpace(text[i - 1]) && (i + 1 == text.size() || text[i + 1] == kCR || text[i + 1] == kLF))
             return true;
         if (i + 2 < text.size() && isCapitalHex(text[i + 1]) && isCapitalHex(text[i + 2]) && ++encoded == 2)
@@ -237,8 +246,8 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
             lastLine = content.size() < lineLength || content.back() == u'=';
             const std::size_t had = encoded.size();
             encoded.resize(had + content.size());
-            std::transform(content.begin(), content.end(), encoded.begin() + static_cast<std::ptrdiff_t>(had),
-                           [](char16_t c) { return static_cast<char>(c); });
+            char *to = encoded.data() + had;
+            for (const char16_t c : content) *to++ = static_cast<char>(c);
             ++lines;
             end = line.next;
         }
