@@ -35,6 +35,22 @@ std::u16string_view trimmed(std::u16string_view s) {
     return s.substr(begin, end - begin);
 }
 
+// Whether text starts with `prefix`, written in lower case, with the case of
+// ASCII letters ignored: asked for the lines and parameters of archives of
+// megabytes, it compares in place, with no call for each character.
+bool startsWithLower(std::u16string_view text, std::u16string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char16_t c = text[i], p = prefix[i];
+        if (c != p && !(p >= u'a' && p <= u'z' && c == p - (u'a' - u'A'))) return false;
+    }
+    return true;
+}
+
+bool equalsLower(std::u16string_view text, std::u16string_view lower) {
+    return text.size() == lower.size() && startsWithLower(text, lower);
+}
+
 struct LineSpan {
     std::size_t begin;  // first character of the line
     std::size_t end;    // its line end (or the end of the text)
@@ -114,7 +130,7 @@ void forEachParameter(std::u16string_view text, std::u16string_view name, Each e
          equals = FindAsciiCharacter(text, u'=', equals + 1, n)) {
         std::size_t nameEnd = equals;
         while (nameEnd > from && isAsciiSpace(text[nameEnd - 1])) --nameEnd;
-        if (nameEnd - from < name.size() || !StartsWithIgnoringAsciiCase(text.substr(nameEnd - name.size()), name))
+        if (nameEnd - from < name.size() || !startsWithLower(text.substr(nameEnd - name.size()), name))
             continue;
         std::size_t end = 0;
         const std::u16string_view value = parameterValue(text, nameEnd, end);
@@ -179,7 +195,11 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
             }
             *o++ = '=';
         } else if (c < 0x80) {
-            *o++ = static_cast<char>(c);
+            // The ASCII up to the next "=", in a loop of its own.
+            std::size_t j = i;
+            do *o++ = static_cast<char>(body[j++]);
+            while (j < n && body[j] < 0x80 && body[j] != u'=');
+            i = j - 1;
         } else {
             for (const char byte : ToUtf8(body.substr(i, 1))) *o++ = byte;
         }
@@ -338,7 +358,7 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
     for (std::size_t i = FindAsciiCharacter(text, u'-', kFirstHyphen, lastHyphen); i < lastHyphen && !anyEncoding;
          i = FindAsciiCharacter(text, u'-', i + 1, lastHyphen))
         anyEncoding = (text[i + 1] == u't' || text[i + 1] == u'T') &&
-                      StartsWithIgnoringAsciiCase(text.substr(i - kFirstHyphen), kEncodingHeader);
+                      startsWithLower(text.substr(i - kFirstHyphen), kEncodingHeader);
     if (!anyEncoding) return std::nullopt;
 
     // An archive declares thousands of boundaries: each body line is looked
@@ -377,15 +397,15 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
         if (!content.empty()) {
             // Both headers read here start with "Content-"; most lines do not.
             if (content[0] != u'c' && content[0] != u'C') continue;
-            if (StartsWithIgnoringAsciiCase(content, u"content-transfer-encoding:")) {
+            if (startsWithLower(content, u"content-transfer-encoding:")) {
                 const std::u16string_view value = trimmed(content.substr(26));
-                if (EqualsIgnoringAsciiCase(value, u"base64"))
+                if (equalsLower(value, u"base64"))
                     encoding = TransferEncoding::Base64;
-                else if (EqualsIgnoringAsciiCase(value, u"quoted-printable"))
+                else if (equalsLower(value, u"quoted-printable"))
                     encoding = TransferEncoding::QuotedPrintable;
-            } else if (StartsWithIgnoringAsciiCase(content, u"content-type:")) {
+            } else if (startsWithLower(content, u"content-type:")) {
                 const std::u16string_view value = trimmed(content.substr(13));
-                textPart = StartsWithIgnoringAsciiCase(value, u"text/");
+                textPart = startsWithLower(value, u"text/");
                 charset = {};
                 forEachParameter(value, u"charset", [&](std::u16string_view found) {
                     charset = found;

@@ -36,6 +36,11 @@ TEST(MailSource, EncodedTextPartsAreDecodedInPlace) {
          head + u"Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\nSGVsbG8s\r\n--b1--\r\n", std::nullopt},
         {"broken base64 stays", head + base64 + u"SGV=sbG8\r\n--b1--\r\n", std::nullopt},
         {"no transfer encoding", u"Content-Type: text/plain\r\n\r\n=C2=A0 SGVsbG8s\r\n", std::nullopt},
+        {"headers and parameters in capitals, blanks around the parameter's \"=\"",
+         u"CONTENT-TYPE: multipart/alternative; BOUNDARY = \"b2\"\r\n\r\n--b2\r\nCONTENT-TYPE: TEXT/PLAIN; CHARSET=UTF-8\r\n"
+         u"CONTENT-TRANSFER-ENCODING: QUOTED-PRINTABLE\r\n\r\ncaf=C3=A9\r\n--b2--\r\nnot=20decoded\r\n",
+         u"CONTENT-TYPE: multipart/alternative; BOUNDARY = \"b2\"\r\n\r\n--b2\r\nCONTENT-TYPE: TEXT/PLAIN; CHARSET=UTF-8\r\n"
+         u"CONTENT-TRANSFER-ENCODING: QUOTED-PRINTABLE\r\n\r\ncaf\u00E9\r\n--b2--\r\nnot=20decoded\r\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
