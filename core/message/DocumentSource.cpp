@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tessaline {
@@ -175,18 +176,21 @@ bool UnfoldCalendarLines(std::u16string &text) {
     const std::size_t n = text.size();
     std::size_t o = 0;
     bool changed = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c == kCR || c == kLF) {
-            std::size_t end = i;
-            if (c == kCR && end + 1 < n && text[end + 1] == kLF) ++end;
-            if (end + 1 < n && (text[end + 1] == u' ' || text[end + 1] == u'\t')) {
-                i = end + 1;
-                changed = true;
-                continue;
-            }
+    for (std::size_t i = 0; i < n;) {
+        // A line at a time: the characters up to its end move as one.
+        const std::size_t lineEnd = FindAsciiCharacter(text, kCR, i, FindAsciiCharacter(text, kLF, i, n));
+        if (o != i) std::char_traits<char16_t>::move(text.data() + o, text.data() + i, lineEnd - i);
+        o += lineEnd - i;
+        i = lineEnd;
+        if (i == n) break;
+        std::size_t end = i;
+        if (text[i] == kCR && end + 1 < n && text[end + 1] == kLF) ++end;
+        if (end + 1 < n && (text[end + 1] == u' ' || text[end + 1] == u'\t')) {
+            i = end + 2;
+            changed = true;
+            continue;
         }
-        text[o++] = c;
+        text[o++] = text[i++];
     }
     text.resize(o);
     return changed;
