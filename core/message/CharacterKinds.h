@@ -92,10 +92,6 @@ inline unsigned SymbolMask(const char16_t *at) {
 inline std::size_t SymbolRunLength(const char16_t *from, const char16_t *end) {
     const char16_t *at = from;
 #if defined(__SSE2__)
-    // A word of prose is done with before eight characters are compared at once.
-    const char16_t *const first = end - at > 8 ? at + 8 : end;
-    while (at != first && IsSymbolCharacter(*at)) ++at;
-    if (at != first) return static_cast<std::size_t>(at - from);
     for (; end - at >= 8; at += 8) {
         // The first lane that is no symbol ends the run.
         if (const unsigned mask = SymbolMask(at); mask != 0xFFFF)
@@ -110,9 +106,6 @@ inline std::size_t SymbolRunLength(const char16_t *from, const char16_t *end) {
 inline std::size_t CopySymbolRun(const char16_t *from, const char16_t *end, char *to) {
     const char16_t *at = from;
 #if defined(__SSE2__)
-    const char16_t *const first = end - at > 8 ? at + 8 : end;
-    while (at != first && IsSymbolCharacter(*at)) *to++ = static_cast<char>(*at++);
-    if (at != first) return static_cast<std::size_t>(at - from);
     // Eight bytes are written at a time, within the room of the characters read.
     for (; end - at >= 8; at += 8, to += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
