@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaline {
 
 namespace {
@@ -156,6 +160,37 @@ constexpr std::array<bool, kAsciiSize> kAsciiPlain = [] {
 
 bool isPlain(char16_t c) { return c < kAsciiSize ? kAsciiPlain[c] : !IsOtherLineSeparator(c); }
 
+// How many characters from `from` on, before `end`, are plain. Eight are
+// looked at a time where the processor can: a step stops at anything outside
+// ASCII too, which one look then tells.
+std::size_t plainRunLength(const char16_t *from, const char16_t *end) {
+    const char16_t *at = from;
+    for (;;) {
+#if defined(__SSE2__)
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+        for (; end - at >= 8; at += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            const __m128i biased = _mm_xor_si128(v, bias);
+            // LF, VT, FF and CR; everything from 0x80 on.
+            const __m128i lineEnds = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x0A)), bias),
+                                                     _mm_set1_epi16(static_cast<short>(0x8004)));
+            const __m128i beyondAscii = _mm_cmpgt_epi16(biased, _mm_set1_epi16(static_cast<short>(0x807F)));
+            const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\\')),
+                                                            _mm_cmpeq_epi16(v, _mm_set1_epi16(u'&'))),
+                                               _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<')));
+            const auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lineEnds, beyondAscii), marks)));
+            if (mask != 0) {
+                at += __builtin_ctz(mask) / 2;
+                break;
+            }
+        }
+#endif
+        if (at == end || !isPlain(*at)) return static_cast<std::size_t>(at - from);
+        ++at;
+    }
+}
+
 // Escapes, references, tags and line ends, character by character, in the
 // text's own storage: no step writes more characters than it reads, so the
 // write position never passes the read position and what lies ahead is still
@@ -178,14 +213,10 @@ void unescape(std::u16string &text, bool &changed) {
         // Characters that no step below changes, nearly all of a text, in a
         // loop of their own; not even copied while nothing was dropped.
         if (isPlain(text[i])) {
-            if (o == i) {
-                do ++i;
-                while (i < n && isPlain(text[i]));
-                o = i;
-            } else {
-                do text[o++] = text[i++];
-                while (i < n && isPlain(text[i]));
-            }
+            const std::size_t length = plainRunLength(text.data() + i, text.data() + n);
+            if (o != i) std::char_traits<char16_t>::move(text.data() + o, text.data() + i, length);
+            i += length;
+            o += length;
             // Written over by itself at most.
             previous = text[i - 1];
             if (i == n) break;
