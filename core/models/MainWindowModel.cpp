@@ -95,7 +95,15 @@ void MainWindowModel::windowDrawn() { UpdateClipboardStatus(); }
 
 void MainWindowModel::quickKeyChanged() { SetTheFocus(); }
 
-void MainWindowModel::quit() { releaseEngine(); }
+bool MainWindowModel::closeRequested() {
+    if (m_decrypting) {
+        m_closeAfterDecryption = true;
+        cancelDecryption();
+        return false;
+    }
+    releaseEngine();
+    return true;
+}
 
 void MainWindowModel::releaseEngine() {
     if (!m_engineHeld)
@@ -387,27 +395,61 @@ bool MainWindowModel::cmdDecryptMessageClicked() {
         return false;
     }
     UpdateClipboardStatus();
-    // The files of the last message are not this one's, whatever it holds.
-    m_receivedFiles.decryptionStarted();
     m_decryptionKey = m_quickKey.strQuickKey();
+    m_cancel.reset();
     m_decrypting = true;
+    setControlsEnabled(false);
     return true;
 }
 
-DecryptOutcome MainWindowModel::runDecryption() { return m_routines.DecryptMessage(m_clipboardText, m_decryptionKey); }
+DecryptOutcome MainWindowModel::runDecryption() {
+    return m_routines.DecryptMessage(m_clipboardText, m_decryptionKey, &m_cancel);
+}
 
-void MainWindowModel::decryptionFinished(const DecryptOutcome &outcome) {
+void MainWindowModel::busyDelayPassed() {
+    if (!m_decrypting || m_view.busy)
+        return;
+    m_view.busy = true;
+    // Quit only now: the Decrypt button gave the focus up, and a Return
+    // meant for it must not land on Quit.
+    m_view.quitEnabled = true;
+    focus(MainFocus::CancelDecryption);
+}
+
+void MainWindowModel::cancelDecryption() {
+    if (m_decrypting)
+        m_cancel.cancel();
+}
+
+void MainWindowModel::setControlsEnabled(bool enabled) {
+    m_view.controlsEnabled = enabled;
+    m_view.quitEnabled = enabled;
+    m_view.busy = false;
+}
+
+bool MainWindowModel::decryptionFinished(const DecryptOutcome &outcome) {
     m_decrypting = false;
+    setControlsEnabled(true);
     // A mail archive may be large; it is not kept beyond its decryption, nor
     // the key's copy.
     std::u16string().swap(m_clipboardText);
     EraseKeyCopy(m_decryptionKey);
-    if (outcome.textRead)
-        replaceText(outcome.text);
-    m_receivedFiles.receive(outcome.files);
-    showNotice(outcome.notice, outcome.recoveryNotice);
+    // A cancel that came as the decryption ended still means that the person
+    // wants nothing of it.
+    if (!m_cancel.cancelled() && !outcome.cancelled) {
+        if (outcome.textRead)
+            replaceText(outcome.text);
+        // The files of the last message are not this one's, whatever it holds.
+        m_receivedFiles.receive(outcome.files);
+        showNotice(outcome.notice, outcome.recoveryNotice);
+    }
+    if (std::exchange(m_closeAfterDecryption, false)) {
+        releaseEngine();
+        return true;
+    }
     UpdateTextboxStatus();
     SetTheFocus();
+    return false;
 }
 
 // addition, when there is one, follows the notice's text in the same box.
@@ -459,6 +501,8 @@ void MainWindowModel::SetLanguageDependentText() {
     c.cmdSaveTextbox = GetProgramText(entries::kSaveTextbox);
     c.cmdEnlargeTextbox = GetProgramText(entries::kEnlargeTextbox);
     c.textBoxName = GetPlainProgramText(entries::kTextBoxName);
+    c.lblDecrypting = GetPlainProgramText(entries::kDecrypting);
+    c.cmdCancelDecryption = GetProgramText(entries::kCancelDecryption);
     UpdateTextboxStatus();
     UpdateClipboardStatus();
     c.cmdEncryptMessage = GetProgramText(entries::kEncryptButton);

@@ -81,10 +81,11 @@ public:
     // The window has been drawn once: the clipboard's status, whose reading
     // may take a while, follows now.
     void windowDrawn();
-    // Gives the engine's storage back, once (Quit, closing the window).
-    void quit();
-    // The window may close: no decryption is running.
-    bool mayClose() const { return !m_decrypting; }
+    // The close box, Alt+F4 or Quit. True: the engine's storage has been
+    // given back and the window closes now. False while a decryption runs:
+    // it is cancelled, and the window closes once it has stopped, when
+    // decryptionFinished says so; the engine is the decryption's until then.
+    bool closeRequested();
 
     // The mode options (also chosen by program).
     void optEncryptClicked() { setMode(true); }
@@ -130,16 +131,29 @@ public:
     // The Encrypt button, with the quick key and the files to attach.
     void cmdEncryptMessageClicked();
 
-    // The Decrypt button in three steps, so that the long middle one may run
-    // off the window's thread: cmdDecryptMessageClicked reads the clipboard
-    // and empties the received files' rows (false when the read failed,
-    // with its message shown); runDecryption deciphers what was read with
-    // the quick key as it was then, touching nothing but the routines and
-    // that text; then decryptionFinished shows the outcome and the files.
-    // Until then mayClose() is false.
+    // The Decrypt button in steps, so that the long one may run off the
+    // window's thread, which goes on answering the person:
+    //  - cmdDecryptMessageClicked reads the clipboard (false when the read
+    //    failed, with its message shown) and takes the controls' input away;
+    //  - runDecryption, on the other thread, deciphers what was read with the
+    //    quick key as it was then, touching nothing but the routines, that
+    //    text and the cancel flag;
+    //  - busyDelayPassed, once the decryption has run for
+    //    kBusyCursorDelayMs: the busy panel with its Cancel and the busy
+    //    pointer show (shorter work would only make them flicker);
+    //  - Esc, the panel's Cancel and a close request cancel it meanwhile;
+    //  - decryptionFinished, on the window's thread once runDecryption has
+    //    returned, shows the outcome and the new message's files; after a
+    //    cancel it shows nothing and leaves the text, the received files and
+    //    the status as they were before Decrypt. True when a close request
+    //    came meanwhile: the engine's storage has been given back and the
+    //    window closes now.
     bool cmdDecryptMessageClicked();
     DecryptOutcome runDecryption();
-    void decryptionFinished(const DecryptOutcome &outcome);
+    void busyDelayPassed();
+    void cmdCancelDecryptionClicked() { cancelDecryption(); }
+    bool decryptionFinished(const DecryptOutcome &outcome);
+    bool decrypting() const { return m_decrypting; }
 
     // The language list's choice, the double click on its label, and a
     // change of the current language made elsewhere.
@@ -148,12 +162,15 @@ public:
     void languageChangedElsewhere();
 
     // Return starts a new line in the text box and does nothing on a control
-    // that is no button; Escape does nothing, since the window is no dialog
-    // to be left.
+    // that is no button; Escape cancels a running decryption and otherwise
+    // does nothing, since the window is no dialog to be left.
     static KeyGesture returnPressed(FocusedKind focused) {
         return ReturnOnButtonOr(focused, focused == FocusedKind::TextBox ? KeyGesture::ToControl : KeyGesture::Nothing);
     }
-    static KeyGesture escapePressed() { return KeyGesture::Nothing; }
+    KeyGesture escapePressed() {
+        cancelDecryption();
+        return KeyGesture::Nothing;
+    }
 
     // The quick key panel set or cleared the key: the focus follows.
     void quickKeyChanged();
@@ -175,6 +192,8 @@ private:
     void showBox(std::u16string text, std::u16string title, DialogIcon icon);
     void showNotice(const MessageNotice &notice, const MessageNotice &addition = {});
     void releaseEngine();
+    void cancelDecryption();
+    void setControlsEnabled(bool enabled);
     // How the current language writes numbers, from the locale's m_format.
     NumberFormat numbers() const;
 
@@ -208,6 +227,9 @@ private:
     bool m_shown = false;
     bool m_engineHeld = false;
     bool m_decrypting = false;
+    // Set by a cancel, read by the running decryption between its steps.
+    CancelFlag m_cancel;
+    bool m_closeAfterDecryption = false;
     // The record length of a text just copied from the clipboard, until the
     // text box has shown it; 0 otherwise.
     std::int64_t m_copiedLength = 0;

@@ -35,6 +35,7 @@ enum class MainControl {
     SaveReceivedFile1,
     SaveReceivedFile2,
     SaveReceivedFile3,
+    CancelDecryption,  // the busy panel's Cancel
 };
 // Where the focus goes next.
 using MainFocus = MainControl;
@@ -59,6 +60,9 @@ struct MainWindowCaptions {
     std::u16string lblCopyright;
     std::u16string lblPublisher;
     std::u16string textBoxName;  // what a screen reader calls the text box
+    // The busy panel's text and its Cancel.
+    std::u16string lblDecrypting;
+    std::u16string cmdCancelDecryption;
     std::vector<LanguageListItem> languages;
     // The point size of the window's buttons; the action buttons, Help and
     // Quit keep kActionButtonPoints in every language.
@@ -79,6 +83,13 @@ struct MainWindowView {
     bool enlargeEnabled = false;
     bool encryptEnabled = true;
     bool decryptEnabled = false;
+
+    // While a decryption runs no control takes the person's input but, once
+    // the busy panel shows, its Cancel and Quit; Esc and a close request
+    // still reach the model. busy: the panel and the busy pointer show.
+    bool controlsEnabled = true;
+    bool quitEnabled = true;
+    bool busy = false;
 
     std::u16string textboxStatus;
     std::u16string clipboardStatus;

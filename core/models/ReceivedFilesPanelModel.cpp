@@ -23,11 +23,6 @@ ReceivedFilesPanelModel::ReceivedFilesPanelModel(DialogHost &dialogs, NumberForm
     languageChanged();
 }
 
-void ReceivedFilesPanelModel::decryptionStarted() {
-    emptyRows();
-    refresh();
-}
-
 void ReceivedFilesPanelModel::emptyRows() {
     m_files = {};
     for (ReceivedFileRow &row : m_view.rows)

@@ -48,8 +48,6 @@ public:
     // Where the save dialog starts.
     void setFileFolder(std::u16string folder) { m_folder = FileFolder(std::move(folder)); }
 
-    // A decryption starts: the rows of the last message are emptied.
-    void decryptionStarted();
     // Row k takes files[k], and a row without a file is empty; a file whose
     // contents the record broke off before is not offered, since saving it would save nothing or, worse, an
     // earlier file's contents under the new name.

@@ -158,6 +158,8 @@ namespace tessaline::entries {
     X(kFileNotSaved, 603)           /* %1 the file, %2 the reason */                  \
     X(kCopyrightNotice, 604)                                                          \
     X(kFileLeftIncomplete, 605)     /* %1 the file */                                 \
+    X(kDecrypting, 606)             /* the busy panel's text */                       \
+    X(kCancelDecryption, 607)       /* and its button */                              \
     X(kCharacter, 650)              /* the key dialog's count */                      \
     X(kCharacters, 651)                                                               \
     /* The command line's terminal messages and --help. */                           \

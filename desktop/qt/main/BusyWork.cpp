@@ -1,6 +1,5 @@
 #include "desktop/qt/main/BusyWork.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -9,27 +8,23 @@
 
 namespace tessaline {
 
-void RunWhileBusy(const std::function<void()> &work) {
+void RunWhileBusy(const std::function<void()> &work, const std::function<void()> &afterDelay) {
     QEventLoop loop;
     std::unique_ptr<QThread> thread(QThread::create(work));
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    bool busyCursor = false;
     QTimer delay;
     delay.setSingleShot(true);
-    QObject::connect(&delay, &QTimer::timeout, [&busyCursor] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        busyCursor = true;
-    });
+    QObject::connect(&delay, &QTimer::timeout, afterDelay);
     delay.start(kBusyCursorDelayMs);
     thread->start();
     // finished may have come before the loop runs; it is queued to the loop
     // then, but a check costs nothing.
     if (!thread->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
+    // The loop also ends when the application quits; the work may not
+    // outlive what it uses.
     thread->wait();
     delay.stop();
-    if (busyCursor)
-        QApplication::restoreOverrideCursor();
 }
 
 }  // namespace tessaline

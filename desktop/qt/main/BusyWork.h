@@ -1,5 +1,6 @@
 // Long work off the window's thread, so that the window keeps drawing itself
-// while a decryption reads through many megabytes of mail.
+// and answering the person while a decryption reads through many megabytes
+// of mail.
 #pragma once
 
 #include "core/models/BusyCursor.h"
@@ -9,9 +10,10 @@
 namespace tessaline {
 
 // Runs work on a thread of its own and returns when it has finished. Until
-// then the window's events are handled (painting, timers, the clipboard) but
-// not the person's input, which waits; after kBusyCursorDelayMs the pointer
-// is the busy one. Whatever work touches must not be touched by those events.
-void RunWhileBusy(const std::function<void()> &work);
+// then every event is handled as usual, the person's input too: the window
+// must have taken its controls' input away, and whatever work touches must
+// not be touched by those events. afterDelay runs once the work has lasted
+// kBusyCursorDelayMs.
+void RunWhileBusy(const std::function<void()> &work, const std::function<void()> &afterDelay);
 
 }  // namespace tessaline

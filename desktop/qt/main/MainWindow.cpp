@@ -1,7 +1,6 @@
 #include "desktop/qt/main/MainWindow.h"
 
 #include "desktop/qt/main/AttachFilesPanel.h"
-#include "desktop/qt/main/BusyWork.h"
 #include "desktop/qt/support/CoreStrings.h"
 #include "desktop/qt/support/Dialogs.h"
 #include "core/text/Identity.h"
@@ -15,9 +14,7 @@
 #include "desktop/qt/keys/KeyDialog.h"
 #include "desktop/qt/main/LargeTextbox.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -107,6 +104,7 @@ QWidget *MainWindow::control(MainControl which) const {
     case MainControl::SaveReceivedFile1: name = "cmdAppendSaveFile0"; break;
     case MainControl::SaveReceivedFile2: name = "cmdAppendSaveFile1"; break;
     case MainControl::SaveReceivedFile3: name = "cmdAppendSaveFile2"; break;
+    case MainControl::CancelDecryption: name = "cmdCancelDecryption"; break;
     }
     return name != nullptr ? findChild<QWidget *>(QLatin1String(name)) : nullptr;
 }
@@ -160,6 +158,8 @@ QString MainWindow::strQuickKey() const { return m_quickKey->strQuickKey(); }
 
 void MainWindow::showView() {
     const MainWindowView &view = m_model.view();
+    if (view.controlsEnabled)
+        giveInputBack();
     if (view.languageSerial != m_languageSerial) {
         m_languageSerial = view.languageSerial;
         applyCaptions();
@@ -198,6 +198,7 @@ void MainWindow::showView() {
     m_lblTextbox->setText(ToQString(view.textboxStatus));
     m_lblClipboard->setText(ToQString(view.clipboardStatus));
 
+    showDecryption();
     if (view.focusSerial != m_focusSerial) {
         m_focusSerial = view.focusSerial;
         QWidget *target = control(view.focus);
@@ -249,18 +250,6 @@ void MainWindow::cmdEncryptMessage_Click() {
     showView();
 }
 
-void MainWindow::cmdDecryptMessage_Click() {
-    const bool started = m_model.cmdDecryptMessageClicked();
-    showView();
-    if (!started)
-        return;
-    // A mail archive takes a while: the window keeps drawing meanwhile.
-    DecryptOutcome outcome;
-    RunWhileBusy([&] { outcome = m_model.runDecryption(); });
-    m_model.decryptionFinished(outcome);
-    showView();
-}
-
 void MainWindow::SetButtonFontSizes() {
     const qreal general = m_model.view().captions.buttonPoints;
     for (QPushButton *button : findChildren<QPushButton *>())
@@ -304,6 +293,8 @@ void MainWindow::applyCaptions() {
     m_cmdQuit->setText(ToQString(captions.cmdQuit));
     m_lblCopyright->setText(ToQString(captions.lblCopyright));
     m_lblPublisher->setText(ToQString(captions.lblPublisher));
+    m_lblDecrypting->setText(ToQString(captions.lblDecrypting));
+    m_cmdCancelDecryption->setText(ToQString(captions.cmdCancelDecryption));
     m_quickKey->showView();
     m_keyDialog->SetLanguageDependentText();
     emit languageApplied();
@@ -389,18 +380,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void MainWindow::closeEvent(QCloseEvent *event) {
-    // The engine is in use until the decryption ends, moments later.
-    if (!m_model.mayClose()) {
-        event->ignore();
-        return;
-    }
-    m_clock->stop();
-    m_model.quit();
-    event->accept();
-    QCoreApplication::quit();
 }
 
 }  // namespace tessaline

@@ -9,9 +9,11 @@
 #include "desktop/qt/support/ModelDialogs.h"
 #include "core/models/MainWindowModel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -85,8 +87,15 @@ private:
     void cmdEnlargeTextbox_Click();
     void cmdHelp_Click();
     void cmdEncryptMessage_Click();
-    void cmdDecryptMessage_Click();
     void cboLanguage_Click();
+
+    // The Decrypt sequence and the close request (MainWindowDecryption.cpp).
+    void buildBusyPanel();
+    void cmdDecryptMessage_Click();
+    KeyGesture escapePressed();
+    void showDecryption();
+    void takeInput(QWidget *parent);
+    void giveInputBack();
 
     Dialogs &m_dialogs;
     ModelDialogs m_modelDialogs;
@@ -124,6 +133,11 @@ private:
     QLabel *m_lblCopyright = nullptr;
     QLabel *m_lblPublisher = nullptr;
     QTimer *m_clock = nullptr;
+    QFrame *m_busyPanel = nullptr;
+    QLabel *m_lblDecrypting = nullptr;
+    QPushButton *m_cmdCancelDecryption = nullptr;
+    // The controls whose input a running decryption has taken away.
+    std::vector<QPointer<QWidget>> m_inputTaken;
     // Created on first use.
     LargeTextbox *m_largeTextbox = nullptr;
     HelpWindow *m_help = nullptr;

@@ -178,6 +178,7 @@ void MainWindow::buildControls() {
     top->addLayout(noticeRow);
 
     resize(TwipsToPixels(kWindowWidthTwips), sizeHint().height());
+    buildBusyPanel();
 
     m_clock = new QTimer(this);
     m_clock->setInterval(kClockInterval);
@@ -202,7 +203,7 @@ void MainWindow::buildControls() {
     connect(m_cmdQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cboLanguage, &QComboBox::activated, this, &MainWindow::cboLanguage_Click);
     connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &MainWindow::quickKeyChanged);
-    WireKeyGestures(this, {&MainWindowModel::returnPressed, &MainWindowModel::escapePressed, {}, {}});
+    WireKeyGestures(this, {&MainWindowModel::returnPressed, [this] { return escapePressed(); }, {}, {}});
     AltNeverTypes();
     AcceptFileDrops(m_txbText, [this](const DroppedFiles &files) { return m_model.dropAccepted(files); },
                     [this](const DroppedFiles &files) {

@@ -1,6 +1,5 @@
 #include "desktop/win32/app/MainWindow.h"
 
-#include "core/models/BusyCursor.h"
 #include "core/platform/UserNumberFormat.h"
 #include "core/text/Identity.h"
 #include "core/text/WebLink.h"
@@ -17,11 +16,7 @@ namespace tessaline::win32 {
 
 namespace {
 
-constexpr UINT_PTR kClockTimer = 1;
 constexpr UINT kClockInterval = 1000;  // milliseconds
-constexpr UINT_PTR kBusyCursorTimer = 2;
-// The decryption thread's word that it has ended.
-constexpr UINT kDecryptionEndedMessage = WM_APP + 1;
 
 void Enable(HWND control, bool enabled) { ::EnableWindow(control, enabled ? TRUE : FALSE); }
 
@@ -41,7 +36,9 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
 }
 
 MainWindow::~MainWindow() {
-    // The engine and the model are the thread's until it has ended.
+    // The engine and the model are the thread's until it has ended, which a
+    // cancel makes soon.
+    m_model.cmdCancelDecryptionClicked();
     m_decryption.finish();
     m_clipboard.setChangeHandler({});
     if (m_window != nullptr)
@@ -74,6 +71,8 @@ void MainWindow::showView() {
         return;
     m_showing = true;
     const MainWindowView &view = m_model.view();
+    if (view.controlsEnabled)
+        giveInputBack();
     // The list's choice is set only when the model's language changed: the
     // list reports a choice in several notifications, and setting it back in
     // between would undo the choice before the model has heard of it.
@@ -128,6 +127,7 @@ void MainWindow::showView() {
         SetText(m_lblClipboard, view.clipboardStatus);
 
     keepTabOrder();
+    showDecryption();
     if (view.focusSerial != m_focusSerial) {
         m_focusSerial = view.focusSerial;
         const HWND target = control(view.focus);
@@ -165,6 +165,7 @@ HWND MainWindow::control(MainControl which) const {
     case MainControl::SaveReceivedFile1: return m_receivedFiles.saveButton(0);
     case MainControl::SaveReceivedFile2: return m_receivedFiles.saveButton(1);
     case MainControl::SaveReceivedFile3: return m_receivedFiles.saveButton(2);
+    case MainControl::CancelDecryption: return m_cmdCancelDecryption;
     }
     return nullptr;
 }
@@ -202,39 +203,6 @@ void MainWindow::textChanged() {
     }
 }
 
-void MainWindow::decrypt() {
-    if (!m_model.cmdDecryptMessageClicked()) {
-        showView();
-        return;
-    }
-    showView();
-    // The person's input waits, as a modal dialog's owner's does, and the
-    // close box is refused (the model says so) until the result comes back;
-    // the model then says where the focus goes.
-    ::EnableWindow(m_window, FALSE);
-    ::SetTimer(m_window, kBusyCursorTimer, kBusyCursorDelayMs, nullptr);
-    m_decryption.start(m_window, kDecryptionEndedMessage,
-                       [this] { return m_model.runDecryption(); });
-}
-
-void MainWindow::decryptionEnded() {
-    const DecryptOutcome outcome = m_decryption.finish();
-    ::KillTimer(m_window, kBusyCursorTimer);
-    setBusyCursor(false);
-    ::EnableWindow(m_window, TRUE);
-    m_model.decryptionFinished(outcome);
-    showView();
-}
-
-void MainWindow::setBusyCursor(bool busy) {
-    m_busyCursor = busy;
-    // The pointer takes its new shape now, not at the next move of the mouse.
-    POINT at{};
-    if (::GetCursorPos(&at) && ::WindowFromPoint(at) != nullptr &&
-        ::GetAncestor(::WindowFromPoint(at), GA_ROOT) == m_window)
-        ::SetCursor(::LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
-}
-
 // The enlarged window hands its text back to the model, which cuts back an
 // over-long text with its message.
 void MainWindow::enlarge() {
@@ -257,15 +225,6 @@ void MainWindow::openPublisherPage() {
                              DialogIcon::Exclamation);
 }
 
-void MainWindow::close() {
-    // The engine is in use until a decryption ends.
-    if (!m_model.mayClose())
-        return;
-    ::KillTimer(m_window, kClockTimer);
-    m_model.quit();
-    ::DestroyWindow(m_window);
-}
-
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_focus.handle(m_window, message, wParam, lParam))
         return 0;
@@ -284,15 +243,14 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == kClockTimer) {
             m_model.clockTicked();
             showView();
-        } else if (wParam == kBusyCursorTimer) {
-            ::KillTimer(m_window, kBusyCursorTimer);
-            setBusyCursor(true);
+        } else if (wParam == kBusyTimer) {
+            busyDelayPassed();
         }
         return 0;
     case kDecryptionEndedMessage: decryptionEnded(); return 0;
     case WM_DPICHANGED: followDpiChange(wParam, lParam); return 0;
     case WM_SETCURSOR:
-        if (m_busyCursor) {
+        if (m_busyCursor && reinterpret_cast<HWND>(wParam) != m_cmdCancelDecryption) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
             return TRUE;
         }

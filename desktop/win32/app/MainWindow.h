@@ -64,13 +64,26 @@ private:
     // The Tab order as the model gives it, for the controls there are now.
     void keepTabOrder();
     void textChanged();
-    void decrypt();
-    void decryptionEnded();
-    void setBusyCursor(bool busy);
     void enlarge();
     void filesDropped(HDROP drop);
     void openPublisherPage();
+
+    // The Decrypt sequence and the close request (MainWindowDecryption.cpp).
+    void createBusyPanel(int labelId, int cancelId);
+    void decrypt();
+    void busyDelayPassed();
+    void decryptionEnded();
+    KeyGesture escapePressed();
     void close();
+    void showDecryption();
+    void takeInput();
+    void giveInputBack();
+    void setBusyCursor(bool busy);
+
+    static constexpr UINT_PTR kClockTimer = 1;
+    static constexpr UINT_PTR kBusyTimer = 2;
+    // The decryption thread's word that it has ended.
+    static constexpr UINT kDecryptionEndedMessage = WM_APP + 1;
 
     Dialogs &m_dialogs;
     Clipboard m_clipboard;
@@ -83,7 +96,7 @@ private:
     ReceivedFilesPanel m_receivedFiles;
     AttachFilesPanel m_attachFiles;
     DialogFocus m_focus;
-    const KeyGestures m_keyGestures{&MainWindowModel::returnPressed, &MainWindowModel::escapePressed, {}, {}};
+    const KeyGestures m_keyGestures{&MainWindowModel::returnPressed, [this] { return escapePressed(); }, {}, {}};
 
     HWND m_window = nullptr;
     HWND m_optEncrypt = nullptr;
@@ -104,6 +117,8 @@ private:
     HWND m_cmdQuit = nullptr;
     HWND m_lblCopyright = nullptr;
     HWND m_lblPublisher = nullptr;
+    HWND m_lblDecrypting = nullptr;
+    HWND m_cmdCancelDecryption = nullptr;
 
     Brush m_background;
     Brush m_white;
@@ -126,8 +141,10 @@ private:
     // The Tab stops as last put in order.
     std::vector<HWND> m_tabOrder;
 
-    // The decryption running off the window's thread.
+    // The decryption running off the window's thread, and the controls
+    // whose input it has taken away.
     DecryptionThread m_decryption;
+    std::vector<HWND> m_inputTaken;
     bool m_busyCursor = false;
 };
 

@@ -81,6 +81,8 @@ enum ControlId {
     kIdHelp,
     kIdQuit,
     kIdPublisher,
+    kIdDecrypting,
+    kIdCancelDecryption,
     kIdQuickKey = 200,
     kIdReceivedFiles = 300,
     kIdAttachFiles = 400,
@@ -194,6 +196,7 @@ void MainWindow::createControls() {
     SetFont(m_txbText, m_textFont);
     m_attachFiles.create(w, kFilesLeft, kFilesTop, kIdAttachFiles, m_labelFont);
     m_receivedFiles.create(w, kFilesLeft, kFilesTop, kIdReceivedFiles, m_labelFont);
+    createBusyPanel(kIdDecrypting, kIdCancelDecryption);
 }
 
 // The room of whichever files panel needs more, in either mode, so that a
@@ -232,7 +235,8 @@ void MainWindow::applyCaptions() {
     const int dpi = WindowDpi(m_window);
     m_buttonFont = MakeFont(FontFace::Proportional, Hundredths(c.buttonPoints), dpi);
     m_actionButtonFont = MakeFont(FontFace::Proportional, Hundredths(kActionButtonPoints), dpi);
-    for (HWND button : {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox, m_cmdEnlargeTextbox})
+    for (HWND button : {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox, m_cmdEnlargeTextbox,
+                        m_cmdCancelDecryption})
         SetFont(button, m_buttonFont);
     for (HWND button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_cmdHelp, m_cmdQuit})
         SetFont(button, m_actionButtonFont);
@@ -259,6 +263,8 @@ void MainWindow::applyCaptions() {
     SetText(m_cmdQuit, c.cmdQuit);
     SetText(m_lblCopyright, c.lblCopyright);
     SetText(m_lblPublisher, c.lblPublisher);
+    SetText(m_lblDecrypting, c.lblDecrypting);
+    SetText(m_cmdCancelDecryption, c.cmdCancelDecryption);
     m_quickKey.languageChanged();
     m_largeTextbox.languageChanged();
     m_help.languageChanged();
@@ -364,6 +370,7 @@ void MainWindow::command(int id, int code) {
         {kIdHelp, BN_CLICKED, [](MainWindow &w) { w.m_help.open(w.m_window); }, false},
         {kIdQuit, BN_CLICKED, [](MainWindow &w) { w.close(); }, false},
         {kIdPublisher, STN_CLICKED, [](MainWindow &w) { w.openPublisherPage(); }, false},
+        {kIdCancelDecryption, BN_CLICKED, [](MainWindow &w) { w.m_model.cmdCancelDecryptionClicked(); }},
     };
     const auto route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
                                     [&](const Route &r) { return r.id == id && r.code == code; });

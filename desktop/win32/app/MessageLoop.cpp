@@ -105,12 +105,17 @@ bool DialogKeyboard(MSG &message, const KeyGestures *gestures) {
         return false;
     if (gestures == nullptr)
         gestures = static_cast<const KeyGestures *>(::GetPropW(root, kGesturesProperty));
-    const bool keyDown = message.message == WM_KEYDOWN;
+    bool keyDown = message.message == WM_KEYDOWN;
     if (keyDown && message.wParam == VK_RETURN) {
         if (gestures != nullptr ? Apply(gestures->returnPressed(KindOf(::GetFocus())), *gestures)
                                 : IsPushButton(::GetFocus()) && Apply(KeyGesture::PressFocusedButton, {}))
             return true;
     }
+    // With no control able to take the focus (while a decryption holds the
+    // controls' input), keys reach the active window as system keys, Alt
+    // not held (bit 29 clear).
+    if (message.message == WM_SYSKEYDOWN && message.wParam == VK_ESCAPE && (message.lParam & (1L << 29)) == 0)
+        keyDown = true;
     if ((keyDown || message.message == WM_CHAR) && message.wParam == VK_ESCAPE) {
         // Without a model, a window hears Escape as a dialog does, as Cancel.
         // The character is never the control's either.

@@ -201,7 +201,8 @@ TEST_F(MainWindowGestures, TheTabOrderNamesEveryControlOnce) {
 // Return and Escape in each window, as both front-ends wire them: a focused
 // button is pressed everywhere; the key dialog's Return answers Yes only once
 // the key can be used; the enlarged box's Return is a new line only where
-// the text can be edited; the main window leaves Escape alone.
+// the text can be edited; the main window leaves Escape alone but for a
+// running decryption (below).
 TEST_F(MainWindowGestures, ReturnAndEscapeInEachWindow) {
     using enum FocusedKind;
     using enum KeyGesture;
@@ -226,7 +227,7 @@ TEST_F(MainWindowGestures, ReturnAndEscapeInEachWindow) {
          PressFocusedButton, ToControl, Close, Close},
         {"enlarged box, decrypt mode", [&] { large.opened(true); }, largeReturn, LargeTextboxModel::escapePressed(),
          PressFocusedButton, Close, Close, Close},
-        {"main window", [] {}, &MainWindowModel::returnPressed, MainWindowModel::escapePressed(), PressFocusedButton,
+        {"main window", [] {}, &MainWindowModel::returnPressed, model().escapePressed(), PressFocusedButton,
          ToControl, Nothing, Nothing},
     };
     for (const Row &row : rows) {
@@ -327,6 +328,101 @@ TEST_F(MainWindowGestures, ReceivedFilesAreThoseOfTheLastMessageOnly) {
     messageOnClipboard(u"one file", one);
     decrypt();
     EXPECT_EQ(receivedNames(), std::vector<std::u16string>{u"c.txt"});
+}
+
+
+// The Decrypt sequence as both front-ends run it, with each gesture the
+// person can make while the decryption runs. The decryption is run here
+// after the gestures, on the test's thread, so that a cancel has always come
+// before it; that a cancel during it stops it is the routines' to show.
+TEST_F(MainWindowGestures, WhatEachGestureDoesWhileADecryptionRuns) {
+    enum class Gesture { BusyDelay, Esc, Cancel, Close };
+    using enum Gesture;
+    struct Row {
+        const char *name;
+        std::vector<Gesture> gestures;
+        bool busy;           // the panel and the busy pointer show
+        bool cancelled;      // nothing of the decryption is shown
+        bool closes;         // decryptionFinished says the window closes
+    };
+    const Row rows[] = {
+        {"nothing", {}, false, false, false},
+        {"a moment passes", {BusyDelay}, true, false, false},
+        {"Esc at once", {Esc}, false, true, false},
+        {"Esc on the panel", {BusyDelay, Esc}, true, true, false},
+        {"the panel's Cancel", {BusyDelay, Cancel}, true, true, false},
+        {"Cancel twice, then Esc", {BusyDelay, Cancel, Cancel, Esc}, true, true, false},
+        {"a close request", {Close}, false, true, true},
+        {"a close request on the panel", {BusyDelay, Close}, true, true, true},
+        {"Esc, then a close request", {Esc, Close}, false, true, true},
+        {"a close request, then Cancel", {BusyDelay, Close, Cancel}, true, true, true},
+    };
+    setKey(kKey);
+    model().optDecryptClicked();
+    const AttachedFile first[] = {{u"a.txt", "a", 1, true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        messageOnClipboard(u"the first message", first);
+        decrypt();
+        messageOnClipboard(u"the second message", {});
+        host.boxes.clear();
+        const std::u16string status = view().textboxStatus;
+
+        ASSERT_TRUE(model().cmdDecryptMessageClicked());
+        EXPECT_TRUE(model().decrypting());
+        EXPECT_FALSE(view().controlsEnabled);
+        EXPECT_FALSE(view().quitEnabled);
+        EXPECT_FALSE(view().busy);
+        for (const Gesture gesture : row.gestures) {
+            switch (gesture) {
+            case BusyDelay: model().busyDelayPassed(); break;
+            case Esc: EXPECT_EQ(model().escapePressed(), KeyGesture::Nothing); break;
+            case Cancel: model().cmdCancelDecryptionClicked(); break;
+            case Close: EXPECT_FALSE(model().closeRequested()); break;
+            }
+        }
+        EXPECT_EQ(view().busy, row.busy);
+        EXPECT_EQ(view().quitEnabled, row.busy);
+        if (row.busy) {
+            EXPECT_EQ(view().focus, MainControl::CancelDecryption);
+        }
+
+        EXPECT_EQ(model().decryptionFinished(model().runDecryption()), row.closes);
+        EXPECT_FALSE(model().decrypting());
+        EXPECT_TRUE(view().controlsEnabled);
+        EXPECT_TRUE(view().quitEnabled);
+        EXPECT_FALSE(view().busy);
+        if (row.cancelled) {
+            EXPECT_EQ(model().text(), u"the first message");
+            EXPECT_EQ(receivedNames(), std::vector<std::u16string>{u"a.txt"});
+            EXPECT_EQ(view().textboxStatus, status);
+            EXPECT_TRUE(host.boxes.empty());
+        } else {
+            EXPECT_EQ(model().text(), u"the second message");
+            EXPECT_TRUE(receivedNames().empty());
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_EQ(host.boxes[0].text, GetProgramText(entries::kDecrypted));
+        }
+        if (row.closes) {
+            // The window is gone; the next row starts a program of its own.
+            restart();
+            setKey(kKey);
+            model().optDecryptClicked();
+        } else {
+            EXPECT_EQ(view().focus, MainControl::DecryptButton);
+        }
+    }
+}
+
+// Without a decryption, Esc, the panel's Cancel and the busy moment change
+// nothing, and a close request closes the window at once.
+TEST_F(MainWindowGestures, WithoutADecryptionACloseRequestClosesAtOnce) {
+    model().busyDelayPassed();
+    model().cmdCancelDecryptionClicked();
+    EXPECT_EQ(model().escapePressed(), KeyGesture::Nothing);
+    EXPECT_FALSE(view().busy);
+    EXPECT_TRUE(view().controlsEnabled);
+    EXPECT_TRUE(model().closeRequested());
 }
 
 }  // namespace

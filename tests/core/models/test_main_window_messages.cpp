@@ -29,10 +29,10 @@ protected:
     }
     void decrypt() {
         if (model().cmdDecryptMessageClicked()) {
-            EXPECT_FALSE(model().mayClose());
-            model().decryptionFinished(model().runDecryption());
+            EXPECT_TRUE(model().decrypting());
+            EXPECT_FALSE(model().decryptionFinished(model().runDecryption()));
         }
-        EXPECT_TRUE(model().mayClose());
+        EXPECT_FALSE(model().decrypting());
     }
 };
 

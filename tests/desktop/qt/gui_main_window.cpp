@@ -102,9 +102,11 @@ void CountingDalb() {
 // dcob of the real library, held back until the test lets it go, to see the
 // window while a long decryption runs.
 std::atomic<bool> g_released_decode{false};
+std::atomic<int> g_dcobCalls{0};
 decltype(&::dcob) g_realDcob = nullptr;
 std::int32_t HeldDcob(unsigned char *source, std::uint32_t length, unsigned char *destination,
                       std::uint32_t capacity) {
+    ++g_dcobCalls;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!g_released_decode && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -633,12 +635,21 @@ private slots:
         QVERIFY(GetText(kHelpWrongKeyEntry).contains(QStringLiteral("keeps what it showed before")));
     }
 
-    // A message that only the tolerant search finds (every line quoted by the
-    // mail program) decrypts, and the confirmation says how it was found.
-    // A decryption that takes long leaves the window drawing itself, shows the
-    // busy pointer and keeps the window open until it has ended.
-    void longDecryptionKeepsTheWindowAlive() {
-        const QString message = messageFromRecord("4\tslow\t");
+    // A decryption that lasts shows the busy panel and pointer over a window
+    // whose controls wait, and Esc, the panel's Cancel or a close request
+    // stops it: the tolerant search tries no further candidate, nothing is
+    // shown, the text stays, and after a close request the window closes
+    // once the decryption has stopped. The decryption is held in the engine
+    // until the test has made its gesture, so that nothing depends on time.
+    void aLongDecryptionCanBeStopped_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("Esc") << QStringLiteral("esc");
+        QTest::newRow("the panel's Cancel") << QStringLiteral("cancel");
+        QTest::newRow("the close box") << QStringLiteral("close");
+        QTest::newRow("Quit") << QStringLiteral("quit");
+    }
+    void aLongDecryptionCanBeStopped() {
+        QFETCH(QString, gesture);
         m_window.reset();
         EngineExports exports = m_routines.engineLibrary().exports();
         g_realDcob = exports.dcob;
@@ -650,28 +661,64 @@ private slots:
         const auto giveBack = qScopeGuard([this] { (void)m_window.release(); });
         setMode(false);
         setKey(kKey);
-        m_clipboard.set(message);
+        g_released_decode = true;
+        m_clipboard.set(messageFromRecord("5\tfirst\t"));
+        button("cmdDecryptMessage")->click();
+        QCOMPARE(text()->toPlainText(), QStringLiteral("first"));
+
+        // A quoted reply under another key: the tolerant search has several
+        // candidates to try, none of which decrypts.
+        QString quoted;
+        for (const QString &line : messageFromRecord("6\tsecond\t").split(kCrLf, Qt::SkipEmptyParts))
+            quoted += QStringLiteral("> ") + line + kCrLf;
+        m_clipboard.set(QStringLiteral("On Monday you wrote:\r\n") + quoted);
+        setKey(QStringLiteral("Another Horse Battery Staple"));
         m_dialogs.clear();
         g_released_decode = false;
+        g_dcobCalls = 0;
 
-        bool busyPointer = false;
-        bool stayedOpen = false;
-        QTimer::singleShot(kBusyCursorDelayMs + 300, this, [&] {
-            busyPointer = QApplication::overrideCursor() != nullptr &&
-                          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            window.close();
-            stayedOpen = window.isVisible();
+        auto *panel = Child<QWidget>(window, "BusyPanel");
+        QVERIFY(!panel->isVisible());
+        bool sawPanel = false;
+        QTimer gesturer;
+        connect(&gesturer, &QTimer::timeout, this, [&] {
+            if (!panel->isVisible()) return;
+            gesturer.stop();
+            sawPanel = window.cursor().shape() == Qt::WaitCursor && !text()->isEnabled() &&
+                       !button("cmdDecryptMessage")->isEnabled() && !button("cmdQuickKey")->isEnabled() &&
+                       button("cmdQuit")->isEnabled() && button("cmdCancelDecryption")->isEnabled();
+            if (gesture == QLatin1String("esc"))
+                QTest::keyClick(button("cmdCancelDecryption"), Qt::Key_Escape);
+            else if (gesture == QLatin1String("cancel"))
+                button("cmdCancelDecryption")->click();
+            else if (gesture == QLatin1String("close"))
+                window.close();
+            else
+                button("cmdQuit")->click();
+            // Until the decryption has stopped, the window stays.
+            sawPanel = sawPanel && window.isVisible();
             g_released_decode = true;
         });
+        gesturer.start(5);
         button("cmdDecryptMessage")->click();
         QVERIFY(g_released_decode);
-        QVERIFY(busyPointer);
-        QVERIFY(stayedOpen);
-        QVERIFY(QApplication::overrideCursor() == nullptr);
-        QCOMPARE(text()->toPlainText(), QStringLiteral("slow"));
-        expectBox(m_dialogs.last(), entries::kDecrypted, entries::kDecryptTitle, DialogIcon::None);
+        QVERIFY(sawPanel);
+        QCOMPARE(g_dcobCalls.load(), 1);
+        QVERIFY(m_dialogs.boxes.isEmpty());
+        QCOMPARE(text()->toPlainText(), QStringLiteral("first"));
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+        const bool closing = gesture == QLatin1String("close") || gesture == QLatin1String("quit");
+        QCOMPARE(window.isVisible(), !closing);
+        if (!closing) {
+            QVERIFY(text()->isEnabled());
+            QVERIFY(button("cmdDecryptMessage")->isEnabled());
+            QCOMPARE(window.model().view().focus, MainControl::DecryptButton);
+        }
     }
 
+    // A message that only the tolerant search finds (every line quoted by the
+    // mail program) decrypts, and the confirmation says how it was found.
     void decryptAQuotedMessageSaysItWasRecovered() {
         QString quoted;
         for (const QString &line : messageFromRecord("5\tquote\t").split(kCrLf, Qt::SkipEmptyParts))

@@ -1,19 +1,25 @@
 // A second program for the journeys, as another process on the same desktop
-// would see a window: waits until the window of a class becomes busy
-// (disabled, while a long task runs on its own thread), then checks that it
-// still answers messages and that a close request leaves it open.
+// would see a window: waits until the window of a class shows its busy panel
+// (a visible button with the caption given, while a long task runs on its
+// own thread), checks that it still answers messages, and then, as asked:
 //
-//   busy_window_probe.exe CLASS
+//   busy_window_probe.exe CLASS CAPTION look      only that
+//   busy_window_probe.exe CLASS CAPTION settled   waits for no panel (alone)
+//   busy_window_probe.exe CLASS CAPTION cancel    clicks the panel's button
+//   busy_window_probe.exe CLASS CAPTION close     asks the window to close
 //
-// Prints what it saw; exits 0 when the window answered every message within
-// kAnswerMs and stayed open and busy after the close requests.
+// and, after cancel and close, waits until the panel, or the window, is gone.
+// Prints what it saw and how long the wait after its request took; exits 0
+// when the window answered every message within kAnswerMs and the panel or
+// the window went.
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 
 namespace {
 
-constexpr DWORD kWaitForBusyMs = 120000;
+constexpr DWORD kWaitMs = 120000;
 constexpr UINT kAnswerMs = 1000;
 constexpr int kPings = 3;
 constexpr DWORD kPingIntervalMs = 100;
@@ -26,24 +32,44 @@ bool Answers(HWND window, UINT message, WPARAM wParam, DWORD &took) {
     return answered;
 }
 
+HWND VisibleButton(HWND window, const wchar_t *caption) {
+    const HWND button = ::FindWindowExW(window, nullptr, L"Button", caption);
+    return button != nullptr && ::IsWindowVisible(button) ? button : nullptr;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t **argv) {
-    if (argc != 2) {
-        std::fputs("usage: busy_window_probe.exe CLASS\n", stderr);
+    if (argc != 4) {
+        std::fputs("usage: busy_window_probe.exe CLASS CAPTION look|settled|cancel|close\n", stderr);
         return 2;
     }
-    const DWORD started = ::GetTickCount();
+    const wchar_t *caption = argv[2];
+    const wchar_t *mode = argv[3];
+    DWORD started = ::GetTickCount();
+    if (std::wcscmp(mode, L"settled") == 0) {
+        const HWND window = ::FindWindowW(argv[1], nullptr);
+        while (window != nullptr && ::GetTickCount() - started < kWaitMs) {
+            if (VisibleButton(window, caption) == nullptr) {
+                std::puts("the busy panel is gone");
+                return 0;
+            }
+            ::Sleep(5);
+        }
+        std::puts(window == nullptr ? "there is no window" : "the busy panel stayed");
+        return 1;
+    }
     HWND window = nullptr;
-    while (::GetTickCount() - started < kWaitForBusyMs) {
+    HWND cancel = nullptr;
+    while (::GetTickCount() - started < kWaitMs) {
         window = ::FindWindowW(argv[1], nullptr);
-        if (window != nullptr && !::IsWindowEnabled(window))
+        cancel = window != nullptr ? VisibleButton(window, caption) : nullptr;
+        if (cancel != nullptr)
             break;
-        window = nullptr;
         ::Sleep(10);
     }
-    if (window == nullptr) {
-        std::puts("the window never became busy");
+    if (cancel == nullptr) {
+        std::puts("the window never showed its busy panel");
         return 1;
     }
     DWORD slowest = 0;
@@ -58,17 +84,25 @@ int wmain(int argc, wchar_t **argv) {
         ::Sleep(kPingIntervalMs);
     }
     std::printf("the busy window answered within %lu ms\n", static_cast<unsigned long>(slowest));
-    // The close box's request, then the plain one a task manager sends.
-    DWORD took = 0;
-    const bool closeAnswered = Answers(window, WM_SYSCOMMAND, SC_CLOSE, took) && Answers(window, WM_CLOSE, 0, took);
-    if (!closeAnswered || !::IsWindow(window)) {
-        std::puts(::IsWindow(window) ? "the close requests were not answered" : "the busy window closed");
-        return 1;
+    if (std::wcscmp(mode, L"look") == 0)
+        return 0;
+
+    started = ::GetTickCount();
+    if (std::wcscmp(mode, L"cancel") == 0) {
+        ::PostMessageW(cancel, BM_CLICK, 0, 0);
+    } else if (std::wcscmp(mode, L"close") == 0) {
+        // The close box's request.
+        ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
-    if (::IsWindowEnabled(window)) {
-        std::puts("the task ended before the close requests: nothing was shown by them");
-        return 1;
+    const bool closing = std::wcscmp(mode, L"close") == 0;
+    while (::GetTickCount() - started < kWaitMs) {
+        if (closing ? !::IsWindow(window) : VisibleButton(window, caption) == nullptr) {
+            std::printf("%s %lu ms after the request\n", closing ? "the window closed" : "the busy panel went",
+                        static_cast<unsigned long>(::GetTickCount() - started));
+            return 0;
+        }
+        ::Sleep(5);
     }
-    std::puts("the busy window refused to close");
-    return 0;
+    std::puts(closing ? "the window stayed open" : "the busy panel stayed");
+    return 1;
 }

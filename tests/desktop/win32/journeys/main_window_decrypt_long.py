@@ -1,9 +1,10 @@
 """A long decryption in tessaline.exe: a mail of tens of megabytes, full of
 messages made with another key and with the person's message quoted at its
 end, so that the tolerant search reads through all of it. While the
-decryption runs, a second program (busy_window_probe.exe) finds the window
-busy, sees it answer messages at once, and asks it twice to close, which it
-refuses; then the decrypted text is shown."""
+decryption runs, a second program (busy_window_probe.exe) finds the window's
+busy panel and sees the window answer messages at once. Left to run, the
+decryption shows the text; Esc or the panel's Cancel stops it, with nothing
+shown and the text kept; a close request stops it and closes the window."""
 
 import os
 import subprocess
@@ -26,28 +27,53 @@ def long_mail():
     return other * (MAIL_BYTES // len(other)) + "On Monday you wrote:\r\n" + quoted
 
 
+def probe(journey, caption, mode):
+    """Runs the probe to its end; returns what it said."""
+    done = subprocess.run(["wine", PROBE, MAIN_WINDOW_CLASS, caption, mode], env=journey.env, cwd=journey.run.bin,
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=4 * WAIT)
+    said = done.stdout.decode("utf-8", errors="replace").strip()
+    print(f"{mode}: {said}")
+    expect(done.returncode == 0, f"the probe ({mode}): {said}")
+    return said
+
+
 def run(journey):
     expect(os.path.exists(os.path.join(journey.run.bin, PROBE)), f"{PROBE} is not built in {journey.run.bin}")
     window = program.start(journey)
+    running = journey._children[-1]
     program.set_key(journey, window, KEY)
     table = program.text_table()
+    cancel = table[607]
     journey.set_clipboard(long_mail())
     journey.keys(window, "alt+y")  # decrypt mode
 
-    probe = subprocess.Popen(["wine", PROBE, MAIN_WINDOW_CLASS], env=journey.env, cwd=journey.run.bin,
-                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    try:
-        journey.keys(window, "alt+d")  # Copy message from clipboard and decrypt
-        said, _ = probe.communicate(timeout=4 * WAIT)
-    finally:
-        if probe.poll() is None:
-            probe.kill()
-            probe.wait()
-    said = said.decode("utf-8", errors="replace").strip()
-    print(said)
-    expect(probe.returncode == 0, f"the probe of the busy window: {said}")
-
-    # Found only by the tolerant search, which says so in its box.
+    # Left to run: found only by the tolerant search, which says so in its box.
+    journey.keys(window, "alt+d")  # Copy message from clipboard and decrypt
+    probe(journey, cancel, "look")
+    journey.screenshot("main_window_decrypt_long-busy.png")
     program.close_box(journey, table[52])
     shown = program.text_box(journey, window)
     expect(shown == program.lf(TEXT), f"the text box holds {shown!r}")
+
+    # Stopped by Esc, then by the panel's Cancel: nothing is shown, and the
+    # text stays.
+    for stop in ("Escape", "cancel"):
+        journey.keys(window, "alt+d")
+        if stop == "Escape":
+            probe(journey, cancel, "look")
+            journey.keys(window, "Escape")
+            # The panel goes once the decryption has ended: a box it brought
+            # would be up by then.
+            probe(journey, cancel, "settled")
+        else:
+            probe(journey, cancel, "cancel")
+        for title in (table[13], table[51], table[52]):
+            expect(not journey.visible_windows(f"^{title}$"), f"a box '{title}' after {stop}")
+        shown = program.text_box(journey, window)
+        expect(shown == program.lf(TEXT), f"after {stop} the text box holds {shown!r}")
+
+    # A close request stops it and closes the window; the program ends.
+    journey.keys(window, "alt+d")
+    probe(journey, cancel, "close")
+    running.wait(timeout=WAIT)
+    expect(running.returncode == 0, f"the program ended with {running.returncode}")
