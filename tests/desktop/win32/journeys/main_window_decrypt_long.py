@@ -44,7 +44,8 @@ def run(journey):
     program.set_key(journey, window, KEY)
     table = program.text_table()
     cancel = table[607]
-    journey.set_clipboard(long_mail())
+    mail = long_mail()
+    journey.set_clipboard(mail)
     journey.keys(window, "alt+y")  # decrypt mode
 
     # Left to run: found only by the tolerant search, which says so in its box.
@@ -56,8 +57,9 @@ def run(journey):
     expect(shown == program.lf(TEXT), f"the text box holds {shown!r}")
 
     # Stopped by Esc, then by the panel's Cancel: nothing is shown, and the
-    # text stays.
+    # text stays. The text box's text was read through the clipboard.
     for stop in ("Escape", "cancel"):
+        journey.set_clipboard(mail)
         journey.keys(window, "alt+d")
         if stop == "Escape":
             probe(journey, cancel, "look")
@@ -73,6 +75,7 @@ def run(journey):
         expect(shown == program.lf(TEXT), f"after {stop} the text box holds {shown!r}")
 
     # A close request stops it and closes the window; the program ends.
+    journey.set_clipboard(mail)
     journey.keys(window, "alt+d")
     probe(journey, cancel, "close")
     running.wait(timeout=WAIT)
