@@ -184,11 +184,10 @@ bool surely_incompressible(uint32_t len, const Width &w) {
     constexpr uint32_t kWordBits = 32;
     std::memset(seen, 0, kPairSetBytes);
     uint32_t codes = 1;
-    uint32_t pair = in[0];
     for (uint32_t pos = 0; pos + 1 < len;) {
         const uint32_t chunk_end = std::min(pos + kPairChunk, len - 1);
         for (; pos < chunk_end; ++pos) {
-            pair = ((pair << kByteBits) | in[pos + 1]) & 0xFFFFu;
+            const uint32_t pair = (uint32_t{in[pos]} << kByteBits) | in[pos + 1];
             const uint32_t bit = 1u << (pair % kWordBits);
             uint32_t &cell = seen[pair / kWordBits];
             codes += (cell & bit) == 0 ? 1 : 0;
