@@ -1,7 +1,10 @@
-// The compressor alone, on one block of the largest size: English text, which
+// The compressor alone, on blocks of the largest size: English text, which
 // compresses, and random bytes, which it gives up on; and the decompressor on
-// the English block's stream. Arguments: the kind (0 English, 1 random), then
-// the code width.
+// the English blocks' streams. Arguments: the kind (0 English, 1 random), then
+// the code width. Each iteration takes the next of 32 different blocks, as eb
+// does: one block over and over would let the processor learn its branches by
+// heart, and time a loop that no message runs. The first iteration's block is
+// the start of the text, so that one call counted alone is the same call.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,20 +20,27 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes block(int kind) {
-    Bytes b;
+constexpr std::size_t kBlocks = 32;
+
+std::vector<Bytes> blocks(int kind) {
+    Bytes all;
+    const std::size_t size = kBlocks * tsn::kMaxBlockBody;
     if (kind == 0) {
         char sentences[TSN_MT_BUFFER_SIZE];
-        for (int seed = 1; b.size() < tsn::kMaxBlockBody; ++seed) {
+        for (int seed = 1; all.size() < size; ++seed) {
             const int32_t n = mt(seed, sentences);
-            b.insert(b.end(), sentences, sentences + n);
+            all.insert(all.end(), sentences, sentences + n);
         }
     } else {
         std::mt19937 rng(11);
-        b.resize(tsn::kMaxBlockBody);
-        for (auto &x : b) x = static_cast<uint8_t>(rng());
+        all.resize(size);
+        for (auto &x : all) x = static_cast<uint8_t>(rng());
     }
-    b.resize(tsn::kMaxBlockBody);
+    std::vector<Bytes> b;
+    for (std::size_t k = 0; k < kBlocks; ++k) {
+        const auto from = all.begin() + static_cast<std::ptrdiff_t>(k * tsn::kMaxBlockBody);
+        b.emplace_back(from, from + tsn::kMaxBlockBody);
+    }
     return b;
 }
 
@@ -42,36 +52,44 @@ bool ensureStorage(benchmark::State &state) {
 
 void BM_Compress(benchmark::State &state) {
     if (!ensureStorage(state)) return;
-    const Bytes plain = block(static_cast<int>(state.range(0)));
+    const std::vector<Bytes> plain = blocks(static_cast<int>(state.range(0)));
     const int width = static_cast<int>(state.range(1));
+    std::size_t k = 0;
     for (auto _ : state) {
-        std::memcpy(tsn::g_engine.block_buf, plain.data(), plain.size());
+        const Bytes &block = plain[k++ % kBlocks];
+        std::memcpy(tsn::g_engine.block_buf, block.data(), block.size());
         int compressed = 0;
-        benchmark::DoNotOptimize(tsn::compress_block(static_cast<uint32_t>(plain.size()), width, compressed));
+        benchmark::DoNotOptimize(tsn::compress_block(static_cast<uint32_t>(block.size()), width, compressed));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * plain.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * tsn::kMaxBlockBody));
 }
 
 void BM_Decompress(benchmark::State &state) {
     if (!ensureStorage(state)) return;
-    const Bytes plain = block(0);
+    const std::vector<Bytes> plain = blocks(0);
     const int width = static_cast<int>(state.range(1));
-    std::memcpy(tsn::g_engine.block_buf, plain.data(), plain.size());
-    int compressed = 0;
-    const uint32_t n = tsn::compress_block(static_cast<uint32_t>(plain.size()), width, compressed);
-    if (compressed == 0) {
-        state.SkipWithError("the English block did not compress");
-        return;
+    std::vector<Bytes> streams;
+    for (const Bytes &block : plain) {
+        std::memcpy(tsn::g_engine.block_buf, block.data(), block.size());
+        int compressed = 0;
+        const uint32_t n = tsn::compress_block(static_cast<uint32_t>(block.size()), width, compressed);
+        if (compressed == 0) {
+            state.SkipWithError("an English block did not compress");
+            return;
+        }
+        streams.emplace_back(tsn::g_engine.block_buf, tsn::g_engine.block_buf + n);
     }
-    const Bytes stream(tsn::g_engine.block_buf, tsn::g_engine.block_buf + n);
+    std::size_t k = 0;
     for (auto _ : state) {
+        const Bytes &stream = streams[k++ % kBlocks];
         std::memcpy(tsn::g_engine.block_buf, stream.data(), stream.size());
+        const auto n = static_cast<uint32_t>(stream.size());
         const tsn::DecompressResult r = tsn::decompress_block(n, width);
-        if (r.error != tsn::kLzwOk || r.length != plain.size()) state.SkipWithError("decompression failed");
+        if (r.error != tsn::kLzwOk || r.length != tsn::kMaxBlockBody) state.SkipWithError("decompression failed");
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * plain.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * tsn::kMaxBlockBody));
 }
 
 }  // namespace
