@@ -889,12 +889,16 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
         offerAll(layOut(source), offerer);
         if (offerer.done()) return offerer.result();
     }
+    // Each pass over the text takes a while on a large one: a cancel is
+    // looked at before the next.
+    if (offerer.done()) return offerer.result();
     // A page printed in two columns and read back with its layout reads
     // better a column after the other than row by row.
     if (std::optional<std::u16string> columns = ColumnsOneAfterAnother(source)) {
         offerAll(layOut(*columns), offerer);
         if (offerer.done()) return offerer.result();
     }
+    if (offerer.done()) return offerer.result();
     offerAll(layOut(m_text), offerer);
     if (offerer.done()) return offerer.result();
     // Then with what markup, HTML source, line tools and a body without its
@@ -910,11 +914,13 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
         std::u16string().swap(decoded);
         source = repaired;
     }
+    if (offerer.done()) return offerer.result();
     if (std::optional<std::u16string> fixed = RepairText(source)) {
         repaired = std::move(*fixed);
         anyRepair = true;
         linesCut = true;
     }
+    if (offerer.done()) return offerer.result();
     if (anyRepair) {
         std::u16string().swap(decoded);
         source = repaired;
@@ -924,6 +930,7 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
     const std::optional<std::u16string> columns =
         anyRepair ? LongestRunPerLine(std::exchange(repaired, {})) : LongestRunPerLine(source);
     std::u16string().swap(decoded);
+    if (offerer.done()) return offerer.result();
     if (columns) offerAll(layOut(*columns), offerer, true);
     return offerer.result();
 }
