@@ -10,6 +10,10 @@
 #include <unordered_set>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaline {
 
 namespace {
@@ -160,6 +164,23 @@ std::u16string partText(std::string_view bytes, std::u16string_view charset) {
     return latin1(bytes);
 }
 
+// How many characters of the text lie outside ASCII, eight counted at a
+// time where the processor compares eight at once.
+std::size_t countBeyondAscii(std::u16string_view text) {
+    std::size_t count = 0, i = 0;
+#if defined(__SSE2__)
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    for (; i + 8 <= text.size(); i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(v, bias), _mm_set1_epi16(static_cast<short>(0x807F)))));
+        count += static_cast<std::size_t>(__builtin_popcount(mask)) / 2;
+    }
+#endif
+    for (; i < text.size(); ++i) count += text[i] >= 0x80 ? 1 : 0;
+    return count;
+}
+
 // The body quoted-printable decoded. Written through a pointer into room for
 // the worst case: an archive holds tens of megabytes of such bodies.
 std::string decodeQuotedPrintable(std::u16string_view body) {
@@ -167,8 +188,7 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
     // A character outside ASCII takes at most three bytes of UTF-8; counted
     // first, since room for three bytes a character would cost three times
     // the body's size where nearly every character is ASCII.
-    const auto beyondAscii =
-        static_cast<std::size_t>(std::count_if(body.begin(), body.end(), [](char16_t c) { return c >= 0x80; }));
+    const std::size_t beyondAscii = countBeyondAscii(body);
     std::string out(n + 2 * beyondAscii, '\0');
     char *const begin = out.data();
     char *o = begin;
@@ -195,10 +215,30 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
             }
             *o++ = '=';
         } else if (c < 0x80) {
-            // The ASCII up to the next "=", in a loop of its own.
+            // The ASCII up to the next "=", in a loop of its own, eight
+            // characters a step where the processor compares eight at once.
             std::size_t j = i;
+#if defined(__SSE2__)
+            const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+            for (; n - j >= 8; j += 8, o += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(body.data() + j));
+                // Within the room of the characters read: each gives a byte at most.
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
+                const __m128i stops =
+                    _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'=')),
+                                 _mm_cmpgt_epi16(_mm_xor_si128(v, bias), _mm_set1_epi16(static_cast<short>(0x807F))));
+                if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops)); mask != 0) {
+                    const auto ascii = static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+                    j += ascii;
+                    o += ascii;
+                    break;
+                }
+            }
+            if (j == i) *o++ = static_cast<char>(body[j++]);
+#else
             do *o++ = static_cast<char>(body[j++]);
-            while (j < n && body[j] < 0x80 && body[j] != u'=');
+#endif
+            while (j < n && body[j] < 0x80 && body[j] != u'=') *o++ = static_cast<char>(body[j++]);
             i = j - 1;
         } else {
             for (const char byte : ToUtf8(body.substr(i, 1))) *o++ = byte;

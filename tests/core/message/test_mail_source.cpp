@@ -26,6 +26,9 @@ TEST(MailSource, EncodedTextPartsAreDecodedInPlace) {
     const Case cases[] = {
         {"quoted-printable, UTF-8", head + qpUtf8 + u"=C2=A0=C2=A0ABCD=\r\nEFGH a=3Db caf=C3=A9 =\r\n\r\n--b1--\r\n",
          head + qpUtf8 + u"\u00A0\u00A0ABCDEFGH a=b caf\u00E9 \r\n--b1--\r\n"},
+        {"quoted-printable, long lines with raw and encoded characters anywhere",
+         head + qpUtf8 + u"The quick brown fox=20jumps over=\r\n the lazy dog, caf\u00E9 au lait and na=C3=AFve a=3Db=\r\n\r\n--b1--\r\n",
+         head + qpUtf8 + u"The quick brown fox jumps over the lazy dog, caf\u00E9 au lait and na\u00EFve a=b\r\n--b1--\r\n"},
         {"quoted-printable, Latin-1", head + qpLatin1 + u"=A0caf=E9\r\n--b1--\r\n",
          head + qpLatin1 + u"\u00A0caf\u00E9\r\n--b1--\r\n"},
         {"quoted-printable, not UTF-8 though it says so", head + qpUtf8 + u"caf=E9\r\n--b1--\r\n",
