@@ -75,6 +75,17 @@ constexpr std::array<CharClass, kAsciiSize> makeAsciiClasses() {
 // Looked up once for every character of clipboard texts of many megabytes.
 constexpr std::array<CharClass, kAsciiSize> kAsciiClasses = makeAsciiClasses();
 
+// The ASCII characters that change nothing behind a hard break.
+constexpr std::array<bool, kAsciiSize> kAsciiInert = [] {
+    std::array<bool, kAsciiSize> inert{};
+    for (std::size_t c = 0; c < kAsciiSize; ++c) {
+        const CharClass kind = kAsciiClasses[c];
+        inert[c] = kind == CharClass::Other || kind == CharClass::Blank || kind == CharClass::Quote ||
+                   kind == CharClass::Hyphen;
+    }
+    return inert;
+}();
+
 // The symbols that smart punctuation and the ligatures of text taken from a
 // PDF write as one character: the ellipsis, and ff, fi, fl, ffi, ffl, st
 // (compatibility normalisation undoes each the same way).
@@ -392,6 +403,8 @@ std::optional<std::ptrdiff_t> hyphenatedRunGoesOnAt(std::u16string_view text, st
         case CharClass::Blank:
             endRun();
             lineHadPrefix = lineHadPrefix || atLineStart;
+            // More blanks change nothing.
+            while (i + 1 < n && at(text, i + 1) < kAsciiSize && kAsciiClasses[at(text, i + 1)] == CharClass::Blank) ++i;
             break;
         case CharClass::Quote:
             if (atLineStart) {
@@ -403,6 +416,9 @@ std::optional<std::ptrdiff_t> hyphenatedRunGoesOnAt(std::u16string_view text, st
             endRun();
             hard = true;
             atLineStart = false;
+            // Behind a hard break, neither blanks nor other such characters
+            // change anything: markup and tables hold long stretches of them.
+            while (i + 1 < n && at(text, i + 1) < kAsciiSize && kAsciiInert[at(text, i + 1)]) ++i;
             break;
         }
     }
