@@ -62,6 +62,9 @@ bool isLineEnd(char16_t c) { return c == kCR || c == kLF || IsOtherLineSeparator
 constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 constexpr bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool isBlankOrInvisible(char16_t c) { return (IsBlankCharacter(c) && !isLineEnd(c)) || IsInvisibleCharacter(c); }
+// The same for the algorithms, which then read each line's head without a
+// call through a pointer for each character.
+constexpr auto kBlankOrInvisible = [](char16_t c) { return isBlankOrInvisible(c); };
 
 struct NamedReference {
     std::u16string_view name;
@@ -325,7 +328,8 @@ struct Line {
 };
 
 // The line that starts at begin, in a text whose every line ends with LF.
-Line measure(std::u16string_view text, std::size_t begin) {
+// withShape: whether the head's kind of prefix is wanted; it is 0 when not.
+Line measure(std::u16string_view text, std::size_t begin, bool withShape = true) {
     const std::size_t lineEnd = FindAsciiCharacter(text, kLF, begin, text.size());
     std::size_t end = lineEnd;
     auto trimBlanks = [&] {
@@ -345,14 +349,14 @@ Line measure(std::u16string_view text, std::size_t begin) {
         --tail;
     }
     const std::u16string_view head = text.substr(begin, tail - begin);
-    const bool blankHead = std::all_of(head.begin(), head.end(), isBlankOrInvisible);
-    const std::uint64_t shape = !blankHead && head.size() <= kMaxPrefixLength ? prefixShape(head) : 0;
+    const bool blankHead = std::all_of(head.begin(), head.end(), kBlankOrInvisible);
+    const std::uint64_t shape = withShape && !blankHead && head.size() <= kMaxPrefixLength ? prefixShape(head) : 0;
     return {begin, marked, tail, end, shape, std::min(lineEnd + 1, text.size())};
 }
 
 bool headIsBlank(std::u16string_view text, const Line &line) {
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(line.begin),
-                       text.begin() + static_cast<std::ptrdiff_t>(line.tail), isBlankOrInvisible);
+                       text.begin() + static_cast<std::ptrdiff_t>(line.tail), kBlankOrInvisible);
 }
 
 // The digits that the line's symbols start with (at most a line number's).
@@ -433,11 +437,13 @@ public:
         std::uint64_t &slot = m_slots[indexOf(keyOf(shape))];
         if (slot != 0) {
             slot |= kRepeated;
+            m_anyRepeated = true;
         } else if (m_used < kMaxPrefixShapes) {
             slot = keyOf(shape);
             ++m_used;
         }
     }
+    bool anyRepeated() const { return m_anyRepeated; }
     bool repeated(std::uint64_t shape) const {
         return shape != 0 && (m_slots[indexOf(keyOf(shape))] & kRepeated) != 0;
     }
@@ -460,6 +466,7 @@ private:
 
     std::vector<std::uint64_t> m_slots;
     std::size_t m_used = 0;
+    bool m_anyRepeated = false;
 };
 
 // The number of a line prefix made of blanks, one number and blanks, as
@@ -489,7 +496,7 @@ public:
         const std::u16string_view head = text.substr(line.begin, line.tail - line.begin);
         const std::optional<std::uint64_t> number = cut ? rowNumber(head) : std::nullopt;
         const bool blankHead = !cut && !head.empty() && line.tail < line.end &&
-                               std::all_of(head.begin(), head.end(), isBlankOrInvisible);
+                               std::all_of(head.begin(), head.end(), kBlankOrInvisible);
         const bool goesOn = (number && m_number == number) || (blankHead && m_width == head.size());
         m_number = number;
         m_width = number ? head.size() : 0;
@@ -539,8 +546,11 @@ bool repairLines(std::u16string &text) {
     bool changed = false;
     LineNumbers numbers;
     LineNumbers::Ahead ahead;
+    // Without a prefix that repeats, no line is cut, and the lines' kinds of
+    // prefix need not be made again.
+    const bool anyPrefixes = shapes.anyRepeated();
     auto lineAt = [&](std::size_t begin) {
-        return begin < view.size() ? std::optional<Line>(measure(view, begin)) : std::nullopt;
+        return begin < view.size() ? std::optional<Line>(measure(view, begin, anyPrefixes)) : std::nullopt;
     };
     std::optional<Line> line = lineAt(0);
     std::size_t from = line ? line->next : view.size();
