@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaline {
 
 namespace {
@@ -55,10 +59,26 @@ bool anyText(std::u16string_view s) { return std::any_of(s.begin(), s.end(), [](
 
 // The character where the right column starts, when there is one.
 // Whether the text holds two spaces in a row anywhere, as every row of a
-// second column has in front of it. Read four characters a step, as most
-// texts have none and are done with here: each lane of a word that holds a
-// space shows in the lane's high bit, without carries between lanes.
+// second column has in front of it. Read several characters a step, as most
+// texts have none and are done with here: eight where the processor compares
+// eight at once, else four in a word, where each lane that holds a space
+// shows in the lane's high bit, without carries between lanes.
 bool anyTwoSpaces(std::u16string_view text) {
+#if defined(__SSE2__)
+    // Eight pairs a step where the processor compares eight at once: the
+    // characters at i and at i + 1.
+    const __m128i spaces = _mm_set1_epi16(u' ');
+    std::size_t i = 0;
+    for (; i + 9 <= text.size(); i += 8) {
+        const __m128i first = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i)), spaces);
+        const __m128i second =
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i + 1)), spaces);
+        if (_mm_movemask_epi8(_mm_and_si128(first, second)) != 0) return true;
+    }
+    for (; i + 1 < text.size(); ++i)
+        if (text[i] == u' ' && text[i + 1] == u' ') return true;
+    return false;
+#else
     constexpr std::uint64_t kLows = 0x7FFF7FFF7FFF7FFFULL, kHighs = 0x8000800080008000ULL;
     constexpr std::uint64_t kSpaces = 0x0020002000200020ULL;
     std::size_t i = 0;
@@ -73,6 +93,25 @@ bool anyTwoSpaces(std::u16string_view text) {
     for (i = i > 0 ? i - 1 : 0; i + 1 < text.size(); ++i)
         if (text[i] == u' ' && text[i + 1] == u' ') return true;
     return false;
+#endif
+}
+
+// The first character from `from` on that is a blank, a control character
+// or the end: eight characters are looked at a time where the processor
+// compares eight at once.
+std::size_t wordEnd(std::u16string_view text, std::size_t from) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i space = _mm_set1_epi16(static_cast<short>(0x8020));
+    for (; text.size() - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        const auto words = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(v, bias), space)));
+        if (words != 0xFFFF) return i + static_cast<std::size_t>(__builtin_ctz(~words)) / 2;
+    }
+#endif
+    while (i < text.size() && text[i] > u' ') ++i;
+    return i;
 }
 
 std::optional<std::size_t> rightColumnOf(std::u16string_view text) {
@@ -97,7 +136,7 @@ std::optional<std::size_t> rightColumnOf(std::u16string_view text) {
             textBefore = true;
             blanks = 0;
             // Only where a word starts counts: the rest of it goes at once.
-            while (i + 1 < text.size() && text[i + 1] > u' ') ++i;
+            i = wordEnd(text, i + 1) - 1;
         }
     }
     rowsWithText += textBefore ? 1 : 0;
