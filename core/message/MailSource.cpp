@@ -236,7 +236,7 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
             }
             if (j == i) *o++ = static_cast<char>(body[j++]);
 #else
-            do *o++ = static_cast<char>(body[j++]);
+            *o++ = static_cast<char>(body[j++]);
 #endif
             while (j < n && body[j] < 0x80 && body[j] != u'=') *o++ = static_cast<char>(body[j++]);
             i = j - 1;
