@@ -1,6 +1,7 @@
 #include "core/models/MainWindowModel.h"
 
 #include "core/models/FileLoadBox.h"
+#include "core/models/MainWindowShell.h"
 #include "core/keys/KeyRules.h"
 #include "core/files/TextFile.h"
 #include "core/platform/ProgramTextSetup.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr double kSmallButtonPoints = 8;
+constexpr ModeOptionPlaces kEnglishOptionPlaces{3375, 3500, 4500};
+constexpr ModeOptionPlaces kOtherOptionPlaces{2750, 2800, 5500};
 
 DialogIcon ToDialogIcon(NoticeIcon icon) {
     switch (icon) {
@@ -60,7 +63,27 @@ MainWindowModel::~MainWindowModel() { releaseEngine(); }
 
 NumberFormat MainWindowModel::numbers() const { return ProgramNumberFormat(m_format); }
 
-bool MainWindowModel::startup(const LanguageSettingPlace &settings) {
+bool MainWindowModel::startup(MainWindowShell &shell) {
+    // A test forms an identity with settings of its own before the window.
+    if (CurrentProgramIdentity().productCode.empty())
+        SetProgramIdentity(FormProgramIdentity());
+    const ProgramIdentity &identity = CurrentProgramIdentity();
+    if (!prepare(shell.settingsPlace(identity)))
+        return false;
+    shell.showCaption(identity.windowCaption());
+    shell.showView();
+    shell.showWindow();
+    shell.startClock();
+    windowShown();
+    shell.showView();
+    shell.afterDrawn([this, &shell] {
+        windowDrawn();
+        shell.showView();
+    });
+    return true;
+}
+
+bool MainWindowModel::prepare(const LanguageSettingPlace &settings) {
     m_startupCompleted = false;
     m_quickKey.setStartupCompleted(false);
     m_settings = settings;
@@ -495,6 +518,7 @@ void MainWindowModel::SetLanguageDependentText() {
     c.lblLanguage = GetProgramText(entries::kLanguageLabel);
     c.optEncrypt = GetProgramText(entries::kEncryptOption);
     c.optDecrypt = GetProgramText(entries::kDecryptOption);
+    c.optionPlaces = language == kLanguageEnglish ? kEnglishOptionPlaces : kOtherOptionPlaces;
     c.cmdClearTextbox = GetProgramText(entries::kClearTextbox);
     c.cmdCopyFromClipboard = GetProgramText(entries::kCopyFromClipboard);
     c.cmdLoadTextbox = GetProgramText(entries::kLoadTextbox);
@@ -517,6 +541,7 @@ void MainWindowModel::SetLanguageDependentText() {
     m_attachFiles.languageChanged();
     m_receivedFiles.languageChanged();
     m_largeTextbox.languageChanged();
+    m_help.languageChanged();
 }
 
 void MainWindowModel::saveLanguage() { SaveLanguageSetting(m_settings.keyPath, m_settings.folder); }

@@ -3,19 +3,21 @@
 // status lines, Copy from clipboard, Clear, Load, Save, Enlarge, Encrypt and
 // Decrypt with the notices they end in, the language, undo of a replaced
 // text, the Tab order and where the focus goes after each action. It owns
-// the models of the window's parts (the files to attach, the files received,
-// the quick key, the enlarged text box) and tells them of the mode, the
-// language and a decryption, so that the start-up, the decrypt and close
-// sequences and the captions are decided here once. A front-end reports what
-// the person did and what its toolkit saw (text changed, clipboard changed,
-// clock tick), shows view() and its parts' views, and answers the requests
-// that reach its DialogHost.
+// the models of the window's parts and windows (the files to attach, the
+// files received, the quick key, the enlarged text box, the help window) and
+// tells them of the mode, the language and a decryption, so that the
+// start-up, the decrypt and close sequences and the captions are decided
+// here once. A front-end reports what the person did and what its toolkit
+// saw (text changed, clipboard changed, clock tick), shows view() and its
+// parts' views, does the steps of start-up it is asked for (MainWindowShell)
+// and answers the requests that reach its DialogHost.
 #pragma once
 
 #include "core/models/AttachFilesPanelModel.h"
 #include "core/models/ClipboardWatch.h"
 #include "core/models/DialogHost.h"
 #include "core/models/FileFolder.h"
+#include "core/models/HelpWindowModel.h"
 #include "core/models/KeyGesture.h"
 #include "core/models/LargeTextboxModel.h"
 #include "core/models/MainWindowView.h"
@@ -26,6 +28,7 @@
 #include "core/message/StatusText.h"
 #include "core/text/SizeText.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +42,8 @@ struct LanguageSettingPlace {
     std::u16string keyPath;
     std::u16string folder;
 };
+
+class MainWindowShell;
 
 class MainWindowModel {
 public:
@@ -60,6 +65,7 @@ public:
     ReceivedFilesPanelModel &receivedFiles() { return m_receivedFiles; }
     QuickKeyPanelModel &quickKey() { return m_quickKey; }
     LargeTextboxModel &largeTextbox() { return m_largeTextbox; }
+    HelpWindowModel &helpWindow() { return m_help; }
 
     // The controls in the order Tab visits them (Shift+Tab: backwards); a
     // control that is hidden or disabled is passed over. The key field is
@@ -71,16 +77,14 @@ public:
     // file last chosen through it.
     void setFileFolder(std::u16string folder);
 
-    // Start-up before the window is shown: obtains the engine's storage,
-    // applies the saved language, which is saved again, and clears the quick
-    // key. False when the engine cannot be used; its message has been shown
-    // and the program ends.
-    bool startup(const LanguageSettingPlace &settings);
-    // The window is on the screen: the focus is set and start-up is over.
-    void windowShown();
-    // The window has been drawn once: the clipboard's status, whose reading
-    // may take a while, follows now.
-    void windowDrawn();
+    // The whole start-up, in its order: the program's identity (formed
+    // here unless one was formed already), the engine's storage, the saved
+    // language, which is saved again, the quick key cleared, the caption,
+    // the window shown, the clock, the focus; the clipboard's status once the
+    // window has been drawn, since reading it may take a while. False when
+    // the engine cannot be used: its message has been shown, the window
+    // never was, and the program ends.
+    bool startup(MainWindowShell &shell);
     // The close box, Alt+F4 or Quit. True: the engine's storage has been
     // given back and the window closes now. False while a decryption runs:
     // it is cancelled, and the window closes once it has stopped, when
@@ -171,11 +175,21 @@ public:
         cancelDecryption();
         return KeyGesture::Nothing;
     }
+    // F1, released on the Help button, presses it; anywhere else it is the
+    // focused control's.
+    static KeyGesture f1Released(std::optional<MainControl> focused) {
+        return focused == MainControl::HelpButton ? KeyGesture::PressFocusedButton : KeyGesture::ToControl;
+    }
 
     // The quick key panel set or cleared the key: the focus follows.
     void quickKeyChanged();
 
 private:
+    // The steps of start-up before the window is shown, once it is, and once
+    // it has been drawn.
+    bool prepare(const LanguageSettingPlace &settings);
+    void windowShown();
+    void windowDrawn();
     void SetTheFocus();
     void UpdateTextboxStatus();
     void UpdateClipboardStatus();
@@ -208,6 +222,7 @@ private:
     ReceivedFilesPanelModel m_receivedFiles;
     QuickKeyPanelModel m_quickKey;
     LargeTextboxModel m_largeTextbox;
+    HelpWindowModel m_help;
     LanguageSettingPlace m_settings;
 
     MainWindowView m_view;

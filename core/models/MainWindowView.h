@@ -5,6 +5,7 @@
 #include "core/text/ProgramText.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,27 @@ enum class MainControl {
 // Where the focus goes next.
 using MainFocus = MainControl;
 
+// The control for which is(control) holds, if any does: a front-end's own
+// control back in the model's words.
+template <typename Predicate>
+std::optional<MainControl> FindMainControl(Predicate is) {
+    for (int c = 0; c <= static_cast<int>(MainControl::SaveReceivedFile3); ++c)
+        if (is(static_cast<MainControl>(c)))
+            return static_cast<MainControl>(c);
+    return std::nullopt;
+}
+
 // Where the text box's caret goes next.
 enum class TextCaret { Start, End };
+
+// Where the mode options sit in the window's design, in twips: the encrypt
+// option's width, the decrypt option's left edge and width. A language other
+// than English gives the decrypt option more room for its longer caption.
+struct ModeOptionPlaces {
+    int encryptWidth = 3375;
+    int decryptLeft = 3500;
+    int decryptWidth = 4500;
+};
 
 // The captions that follow the language, with their access-key markers.
 struct MainWindowCaptions {
@@ -64,6 +84,7 @@ struct MainWindowCaptions {
     std::u16string lblDecrypting;
     std::u16string cmdCancelDecryption;
     std::vector<LanguageListItem> languages;
+    ModeOptionPlaces optionPlaces;
     // The point size of the window's buttons; the action buttons, Help and
     // Quit keep kActionButtonPoints in every language.
     double buttonPoints = 10;

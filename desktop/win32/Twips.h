@@ -5,11 +5,12 @@
 // the window is on.
 #pragma once
 
+#include "core/models/WindowPlacement.h"
+
 #include <windows.h>
 
 namespace tessaline::win32 {
 
-inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kPointsPerInch = 72;
 // The density the system assumes when it says nothing else.
 inline constexpr int kDefaultDpi = USER_DEFAULT_SCREEN_DPI;
@@ -23,7 +24,7 @@ constexpr int ScaleRounded(long long value, long long numerator, long long denom
     return static_cast<int>(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
 }
 
-constexpr int TwipsToPixels(int twips, int dpi) { return ScaleRounded(twips, dpi, kTwipsPerInch); }
+constexpr int TwipsToPixels(int twips, int dpi) { return TwipsAtDensity(twips, dpi); }
 
 // Points are given to hundredths (the design's 9.75 pt), so they travel as
 // an integer count of hundredths and are never rounded before the last step.

@@ -125,7 +125,7 @@ KeyDialog::KeyDialog(Dialogs &dialogs, QWidget *parent)
     connect(m_cmdCancel, &QPushButton::clicked, this, &KeyDialog::reject);
     WireKeyGestures(this, {[this](FocusedKind focused) { return m_model.returnPressed(focused); },
                            [] { return KeyDialogModel::escapePressed(); }, [this] { yesClicked(); },
-                           [this] { reject(); }});
+                           [this] { reject(); }, {}});
     AltNeverTypes();
 
     SetLanguageDependentText();

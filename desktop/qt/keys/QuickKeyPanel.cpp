@@ -79,7 +79,7 @@ QuickKeyPanel::QuickKeyPanel(QuickKeyPanelModel &model, Dialogs &dialogs, KeyDia
     connect(m_cmdClearQuickKey, &QPushButton::clicked, this, &QuickKeyPanel::clearClicked);
     AltNeverTypes();
 
-    showModel();
+    showView();
 }
 
 QuickKeyPanel::~QuickKeyPanel() {
@@ -89,7 +89,7 @@ QuickKeyPanel::~QuickKeyPanel() {
 
 void QuickKeyPanel::SetLanguageDependentText() {
     m_model.languageChanged();
-    showModel();
+    showView();
 }
 
 void QuickKeyPanel::changeEvent(QEvent *event) {
@@ -118,23 +118,23 @@ void QuickKeyPanel::keyClicked() {
     // Whatever the answer, the hidden dialog keeps no copy of what was typed
     // until it is next opened: the panel holds the one key in use.
     m_keyDialog.setKeyText(QString());
-    showModel();
+    showView();
 }
 
 void QuickKeyPanel::hideShowClicked() {
     m_model.hideShow();
-    showModel();
+    showView();
 }
 
 void QuickKeyPanel::clearClicked() {
     if (const std::optional<MessageBoxRequest> question = m_model.clear()) {
-        showModel();  // the key that is about to go, unless it was typed concealed
+        showView();  // the key that is about to go, unless it was typed concealed
         m_model.clearAnswered(ModelDialogs(m_dialogs, this).show(*question));
     }
-    showModel();
+    showView();
 }
 
-void QuickKeyPanel::showModel() {
+void QuickKeyPanel::showView() {
     const QuickKeyPanelView &v = m_model.view();
     const std::u16string_view key = m_model.strQuickKey();
     if (CoreView(m_strQuickKey) != key) {

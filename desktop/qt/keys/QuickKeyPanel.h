@@ -29,8 +29,8 @@ public:
     // The current key, trimmed and with single spaces; empty while none is set.
     QString strQuickKey() const { return m_strQuickKey; }
 
-    // Shows what the model holds now (after start-up has cleared the key).
-    void showView() { showModel(); }
+    // Shows what the model holds now.
+    void showView();
 
     // Captions in the current language, Hide/Show still offering what it
     // offered before; also run on every language change.
@@ -50,7 +50,6 @@ private:
     void keyClicked();
     void hideShowClicked();
     void clearClicked();
-    void showModel();
 
     QuickKeyPanelModel &m_model;
     Dialogs &m_dialogs;

@@ -1,21 +1,17 @@
 #include "desktop/qt/main/HelpWindow.h"
-#include "desktop/qt/support/CoreStrings.h"
 
-#include "core/text/HelpText.h"
-#include "core/text/Identity.h"
-#include "desktop/qt/support/ProgramText.h"
+#include "desktop/qt/support/CoreStrings.h"
 #include "desktop/qt/support/KeyGestures.h"
 #include "desktop/qt/support/Twips.h"
-#include "core/text/Entries.h"
 
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tessaline {
 
-HelpWindow::HelpWindow(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window), m_mainWindow(mainWindow) {
+HelpWindow::HelpWindow(HelpWindowModel &model, QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::Window), m_model(model), m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("HelpWindow"));
     setMinimumSize(TwipsToPixels(kHelpMinSizeTwips), TwipsToPixels(kHelpMinSizeTwips));
 
@@ -31,48 +27,52 @@ HelpWindow::HelpWindow(QWidget *mainWindow) : QWidget(mainWindow, Qt::Window), m
     layout->addWidget(txbHelpScreen, 1);
     layout->addWidget(cmdClose, 0, Qt::AlignHCenter);
 
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
-    ReturnPressesFocusedButton(this);
+    connect(cmdClose, &QPushButton::clicked, this, &HelpWindow::leave);
+    WireKeyGestures(this, {&HelpWindowModel::returnPressed, &HelpWindowModel::escapePressed, {}, [this] { leave(); }, {}});
 
-    SetLanguageDependentText();
+    showView();
 }
 
 void HelpWindow::Open() {
-    if (isMinimized()) {
+    const HelpWindowOpening opening = m_model.opened(isMinimized());
+    if (opening.restore)
         showNormal();
-        return;
+    if (opening.place && m_mainWindow != nullptr) {
+        const WindowRect main{m_mainWindow->x(), m_mainWindow->y(), m_mainWindow->width(), m_mainWindow->height()};
+        const WindowRect placed = PlacedOver(main, *opening.place, kLayoutPixelsPerInch);
+        move(placed.left, placed.top);
+        resize(placed.width, placed.height);
     }
-    if (!m_placed && m_mainWindow) {
-        move(m_mainWindow->x() + TwipsToPixels(kHelpLeftOffsetTwips),
-             m_mainWindow->y() + TwipsToPixels(kHelpTopOffsetTwips));
-        resize(m_mainWindow->width() - TwipsToPixels(kHelpNarrowerThanMainTwips),
-               m_mainWindow->height() - TwipsToPixels(kHelpShorterThanMainTwips));
+    if (opening.show) {
+        show();
+        raise();
+        activateWindow();
+        cmdClose->setFocus();
     }
-    m_placed = true;
-    show();
-    raise();
-    activateWindow();
 }
 
-void HelpWindow::SetHelpScreen() {
-    const QString text = ToQString(HelpScreenText());
-    if (!text.isEmpty()) txbHelpScreen->setPlainText(text);
+// Without a window manager to choose, the main window would be left without
+// the keyboard; it takes it back where its focus was.
+void HelpWindow::leave() {
+    hide();
+    if (m_mainWindow != nullptr)
+        m_mainWindow->activateWindow();
 }
 
 void HelpWindow::SetLanguageDependentText() {
-    const QString title = GetText(entries::kHelpFor) + u' ' + ToQString(CurrentProgramIdentity().displayName);
-    setWindowTitle(title);
-    txbHelpScreen->setAccessibleName(title);
-    cmdClose->setText(GetText(entries::kClose));
-    SetHelpScreen();
+    m_model.languageChanged();
+    showView();
 }
 
-void HelpWindow::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdClose->click();
-        return;
+void HelpWindow::showView() {
+    const HelpWindowView &view = m_model.view();
+    setWindowTitle(ToQString(view.title));
+    txbHelpScreen->setAccessibleName(ToQString(view.title));
+    cmdClose->setText(ToQString(view.closeCaption));
+    if (view.text != m_shownText) {
+        m_shownText = view.text;
+        txbHelpScreen->setPlainText(ToQString(view.text));
     }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace tessaline

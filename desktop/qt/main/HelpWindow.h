@@ -1,11 +1,15 @@
 // frmHelp, the help window: the help text of the current language in one large
-// read-only text box. It is modeless and exists once; Close only hides it, so
-// it keeps its place and size while the application runs.
+// read-only text box. Its model (core/models/HelpWindowModel.h) decides its
+// texts, where it opens and its keys; Close only hides it, so it keeps its
+// place and size while the application runs.
 #pragma once
+
+#include "core/models/HelpWindowModel.h"
 
 #include <QWidget>
 
-class QKeyEvent;
+#include <string>
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -14,29 +18,26 @@ namespace tessaline {
 class HelpWindow final : public QWidget {
 public:
     // mainWindow: the window the help is first placed over, and its owner.
-    explicit HelpWindow(QWidget *mainWindow);
+    // The model is the main window model's part.
+    HelpWindow(HelpWindowModel &model, QWidget *mainWindow);
 
-    // The Help button: a minimised help window is restored, any other is
-    // shown and brought to the front. The first time, it is placed over the
-    // main window.
+    // The Help button, as the model says.
     void Open();
-
-    // Puts the help text of the current language into the text box; a
-    // language without texts of its own leaves the text as it is.
-    void SetHelpScreen();
 
     // Caption, button and help text in the current language.
     void SetLanguageDependentText();
 
-protected:
-    // Escape closes the window, as it closes a dialog.
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
+    void showView();
+    // Close and Escape: hidden, and the main window has the keyboard again.
+    void leave();
+
+    HelpWindowModel &m_model;
     QWidget *m_mainWindow;
     QPlainTextEdit *txbHelpScreen;
     QPushButton *cmdClose;
-    bool m_placed = false;
+    // The model's text as last put into the text box.
+    std::u16string m_shownText;
 };
 
 }  // namespace tessaline

@@ -75,7 +75,7 @@ LargeTextbox::LargeTextbox(LargeTextboxModel &model, QWidget *parent) : QDialog(
     connect(cmdCopyToClipboard, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     WireKeyGestures(this, {[this](FocusedKind focused) { return m_model.returnPressed(focused); },
-                           [] { return LargeTextboxModel::escapePressed(); }, {}, [this] { accept(); }});
+                           [] { return LargeTextboxModel::escapePressed(); }, {}, [this] { accept(); }, {}});
     AltNeverTypes();
     // Files are loaded in the main window only; here no address is dropped in.
     AcceptFileDrops(txbText);

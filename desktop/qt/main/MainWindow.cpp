@@ -3,7 +3,6 @@
 #include "desktop/qt/main/AttachFilesPanel.h"
 #include "desktop/qt/support/CoreStrings.h"
 #include "desktop/qt/support/Dialogs.h"
-#include "core/text/Identity.h"
 #include "core/message/MessageRoutines.h"
 #include "desktop/qt/support/ProgramText.h"
 #include "desktop/qt/keys/QuickKeyPanel.h"
@@ -53,30 +52,23 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines, ClipboardPor
 
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::Startup() {
-    // The language is kept under the identity's settings key.
-    SetProgramIdentity(FormProgramIdentity());
-    const LanguageSettingPlace settings{CurrentProgramIdentity().settingsKeyPath,
-                                        SettingsFolder().toStdU16String()};
-    if (!m_model.startup(settings))
-        return false;
-    setWindowTitle(ToQString(CurrentProgramIdentity().windowCaption()));
-    m_quickKey->showView();
-    showView();
-    fitEveryLanguage();
+bool MainWindow::Startup() { return m_model.startup(*this); }
 
-    show();
-    m_clock->start();
-    m_model.windowShown();
-    showView();
-    // A large clipboard held by another program takes a while to read: the
-    // window is drawn first.
-    QTimer::singleShot(0, this, [this] {
-        m_model.windowDrawn();
-        showView();
-    });
-    return true;
+LanguageSettingPlace MainWindow::settingsPlace(const ProgramIdentity &identity) const {
+    return {identity.settingsKeyPath, SettingsFolder().toStdU16String()};
 }
+
+void MainWindow::showCaption(std::u16string_view caption) { setWindowTitle(ToQString(caption)); }
+
+void MainWindow::showWindow() {
+    fitEveryLanguage();
+    show();
+}
+
+void MainWindow::startClock() { m_clock->start(); }
+
+// The window is drawn once the event loop has turned.
+void MainWindow::afterDrawn(std::function<void()> drawn) { QTimer::singleShot(0, this, std::move(drawn)); }
 
 QWidget *MainWindow::control(MainControl which) const {
     const char *name = nullptr;
@@ -107,6 +99,11 @@ QWidget *MainWindow::control(MainControl which) const {
     case MainControl::CancelDecryption: name = "cmdCancelDecryption"; break;
     }
     return name != nullptr ? findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+std::optional<MainControl> MainWindow::focusedControl() const {
+    QWidget *focused = focusWidget();
+    return FindMainControl([&](MainControl which) { return focused != nullptr && control(which) == focused; });
 }
 
 void MainWindow::setTabOrder() {
@@ -346,7 +343,7 @@ void MainWindow::cmdEnlargeTextbox_Click() {
 
 void MainWindow::cmdHelp_Click() {
     if (m_help == nullptr) {
-        m_help = new HelpWindow(this);
+        m_help = new HelpWindow(m_model.helpWindow(), this);
         connect(this, &MainWindow::languageApplied, m_help, &HelpWindow::SetLanguageDependentText);
     }
     m_help->Open();
@@ -366,13 +363,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
         static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo) && m_model.undoPressed()) {
         showView();
         return true;
-    }
-    if (watched == m_cmdHelp && event->type() == QEvent::KeyRelease) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F1 && !key->isAutoRepeat()) {
-            cmdHelp_Click();
-            return true;
-        }
     }
     if (watched == m_lblClipboard && event->type() == QEvent::MouseButtonRelease) {
         m_model.lblClipboardClicked();

@@ -8,11 +8,13 @@
 #include "desktop/qt/main/ClipboardMonitor.h"
 #include "desktop/qt/support/ModelDialogs.h"
 #include "core/models/MainWindowModel.h"
+#include "core/models/MainWindowShell.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -34,17 +36,16 @@ class HelpWindow;
 class KeyDialog;
 class LargeTextbox;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, private MainWindowShell {
     Q_OBJECT
 
 public:
     MainWindow(Dialogs &dialogs, MessageRoutines &routines, ClipboardPort &clipboard, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up once the text table is loaded: prepares the window, obtains the
-    // engine's storage, applies the saved language and shows the window.
-    // False when the engine's storage cannot be had; its message has been
-    // shown and the application must end.
+    // Start-up once the text table is loaded, in the model's order. False when
+    // the engine's storage cannot be had; its message has been shown and the
+    // application must end.
     bool Startup();
 
     const MainWindowModel &model() const { return m_model; }
@@ -73,8 +74,16 @@ private:
     // Every control Tab reaches, in the model's order.
     void setTabOrder();
     QWidget *control(MainControl which) const;
+    // The control of the model's that has the focus, if any has.
+    std::optional<MainControl> focusedControl() const;
+    // The steps of start-up, as the model calls them.
+    LanguageSettingPlace settingsPlace(const ProgramIdentity &identity) const override;
+    void showCaption(std::u16string_view caption) override;
     // Shows what the model's view holds now.
-    void showView();
+    void showView() override;
+    void showWindow() override;
+    void startClock() override;
+    void afterDrawn(std::function<void()> drawn) override;
     // After a change of mode or language the window keeps its size; it only
     // grows where its contents no longer fit.
     void keepSize(const QSize &size);

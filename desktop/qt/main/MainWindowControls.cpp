@@ -152,7 +152,6 @@ void MainWindow::buildControls() {
     m_cmdDecryptMessage = NewButton("cmdDecryptMessage", m_frame2);
     m_cmdHelp = NewButton("cmdHelp", m_frame2);
     m_cmdQuit = NewButton("cmdQuit", m_frame2);
-    m_cmdHelp->installEventFilter(this);  // F1 on the Help button
     actions->addWidget(m_cmdEncryptMessage, 0, 0);
     actions->addWidget(m_cmdDecryptMessage, 1, 0);
     actions->addWidget(m_cmdHelp, 1, 1);
@@ -203,7 +202,8 @@ void MainWindow::buildControls() {
     connect(m_cmdQuit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cboLanguage, &QComboBox::activated, this, &MainWindow::cboLanguage_Click);
     connect(m_quickKey, &QuickKeyPanel::focusRequested, this, &MainWindow::quickKeyChanged);
-    WireKeyGestures(this, {&MainWindowModel::returnPressed, [this] { return escapePressed(); }, {}, {}});
+    WireKeyGestures(this, {&MainWindowModel::returnPressed, [this] { return escapePressed(); }, {}, {},
+                           [this] { return MainWindowModel::f1Released(focusedControl()); }});
     AltNeverTypes();
     AcceptFileDrops(m_txbText, [this](const DroppedFiles &files) { return m_model.dropAccepted(files); },
                     [this](const DroppedFiles &files) {

@@ -32,15 +32,18 @@ public:
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched != m_area || event->type() != QEvent::KeyPress) return false;
+        const bool pressed = event->type() == QEvent::KeyPress;
+        if (watched != m_area || (!pressed && event->type() != QEvent::KeyRelease)) return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
         QWidget *focused = m_area->window()->focusWidget();
         KeyGesture gesture = KeyGesture::ToControl;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        if (pressed && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             gesture = m_handlers.returnPressed(KindOf(focused));
-        else if (key->key() == Qt::Key_Escape)
+        else if (pressed && key->key() == Qt::Key_Escape)
             gesture = m_handlers.escapePressed();
+        else if (!pressed && key->key() == Qt::Key_F1 && m_handlers.f1Released)
+            gesture = m_handlers.f1Released();
         else
             return false;
         // Held down, the key would act again behind every message it brings up.
@@ -75,11 +78,6 @@ private:
 void WireKeyGestures(QWidget *area, KeyGestureHandlers handlers) {
     if (area->findChild<QObject *>(QLatin1String(kFilterName), Qt::FindDirectChildrenOnly) != nullptr) return;
     area->installEventFilter(new GestureFilter(area, std::move(handlers)));
-}
-
-void ReturnPressesFocusedButton(QWidget *area) {
-    WireKeyGestures(area, {[](FocusedKind focused) { return ReturnOnButtonOr(focused, KeyGesture::ToControl); },
-                           [] { return KeyGesture::ToControl; }, {}, {}});
 }
 
 }  // namespace tessaline

@@ -1,4 +1,4 @@
-// Return and Enter, and Escape, as a window's model decides them
+// Return and Enter, Escape and F1, as a window's model decides them
 // (core/models/KeyGesture.h), in every window and not only in dialogs, as on
 // the desktop the program was made for. Space keeps working as the toolkit
 // makes it work.
@@ -20,16 +20,14 @@ struct KeyGestureHandlers {
     // answers so.
     std::function<void()> accept;
     std::function<void()> close;
+    // The model's answer to F1 released; none where F1 is the controls'.
+    std::function<KeyGesture()> f1Released;
 };
 
-// From now on, a Return, Enter or Escape that no control inside area has
-// taken goes as the handlers say. The filter lives as long as area; wiring
-// one area twice is harmless, the first handlers staying.
+// From now on, a Return, Enter or Escape pressed, or an F1 released, that no
+// control inside area has taken goes as the handlers say. The filter lives
+// as long as area; wiring one area twice is harmless, the first handlers
+// staying.
 void WireKeyGestures(QWidget *area, KeyGestureHandlers handlers);
-
-// A Return that no control inside area has taken presses the push button
-// inside area that has the focus, and does nothing else: for a window
-// without a model.
-void ReturnPressesFocusedButton(QWidget *area);
 
 }  // namespace tessaline

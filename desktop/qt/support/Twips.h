@@ -4,17 +4,13 @@
 // screens, so no window needs to know the screen's real density.
 #pragma once
 
+#include "core/models/WindowPlacement.h"
+
 namespace tessaline {
 
-inline constexpr int kTwipsPerInch = 1440;
-inline constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch / 96 pixels per inch
+inline constexpr int kLayoutPixelsPerInch = 96;
 
-// Rounded to the nearest pixel, halves away from zero, so that an offset and
-// its negation land on mirrored pixels.
-constexpr int TwipsToPixels(int twips) {
-    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
-                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
-}
+constexpr int TwipsToPixels(int twips) { return TwipsAtDensity(twips, kLayoutPixelsPerInch); }
 
 static_assert(TwipsToPixels(kTwipsPerInch) == 96);
 static_assert(TwipsToPixels(7) == 0 && TwipsToPixels(8) == 1 && TwipsToPixels(-8) == -1);

@@ -1,12 +1,8 @@
 #include "desktop/win32/app/HelpWindow.h"
 
-#include "core/text/HelpText.h"
-#include "core/text/Identity.h"
-#include "core/text/ProgramText.h"
 #include "desktop/win32/Twips.h"
+#include "desktop/win32/Wide.h"
 #include "desktop/win32/app/Controls.h"
-
-#include <string>
 
 namespace tessaline::win32 {
 
@@ -23,7 +19,7 @@ enum ControlId { kIdText = 100, kIdClose };
 void HelpWindow::makeControls() {
     m_close = MakeControl(m_window, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, {}, kIdClose);
     SetFont(m_close, m_buttonFont);
-    languageChanged();
+    showView();
 }
 
 void HelpWindow::layOut() {
@@ -35,48 +31,57 @@ void HelpWindow::layOut() {
 }
 
 void HelpWindow::open(HWND mainWindow) {
-    if (m_window == nullptr)
+    if (m_window == nullptr) {
         create({kClassName, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, CLR_INVALID,
                 FontFace::Proportional, ES_READONLY, kHelpMinSizeTwips, kHelpMinSizeTwips},
                mainWindow, kIdText);
-    if (::IsIconic(m_window)) {
-        ::ShowWindow(m_window, SW_RESTORE);
-        return;
+        SetKeyGestures(m_window, &m_keyGestures);
     }
-    if (!m_placed) {
+    const HelpWindowOpening opening = m_model.opened(::IsIconic(m_window) != FALSE);
+    if (opening.restore)
+        ::ShowWindow(m_window, SW_RESTORE);
+    if (opening.place) {
         RECT main{};
         ::GetWindowRect(mainWindow, &main);
-        const int dpi = WindowDpi(mainWindow);
-        ::SetWindowPos(m_window, nullptr, main.left + TwipsToPixels(kHelpLeftOffsetTwips, dpi),
-                       main.top + TwipsToPixels(kHelpTopOffsetTwips, dpi),
-                       main.right - main.left - TwipsToPixels(kHelpNarrowerThanMainTwips, dpi),
-                       main.bottom - main.top - TwipsToPixels(kHelpShorterThanMainTwips, dpi), SWP_NOZORDER);
-        m_placed = true;
+        const WindowRect placed = PlacedOver({main.left, main.top, main.right - main.left, main.bottom - main.top},
+                                             *opening.place, WindowDpi(mainWindow));
+        ::SetWindowPos(m_window, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER);
     }
-    ::ShowWindow(m_window, SW_SHOW);
-    ::SetForegroundWindow(m_window);
-    ::SetFocus(m_close);
+    if (opening.show) {
+        ::ShowWindow(m_window, SW_SHOW);
+        ::SetForegroundWindow(m_window);
+        ::SetFocus(m_close);
+    }
 }
 
 void HelpWindow::languageChanged() {
-    if (m_window == nullptr)
-        return;
-    SetText(m_window, GetProgramText(entries::kHelpFor) + u' ' + CurrentProgramIdentity().displayName);
-    SetText(m_close, GetProgramText(entries::kClose));
-    // A language without help texts of its own leaves the last ones shown.
-    const std::u16string text = HelpScreenText();
-    if (!text.empty())
-        SetText(m_text, text);
+    if (m_window != nullptr)
+        showView();
+}
+
+void HelpWindow::showView() {
+    const HelpWindowView &view = m_model.view();
+    SetText(m_window, view.title);
+    SetText(m_close, view.closeCaption);
+    if (GetText(m_text) != view.text)
+        SetText(m_text, view.text);
+}
+
+// The main window has the keyboard again, where its focus was, whichever
+// window the system would have chosen.
+void HelpWindow::hide() {
+    ::ShowWindow(m_window, SW_HIDE);
+    if (const HWND owner = ::GetWindow(m_window, GW_OWNER))
+        ::SetForegroundWindow(owner);
 }
 
 LRESULT HelpWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        // Close, and Escape anywhere in the window.
-        if ((LOWORD(wParam) == kIdClose && HIWORD(wParam) == BN_CLICKED) || LOWORD(wParam) == IDCANCEL)
-            ::ShowWindow(m_window, SW_HIDE);
+        if (LOWORD(wParam) == kIdClose && HIWORD(wParam) == BN_CLICKED)
+            hide();
         return 0;
-    case WM_CLOSE: ::ShowWindow(m_window, SW_HIDE); return 0;
+    case WM_CLOSE: hide(); return 0;
     default: return ::DefWindowProcW(m_window, message, wParam, lParam);
     }
 }

@@ -136,7 +136,7 @@ void KeyDialog::run(HWND owner) {
     m_open = true;
     RunModalLoop(m_window, owner, &m_open,
                  {[this](FocusedKind focused) { return m_model.returnPressed(focused); },
-                  &KeyDialogModel::escapePressed, [this] { yes(); }, [this] { leave(); }});
+                  &KeyDialogModel::escapePressed, [this] { yes(); }, [this] { leave(); }, {}});
     // The field held the key; it is not left in a hidden window.
     m_applying = true;
     SetText(m_key, u"");

@@ -70,7 +70,7 @@ std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text) {
     m_open = true;
     RunModalLoop(m_window, owner, &m_open,
                  {[this](FocusedKind focused) { return m_model.returnPressed(focused); },
-                  &LargeTextboxModel::escapePressed, {}, [this] { m_open = false; }});
+                  &LargeTextboxModel::escapePressed, {}, [this] { m_open = false; }, {}});
     std::u16string result = GetText(m_text);
     SetText(m_text, u"");
     return result;

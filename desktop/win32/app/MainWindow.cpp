@@ -1,7 +1,6 @@
 #include "desktop/win32/app/MainWindow.h"
 
 #include "core/platform/UserNumberFormat.h"
-#include "core/text/Identity.h"
 #include "core/text/WebLink.h"
 #include "desktop/win32/ShellOpen.h"
 #include "desktop/win32/Wide.h"
@@ -30,7 +29,7 @@ MainWindow::MainWindow(Dialogs &dialogs, MessageRoutines &routines)
                      m_model.quickKeyChanged();
                      showView();
                  }),
-      m_largeTextbox(m_model.largeTextbox()), m_receivedFiles(m_model.receivedFiles()),
+      m_largeTextbox(m_model.largeTextbox()), m_help(m_model.helpWindow()), m_receivedFiles(m_model.receivedFiles()),
       m_attachFiles(m_model.attachFiles()), m_focus([this] { return control(m_model.view().focus); }) {
     m_clipboard.setChangeHandler([this] { m_model.clipboardChanged(); });
 }
@@ -49,22 +48,20 @@ bool MainWindow::startup() {
     createWindow();
     SetKeyGestures(m_window, &m_keyGestures);
     m_modelDialogs.setOwner(m_window);
-    const LanguageSettingPlace settings{CurrentProgramIdentity().settingsKeyPath, u""};
-    if (!m_model.startup(settings))
-        return false;
-    SetText(m_window, CurrentProgramIdentity().windowCaption());
-    m_quickKey.showView();
-    showView();
+    return m_model.startup(*this);
+}
 
+void MainWindow::showCaption(std::u16string_view caption) { SetText(m_window, caption); }
+
+void MainWindow::showWindow() {
     ::ShowWindow(m_window, SW_SHOW);
     ::UpdateWindow(m_window);
-    ::SetTimer(m_window, kClockTimer, kClockInterval, nullptr);
-    m_model.windowShown();
-    showView();
-    m_model.windowDrawn();
-    showView();
-    return true;
 }
+
+void MainWindow::startClock() { ::SetTimer(m_window, kClockTimer, kClockInterval, nullptr); }
+
+// UpdateWindow has drawn the window already.
+void MainWindow::afterDrawn(std::function<void()> drawn) { drawn(); }
 
 void MainWindow::showView() {
     if (m_showing)
@@ -168,6 +165,11 @@ HWND MainWindow::control(MainControl which) const {
     case MainControl::CancelDecryption: return m_cmdCancelDecryption;
     }
     return nullptr;
+}
+
+std::optional<MainControl> MainWindow::focusedControl() const {
+    const HWND focused = ::GetFocus();
+    return FindMainControl([&](MainControl which) { return focused != nullptr && control(which) == focused; });
 }
 
 // The options are one group, which Tab enters at the chosen one, as in

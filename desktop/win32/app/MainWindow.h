@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/models/MainWindowModel.h"
+#include "core/models/MainWindowShell.h"
 #include "core/message/MessageRoutines.h"
 #include "desktop/win32/Clipboard.h"
 #include "desktop/win32/Dialogs.h"
@@ -23,15 +24,16 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tessaline::win32 {
 
-class MainWindow {
+class MainWindow : private MainWindowShell {
 public:
     MainWindow(Dialogs &dialogs, MessageRoutines &routines);
-    ~MainWindow();
+    ~MainWindow() override;
     MainWindow(const MainWindow &) = delete;
     MainWindow &operator=(const MainWindow &) = delete;
 
@@ -57,10 +59,18 @@ private:
     void command(int id, int code);
     void languageListChosen();
 
+    // The steps of start-up, as the model calls them.
+    void showCaption(std::u16string_view caption) override;
+    void showWindow() override;
+    void startClock() override;
+    void afterDrawn(std::function<void()> drawn) override;
+
     // What the window does.
-    void showView();
+    void showView() override;
     // The control the model names; none while it is not made yet.
     HWND control(MainControl which) const;
+    // The control of the model's that has the focus, if any has.
+    std::optional<MainControl> focusedControl() const;
     // The Tab order as the model gives it, for the controls there are now.
     void keepTabOrder();
     void textChanged();
@@ -96,7 +106,8 @@ private:
     ReceivedFilesPanel m_receivedFiles;
     AttachFilesPanel m_attachFiles;
     DialogFocus m_focus;
-    const KeyGestures m_keyGestures{&MainWindowModel::returnPressed, [this] { return escapePressed(); }, {}, {}};
+    const KeyGestures m_keyGestures{&MainWindowModel::returnPressed, [this] { return escapePressed(); }, {}, {},
+                                    [this] { return MainWindowModel::f1Released(focusedControl()); }};
 
     HWND m_window = nullptr;
     HWND m_optEncrypt = nullptr;

@@ -35,12 +35,17 @@ constexpr int kLabelPoints = 975;  // hundredths
 constexpr int kTextPoints = 900;
 constexpr int kLanguageListHeightTwips = 1500;
 constexpr int kClipboardLabelWidthTwips = 3780;
-// The mode options in English, and in a language whose longer encrypt
-// caption takes two lines beside a wider decrypt option.
-constexpr TwipsRect kEnglishEncryptOption{105, 40, 3375, 330};
-constexpr TwipsRect kEnglishDecryptOption{3500, 40, 4500, 330};
-constexpr TwipsRect kOtherEncryptOption{105, 40, 2750, 330};
-constexpr TwipsRect kOtherDecryptOption{2800, 40, 5500, 330};
+// The mode options' row; their widths and the decrypt option's left edge
+// follow the language, as the model places them.
+constexpr int kOptionsLeft = 105;
+constexpr int kOptionsTop = 40;
+constexpr int kOptionHeight = 330;
+constexpr TwipsRect EncryptOption(const ModeOptionPlaces &places) {
+    return {kOptionsLeft, kOptionsTop, places.encryptWidth, kOptionHeight};
+}
+constexpr TwipsRect DecryptOption(const ModeOptionPlaces &places) {
+    return {places.decryptLeft, kOptionsTop, places.decryptWidth, kOptionHeight};
+}
 constexpr TwipsRect kLanguageLabel{8400, 75, 1065, 330};
 constexpr TwipsRect kLanguageList{9555, 50, 1275, kLanguageListHeightTwips};
 constexpr TwipsRect kTextBox{105, 420, 10725, 1800};
@@ -120,8 +125,8 @@ void MainWindow::createWindow() {
 void MainWindow::createControls() {
     HWND w = m_window;
     m_optEncrypt =
-        MakeControl(w, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kEnglishEncryptOption, kIdEncryptMode);
-    m_optDecrypt = MakeControl(w, L"BUTTON", BS_AUTORADIOBUTTON, kEnglishDecryptOption, kIdDecryptMode);
+        MakeControl(w, L"BUTTON", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, EncryptOption({}), kIdEncryptMode);
+    m_optDecrypt = MakeControl(w, L"BUTTON", BS_AUTORADIOBUTTON, DecryptOption({}), kIdDecryptMode);
     m_lblLanguage = MakeControl(w, L"STATIC", WS_GROUP | SS_RIGHT | SS_NOTIFY, kLanguageLabel, kIdLanguageLabel);
     m_cboLanguage = MakeControl(w, L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
                                 kLanguageList, kIdLanguage);
@@ -169,14 +174,6 @@ void MainWindow::createControls() {
     m_cmdDecryptMessage = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(105, 630, 7000), kIdDecrypt);
     m_cmdHelp = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(7350, 630, 1530), kIdHelp);
     m_cmdQuit = MakeControl(w, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, inFrame2(9090, 630, 1530), kIdQuit);
-    // Releasing F1 on the Help button opens the help as a click does.
-    HookControl(m_cmdHelp, [this](HWND, UINT message, WPARAM wParam, LPARAM) {
-        if (message == WM_KEYUP && wParam == VK_F1) {
-            m_help.open(m_window);
-            return true;
-        }
-        return false;
-    });
 
     // The two labels' boxes meet; the copyright ends a blank's width short
     // of the publisher's name, so the two read as words apart.
@@ -274,13 +271,13 @@ void MainWindow::applyCaptions() {
 // The rows whose captions change with the language make room for the
 // longer ones; the text box gives up the height that wrapped options take.
 void MainWindow::fitToTexts() {
-    const bool english = m_model.view().language == kLanguageEnglish;
+    const ModeOptionPlaces &places = m_model.view().captions.optionPlaces;
     const HFONT bold = m_boldLabelFont.handle();
     // The language's label shares the options' row up to the list: a longer
     // label takes room from the options, which wrap where they must.
     const RowItem modes[] = {
-        {m_optEncrypt, english ? kEnglishEncryptOption : kOtherEncryptOption, bold, false, true},
-        {m_optDecrypt, english ? kEnglishDecryptOption : kOtherDecryptOption, bold, false, true},
+        {m_optEncrypt, EncryptOption(places), bold, false, true},
+        {m_optDecrypt, DecryptOption(places), bold, false, true},
         {m_lblLanguage, kLanguageLabel},
     };
     const int modesBottom = FitRow(modes, kLanguageLabel.left + kLanguageLabel.width);

@@ -125,6 +125,9 @@ bool DialogKeyboard(MSG &message, const KeyGestures *gestures) {
             ::SendMessageW(root, WM_COMMAND, IDCANCEL, 0);
         return true;
     }
+    if (message.message == WM_KEYUP && message.wParam == VK_F1 && gestures != nullptr && gestures->f1Released &&
+        Apply(gestures->f1Released(), *gestures))
+        return true;
     if (LabelAccessKey(root, message))
         return true;
     return ::IsDialogMessageW(root, &message) != FALSE;

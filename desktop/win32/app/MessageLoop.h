@@ -28,6 +28,8 @@ struct KeyGestures {
     std::function<KeyGesture()> escapePressed;
     std::function<void()> accept;
     std::function<void()> close;
+    // The model's answer to F1 released; none where F1 is the controls'.
+    std::function<KeyGesture()> f1Released;
 };
 
 // The main loop takes root's Return and Escape as gestures say, from now

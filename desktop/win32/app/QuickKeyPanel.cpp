@@ -83,7 +83,7 @@ bool QuickKeyPanel::command(int id, int code) {
     case kKey: keyClicked(); return true;
     case kHideShow:
         m_model.hideShow();
-        showModel();
+        showView();
         return true;
     case kClear: clearClicked(); return true;
     default: return false;
@@ -93,24 +93,24 @@ bool QuickKeyPanel::command(int id, int code) {
 void QuickKeyPanel::languageChanged() {
     m_model.languageChanged();
     m_keyDialog.languageChanged();
-    showModel();
+    showView();
 }
 
 void QuickKeyPanel::keyClicked() {
     m_keyDialog.run(m_parent);
     m_model.keyDialogClosed(m_keyDialogModel);
-    showModel();
+    showView();
 }
 
 void QuickKeyPanel::clearClicked() {
     if (const auto question = m_model.clear()) {
-        showModel();  // the key about to go, unless it was typed concealed
+        showView();  // the key about to go, unless it was typed concealed
         m_model.clearAnswered(m_dialogs.messageBox(m_parent, *question));
     }
-    showModel();
+    showView();
 }
 
-void QuickKeyPanel::showModel() {
+void QuickKeyPanel::showView() {
     const QuickKeyPanelView &v = m_model.view();
     const std::u16string shown = v.keyInField ? std::u16string(m_model.strQuickKey()) : std::u16string();
     if (GetText(m_field) != shown)

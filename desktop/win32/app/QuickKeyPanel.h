@@ -30,8 +30,8 @@ public:
     void create(HWND parent, int leftTwips, int topTwips, int widthTwips, int firstId);
     // A notification from one of the panel's controls; false when not ours.
     bool command(int id, int code);
-    // Shows what the model holds now (after start-up has cleared the key).
-    void showView() { showModel(); }
+    // Shows what the model holds now.
+    void showView();
     void languageChanged();
     void setFonts(const Font &keyButton, const Font &buttons, const Font &label);
     // The field's font, which the panel makes itself, for a new density.
@@ -48,7 +48,6 @@ public:
 private:
     void keyClicked();
     void clearClicked();
-    void showModel();
 
     Dialogs &m_dialogs;
     std::function<void()> m_focusMainWindow;

@@ -3,7 +3,6 @@
 // program with a message and a non-zero status, as on Linux.
 #include "core/message/MessageRoutines.h"
 #include "core/platform/ProgramTextSetup.h"
-#include "core/text/Identity.h"
 #include "core/text/ProgramText.h"
 #include "desktop/win32/Win32Dialogs.h"
 #include "desktop/win32/app/MainWindow.h"
@@ -25,10 +24,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         dialogs.messageBox(nullptr, table.failureMessage, u"", tessaline::DialogIcon::Critical);
         return kNoProgramText;
     }
-    // The identity names the settings, where the saved language is, and
-    // gives the window its caption.
-    tessaline::SetProgramIdentity(tessaline::FormProgramIdentity());
-
     tessaline::MessageRoutines routines;
     tessaline::win32::MainWindow window(dialogs, routines);
     if (!window.startup())

@@ -5,6 +5,7 @@
 
 #include "core/models/KeyDialogModel.h"
 #include "core/models/MainWindowModel.h"
+#include "core/models/MainWindowShell.h"
 #include "core/platform/ProgramTextSetup.h"
 #include "core/text/Entries.h"
 #include "core/text/ProgramText.h"
@@ -14,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaline {
@@ -54,6 +57,39 @@ public:
         return name;
     }
     const MessageBoxRequest &last() const { return boxes.back(); }
+};
+
+// A main window that records the steps of start-up as the model calls them;
+// the window is drawn when the test says so.
+class RecordingShell final : public MainWindowShell {
+public:
+    explicit RecordingShell(LanguageSettingPlace place) : m_place(std::move(place)) {}
+
+    std::vector<std::string> steps;
+    std::function<void()> drawn;
+    // What each step also records of the model, when set.
+    std::function<std::string()> note;
+
+    LanguageSettingPlace settingsPlace(const ProgramIdentity &identity) const override {
+        EXPECT_FALSE(identity.productCode.empty()) << "the settings asked for before the identity was formed";
+        return m_place;
+    }
+    void showCaption(std::u16string_view caption) override { record("caption " + ToUtf8(caption)); }
+    void showView() override { record("view"); }
+    void showWindow() override { record("window"); }
+    void startClock() override { record("clock"); }
+    void afterDrawn(std::function<void()> then) override {
+        record("after drawn");
+        drawn = std::move(then);
+    }
+    void draw() {
+        if (drawn) std::exchange(drawn, nullptr)();
+    }
+
+private:
+    void record(std::string step) { steps.push_back(note ? step + note() : step); }
+
+    LanguageSettingPlace m_place;
 };
 
 class ScriptedClipboard final : public ClipboardAccess {
@@ -116,8 +152,9 @@ protected:
 
     // Start-up as the window runs it, the window shown at its end.
     void start() {
-        ASSERT_TRUE(model().startup(settings()));
-        model().windowShown();
+        m_shell = std::make_unique<RecordingShell>(settings());
+        ASSERT_TRUE(model().startup(*m_shell));
+        m_shell->draw();
         host.boxes.clear();
     }
     // A second start of the program, with the settings of the first.
@@ -172,6 +209,7 @@ private:
 
     TemporaryFolder m_folder;
     std::unique_ptr<MainWindowModel> m_model;
+    std::unique_ptr<RecordingShell> m_shell;
     static inline MessageRoutines *s_routines = nullptr;
 };
 

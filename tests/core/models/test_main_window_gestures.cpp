@@ -201,7 +201,8 @@ TEST_F(MainWindowGestures, TheTabOrderNamesEveryControlOnce) {
 // Return and Escape in each window, as both front-ends wire them: a focused
 // button is pressed everywhere; the key dialog's Return answers Yes only once
 // the key can be used; the enlarged box's Return is a new line only where
-// the text can be edited; the main window leaves Escape alone but for a
+// the text can be edited; the help window closes on Escape and leaves Return
+// to its read-only text; the main window leaves Escape alone but for a
 // running decryption (below).
 TEST_F(MainWindowGestures, ReturnAndEscapeInEachWindow) {
     using enum FocusedKind;
@@ -227,6 +228,8 @@ TEST_F(MainWindowGestures, ReturnAndEscapeInEachWindow) {
          PressFocusedButton, ToControl, Close, Close},
         {"enlarged box, decrypt mode", [&] { large.opened(true); }, largeReturn, LargeTextboxModel::escapePressed(),
          PressFocusedButton, Close, Close, Close},
+        {"help window", [] {}, &HelpWindowModel::returnPressed, HelpWindowModel::escapePressed(), PressFocusedButton,
+         ToControl, ToControl, Close},
         {"main window", [] {}, &MainWindowModel::returnPressed, model().escapePressed(), PressFocusedButton,
          ToControl, Nothing, Nothing},
     };
@@ -238,6 +241,19 @@ TEST_F(MainWindowGestures, ReturnAndEscapeInEachWindow) {
         EXPECT_EQ(row.returnPressed(Other), row.elsewhere);
         EXPECT_EQ(row.escapePressed, row.escape);
     }
+}
+
+// F1 released on the Help button presses it, which opens the help; on any
+// other control, or with none focused, it is the control's as ever.
+TEST_F(MainWindowGestures, F1OpensTheHelpFromTheHelpButtonOnly) {
+    for (const MainControl control : MainWindowModel::tabOrder()) {
+        SCOPED_TRACE(static_cast<int>(control));
+        EXPECT_EQ(MainWindowModel::f1Released(control), control == MainControl::HelpButton
+                                                            ? KeyGesture::PressFocusedButton
+                                                            : KeyGesture::ToControl);
+    }
+    EXPECT_EQ(MainWindowModel::f1Released(MainControl::KeyField), KeyGesture::ToControl);
+    EXPECT_EQ(MainWindowModel::f1Released(std::nullopt), KeyGesture::ToControl);
 }
 
 // The file chosen in the list stays chosen while the list is shown again in

@@ -273,7 +273,9 @@ TEST_F(MainWindowMessages, AnEngineLibraryThatCannotBeUsedEndsTheStartWithItsRea
         host.boxes.clear();
         MessageRoutines unusable(pathOf(u"no-such-library"));
         MainWindowModel broken(unusable, clipboard, host);
-        EXPECT_FALSE(broken.startup(settings()));
+        RecordingShell shell(settings());
+        EXPECT_FALSE(broken.startup(shell));
+        EXPECT_TRUE(shell.steps.empty()) << "the window was shown";
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.last().icon, DialogIcon::Critical);
         EXPECT_EQ(host.last().title, c.title);

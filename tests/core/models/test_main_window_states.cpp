@@ -5,6 +5,7 @@
 
 #include "core/message/StatusText.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -187,15 +188,31 @@ TEST_F(MainWindowStates, FocusGoesToTheKeyUntilThereIsOneThenToTheModesButton) {
     }
 }
 
-TEST_F(MainWindowStates, NothingIsFocusedOrReadBeforeTheWindowIsShown) {
+// Nothing is focused or read from the clipboard before the window is on the
+// screen, and the clipboard, which may take a while, not before it is drawn.
+TEST_F(MainWindowStates, StartupRunsItsStepsInOrder) {
     MainWindowModel early(routines(), clipboard, host);
-    ASSERT_TRUE(early.startup(settings()));
-    EXPECT_EQ(early.view().focusSerial, 0u);
-    EXPECT_EQ(clipboard.reads, 0);
-    EXPECT_FALSE(early.startupCompleted());
-    early.windowShown();
-    EXPECT_TRUE(early.startupCompleted());
-    EXPECT_EQ(early.view().focusSerial, 1u);
+    RecordingShell shell(settings());
+    const int readBefore = clipboard.reads;
+    shell.note = [&] {
+        return " focus " + std::to_string(early.view().focusSerial) + " reads " +
+               std::to_string(clipboard.reads - readBefore) +
+               (early.startupCompleted() ? " completed" : "");
+    };
+    ASSERT_TRUE(early.startup(shell));
+    const std::string caption = "caption " + ToUtf8(CurrentProgramIdentity().windowCaption());
+    EXPECT_EQ(shell.steps, (std::vector<std::string>{
+                               caption + " focus 0 reads 0",
+                               "view focus 0 reads 0",
+                               "window focus 0 reads 0",
+                               "clock focus 0 reads 0",
+                               "view focus 1 reads 0 completed",
+                               "after drawn focus 1 reads 0 completed",
+                           }));
+    EXPECT_TRUE(early.view().clipboardStatus.empty());
+    shell.draw();
+    EXPECT_EQ(shell.steps.back(), "view focus 1 reads 1 completed");
+    EXPECT_FALSE(early.view().clipboardStatus.empty());
 }
 
 TEST_F(MainWindowStates, TheLanguageChangesEveryCaptionAndIsKeptForTheNextStart) {
@@ -210,6 +227,10 @@ TEST_F(MainWindowStates, TheLanguageChangesEveryCaptionAndIsKeptForTheNextStart)
             {&c.cmdDecryptMessage, 25}, {&c.cmdHelp, 28},             {&c.cmdQuit, 36}};
         for (const auto &[caption, entry] : captions) EXPECT_EQ(*caption, GetProgramText(entry)) << entry;
         EXPECT_EQ(c.buttonPoints, language == kLanguageEnglish ? 10.0 : 8.0);
+        // German's longer encrypt caption wraps beside a wider decrypt option.
+        const ModeOptionPlaces places = c.optionPlaces;
+        EXPECT_EQ((std::array{places.encryptWidth, places.decryptLeft, places.decryptWidth}),
+                  (language == kLanguageEnglish ? std::array{3375, 3500, 4500} : std::array{2750, 2800, 5500}));
         ASSERT_EQ(c.languages.size(), 2u);
         EXPECT_EQ(c.languages[1].data, kLanguageGerman);
         std::u16string zero = GetProgramText(entries::kTextboxCharacters);

@@ -177,6 +177,11 @@ class QtDriver(play.Checks):
         else:
             self.app.wait_closed(title)
 
+    def help_window(self, shown):
+        prefix = f"{self.words(100)} "
+        self.until(lambda: any(t.startswith(prefix) for t in self.app.windows()) == shown,
+                   f"the help window {'shown' if shown else 'closed'}")
+
     def box(self, entry):
         self.app.dismiss(self.words(entry))
 

@@ -109,6 +109,11 @@ def key_dialog(shown):
     return ("key_dialog", shown)
 
 
+def help_window(shown):
+    """The help window shows, or is gone."""
+    return ("help_window", shown)
+
+
 def box(title_entry):
     """A message box titled by the entry shows; Return closes it."""
     return ("box", title_entry)
@@ -231,6 +236,19 @@ JOURNEYS = [
         window_size(),
         language("english"),
         window_size(),
+    ], {}),
+    # F1 released on Help opens the help window; Escape closes it, and the
+    # focus is back on Help.
+    Journey("help_window_by_keyboard", [
+        set_key(KEY),
+        focus("cmdEncryptMessage"),
+        keys("Tab"),
+        focus("cmdHelp"),
+        keys("F1"),
+        help_window(True),
+        keys("Escape"),
+        help_window(False),
+        focus("cmdHelp"),
     ], {}),
     # Ctrl+Z brings back the text that Clear took.
     Journey("undo_after_clear", [

@@ -19,6 +19,7 @@ from harness import expect, until  # noqa: E402
 
 MAIN_CLASS = "TessalineMainWindow"
 KEY_DIALOG_CLASS = "TessalineKeyDialog"
+HELP_CLASS = "TessalineHelp"
 # The main window's control ids.
 IDS = {
     "optEncrypt": 100, "optDecrypt": 101, "cboLanguage": 103, "txbText": 104, "cmdClearTextbox": 105,
@@ -203,6 +204,10 @@ class Win32Driver(play.Checks):
             # A click that opens it again opens it at once.
             time.sleep(1.5)
             expect(not self.probe().top(KEY_DIALOG_CLASS), "the key dialog opened again")
+
+    def help_window(self, shown):
+        self.until(lambda: bool(self.probe().top(HELP_CLASS)) == shown,
+                   f"the help window {'shown' if shown else 'closed'}")
 
     def box(self, entry):
         program.close_box(self.j, self.words(entry))

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 #include "core/platform/ProgramTextSetup.h"
 #include "core/text/Caption.h"
 #include "desktop/qt/support/CoreStrings.h"
@@ -24,6 +26,7 @@ class HelpWindowTest : public QObject {
     Q_OBJECT
 
     QWidget *m_main = nullptr;
+    std::unique_ptr<HelpWindowModel> m_model;
     HelpWindow *m_help = nullptr;
     QList<QUrl> m_opened;
 
@@ -44,13 +47,15 @@ private slots:
         SetCurrentLanguage(kLanguageEnglish);
         m_main = new QWidget;
         m_main->setGeometry(40, 50, 731, 392);
-        m_help = new HelpWindow(m_main);
+        m_model = std::make_unique<HelpWindowModel>();
+        m_help = new HelpWindow(*m_model, m_main);
         m_opened.clear();
     }
 
     void cleanup() {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         delete m_main;
+        m_model.reset();
     }
 
     void opensOnceOverTheMainWindowAndKeepsItsPlace() {
@@ -130,7 +135,7 @@ private slots:
 
         // A language without texts of its own leaves the text as it was.
         SetCurrentLanguage(kLanguageReserved2);
-        m_help->SetHelpScreen();
+        m_help->SetLanguageDependentText();
         QCOMPARE(helpScreen()->toPlainText(), german);
     }
 

@@ -150,7 +150,13 @@ class KeyboardAccessTest : public QObject {
     }
 
     static WindowUnderTest helpWindow() {
-        auto help = std::make_shared<HelpWindow>(nullptr);
+        // The model as the main window model holds it.
+        struct Parts {
+            HelpWindowModel model;
+            HelpWindow window{model, nullptr};
+        };
+        auto parts = std::make_shared<Parts>();
+        std::shared_ptr<HelpWindow> help(parts, &parts->window);
         HelpWindow *h = help.get();
         h->Open();
         return {help, [h] { h->SetLanguageDependentText(); }, 101, {[] {}}};

@@ -287,7 +287,12 @@ private slots:
         auto *screen = help->findChild<QPlainTextEdit *>(QStringLiteral("txbHelpScreen"));
         QVERIFY(screen->toPlainText().startsWith(QStringLiteral("This window may be resized")));
 
+        // F1 released opens it on the Help button only.
         help->hide();
+        button("cmdQuit")->setFocus();
+        QTest::keyRelease(button("cmdQuit"), Qt::Key_F1);
+        QVERIFY(!help->isVisible());
+        button("cmdHelp")->setFocus();
         QTest::keyRelease(button("cmdHelp"), Qt::Key_F1);
         QVERIFY(help->isVisible());
         QCOMPARE(helpWindow(), help);
