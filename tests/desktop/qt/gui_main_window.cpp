@@ -5,18 +5,13 @@
 #include "desktop/qt/main/BusyWork.h"
 #include "desktop/qt/main/ClipboardMonitor.h"
 #include "tests/support/CoreStringComparisons.h"
-#include "core/platform/ProgramTextSetup.h"
 #include "core/text/Identity.h"
 #include "core/keys/KeyRules.h"
-#include "core/message/MessageRoutines.h"
 #include "core/message/OutgoingFiles.h"
 #include "core/text/Entries.h"
 #include "desktop/qt/support/CoreStrings.h"
 #include "desktop/qt/support/ProgramText.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "desktop/qt/main/MainWindow.h"
-
-#include "tests/desktop/qt/SettingsSandbox.h"
+#include "tests/desktop/qt/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -113,36 +108,13 @@ std::int32_t HeldDcob(unsigned char *source, std::uint32_t length, unsigned char
     return g_realDcob(source, length, destination, capacity);
 }
 
-template <typename T>
-T *Child(QWidget &window, const char *name) {
-    T *child = window.findChild<T *>(QLatin1String(name));
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
-
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private MainWindowFixture<FakeClipboard> {
     Q_OBJECT
 
 private:
-    std::unique_ptr<SettingsSandbox> m_settings;
-    MessageRoutines m_routines;
-    ScriptedDialogs m_dialogs;
-    FakeClipboard m_clipboard;
-    std::unique_ptr<MainWindow> m_window;
-
-    MainWindow &window() { return *m_window; }
-    QPlainTextEdit *text() { return Child<QPlainTextEdit>(window(), "txbText"); }
-    QPushButton *button(const char *name) { return Child<QPushButton>(window(), name); }
     QLabel *label(const char *name) { return Child<QLabel>(window(), name); }
-
-    void startWindow() {
-        m_dialogs.clear();
-        m_window = std::make_unique<MainWindow>(m_dialogs, m_routines, m_clipboard);
-        QVERIFY(m_window->Startup());
-    }
 
     // Sets the key through the key button and the key dialog, as a user does.
     void setKey(const QString &key) {
@@ -155,8 +127,6 @@ private:
         button("cmdQuickKey")->click();
         QCOMPARE(window().strQuickKey(), key);
     }
-
-    void setMode(bool encrypt) { Child<QRadioButton>(window(), encrypt ? "optEncrypt" : "optDecrypt")->click(); }
 
     void expectBox(const ShownBox &box, int textEntry, int titleEntry, DialogIcon icon) {
         QCOMPARE(box.text, GetText(textEntry));
@@ -179,21 +149,14 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QVERIFY(LoadProgramText().loaded());
-    }
+    void initTestCase() { QVERIFY(prepareApplication()); }
 
     void init() {
-        m_settings = std::make_unique<SettingsSandbox>();
         m_clipboard = FakeClipboard();
-        startWindow();
+        QVERIFY(openWindow());
     }
 
-    void cleanup() {
-        m_window.reset();
-        m_settings.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     // What each mode offers, after start-up and after every switch.
     void modes_data() {
@@ -780,12 +743,6 @@ private slots:
     // before a fourth is chosen, removed again, kept across a look at decrypt
     // mode, and carried by the message.
     void attachedFilesTravelWithTheMessage() {
-        QTemporaryDir dir;
-        const auto put = [&](const QString &name, const QByteArray &bytes) {
-            QFile f(dir.filePath(name));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write a fixture");
-            return f.fileName();
-        };
         const auto names = [this] {
             auto *list = Child<QTreeWidget>(window(), "lstAttachedFiles");
             QStringList shown;
@@ -881,7 +838,7 @@ private slots:
         QCOMPARE(button("cmdEncryptMessage")->font().pointSizeF(), 10.0);
 
         // The next start comes up in German.
-        startWindow();
+        QVERIFY(startWindow());
         check(kLanguageGerman);
         combo = Child<QComboBox>(window(), "cboLanguage");
         QCOMPARE(combo->currentData().toInt(), kLanguageGerman);
@@ -903,7 +860,7 @@ private slots:
         QCoreApplication::sendPostedEvents();
         check(kLanguageEnglish);
 
-        startWindow();
+        QVERIFY(startWindow());
         check(kLanguageEnglish);
     }
 
@@ -959,7 +916,7 @@ private slots:
         out.write(damaged);
         out.close();
 
-        startWindow();
+        QVERIFY(startWindow());
         const auto english = qScopeGuard([] { SetCurrentLanguage(kLanguageEnglish); });
         QCOMPARE(CurrentLanguage(), kLanguageGerman);
         QFile kept(file + QStringLiteral(".damaged"));

@@ -1,16 +1,11 @@
 // The main window's Load, Save, Enlarge and Help buttons, files dropped on
 // the text box, and the publisher's name, wired to their windows: the real main window with the real engine
 // library on the offscreen platform and the scripted dialogs.
+#include "core/text/WebLink.h"
 #include "desktop/qt/main/ClipboardMonitor.h"
 #include "desktop/qt/support/CoreStrings.h"
-#include "core/message/MessageRoutines.h"
 #include "desktop/qt/support/ProgramText.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "core/platform/ProgramTextSetup.h"
-#include "core/text/WebLink.h"
-#include "desktop/qt/main/MainWindow.h"
-
-#include "tests/desktop/qt/SettingsSandbox.h"
+#include "tests/desktop/qt/MainWindowFixture.h"
 #include "tests/desktop/qt/StillClipboard.h"
 
 #include <QApplication>
@@ -32,65 +27,26 @@
 
 using namespace tessaline;
 
-namespace {
-
-template <typename T>
-T *Child(QWidget &window, const char *name) {
-    T *child = window.findChild<T *>(QLatin1String(name));
-    if (child == nullptr) qFatal("no control %s", name);
-    return child;
-}
-
-}  // namespace
-
-class MainWindowFilesTest : public QObject {
+class MainWindowFilesTest : public QObject, private MainWindowFixture<StillClipboard> {
     Q_OBJECT
 
-    std::unique_ptr<SettingsSandbox> m_settings;
-    QTemporaryDir m_dir;
-    MessageRoutines m_routines;
-    ScriptedDialogs m_dialogs;
-    StillClipboard m_clipboard;
-    std::unique_ptr<MainWindow> m_window;
     QList<QUrl> m_opened;
 
-    MainWindow &window() { return *m_window; }
-    QPlainTextEdit *text() { return Child<QPlainTextEdit>(window(), "txbText"); }
-    QPushButton *button(const char *name) { return Child<QPushButton>(window(), name); }
     QWidget *helpWindow() { return window().findChild<QWidget *>(QStringLiteral("HelpWindow")); }
     QWidget *largeWindow() { return window().findChild<QWidget *>(QStringLiteral("LargeTextbox")); }
-
-    QString put(const QString &name, const QByteArray &bytes) {
-        QFile f(m_dir.filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write a fixture");
-        return f.fileName();
-    }
-
-    void setMode(bool encrypt) {
-        Child<QRadioButton>(window(), encrypt ? "optEncrypt" : "optDecrypt")->click();
-    }
 
 public slots:
     void openUrl(const QUrl &url) { m_opened << url; }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QVERIFY(LoadProgramText().loaded());
-    }
+    void initTestCase() { QVERIFY(prepareApplication()); }
 
     void init() {
-        m_settings = std::make_unique<SettingsSandbox>();
-        m_dialogs.clear();
-        m_window = std::make_unique<MainWindow>(m_dialogs, m_routines, m_clipboard);
-        QVERIFY(m_window->Startup());
+        QVERIFY(openWindow());
         m_opened.clear();
     }
 
-    void cleanup() {
-        m_window.reset();
-        m_settings.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void saveAndEnlargeFollowTheTextLoadTheMode() {
         QVERIFY(button("cmdLoadSaveTextbox0")->isEnabled());

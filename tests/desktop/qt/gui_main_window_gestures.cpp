@@ -3,13 +3,9 @@
 // Delete removes it, Ctrl+Z brings back a text that Clear, Load or a drop
 // replaced, and the window keeps its size. The real window on the offscreen
 // platform with the scripted dialogs.
-#include "core/message/MessageRoutines.h"
-#include "core/platform/ProgramTextSetup.h"
 #include "desktop/qt/main/ClipboardMonitor.h"
-#include "desktop/qt/main/MainWindow.h"
-#include "tests/desktop/qt/SettingsSandbox.h"
+#include "tests/desktop/qt/MainWindowFixture.h"
 #include "tests/desktop/qt/StillClipboard.h"
-#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,34 +23,14 @@
 
 using namespace tessaline;
 
-class MainWindowGesturesTest : public QObject {
+class MainWindowGesturesTest : public QObject, private MainWindowFixture<StillClipboard> {
     Q_OBJECT
 
-    std::unique_ptr<SettingsSandbox> m_settings;
-    QTemporaryDir m_dir;
-    MessageRoutines m_routines;
-    ScriptedDialogs m_dialogs;
-    StillClipboard m_clipboard;
-    std::unique_ptr<MainWindow> m_window;
-
-    template <typename T>
-    T *child(const char *name) {
-        T *found = m_window->findChild<T *>(QLatin1String(name));
-        if (found == nullptr) qFatal("no control %s", name);
-        return found;
-    }
-    QPlainTextEdit *text() { return child<QPlainTextEdit>("txbText"); }
-    QTreeWidget *list() { return child<QTreeWidget>("lstAttachedFiles"); }
-
-    QString put(const QString &name, const QByteArray &bytes) {
-        QFile f(m_dir.filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write a fixture");
-        return f.fileName();
-    }
+    QTreeWidget *list() { return Child<QTreeWidget>(window(), "lstAttachedFiles"); }
 
     void attach(const QString &name) {
         m_dialogs.setNextFileName(put(name, "contents of " + name.toUtf8()));
-        child<QPushButton>("cmdAttachFile")->click();
+        Child<QPushButton>(window(), "cmdAttachFile")->click();
     }
     QStringList rows() {
         QStringList names;
@@ -67,12 +43,11 @@ class MainWindowGesturesTest : public QObject {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
     }
     void chooseLanguage(int language) {
-        QComboBox *languages = child<QComboBox>("cboLanguage");
+        QComboBox *languages = Child<QComboBox>(window(), "cboLanguage");
         const int index = languages->findData(language);
         languages->setCurrentIndex(index);
         emit languages->activated(index);
     }
-    void setMode(bool encrypt) { child<QRadioButton>(encrypt ? "optEncrypt" : "optDecrypt")->click(); }
     void typeText(const QString &typed) {
         text()->setFocus();
         QTest::keyClicks(text(), typed);
@@ -80,24 +55,14 @@ class MainWindowGesturesTest : public QObject {
     void undo() { QTest::keySequence(text(), QKeySequence::Undo); }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QVERIFY(LoadProgramText().loaded());
-    }
+    void initTestCase() { QVERIFY(prepareApplication()); }
 
     void init() {
-        m_settings = std::make_unique<SettingsSandbox>();
-        m_dialogs.clear();
-        m_window = std::make_unique<MainWindow>(m_dialogs, m_routines, m_clipboard);
-        QVERIFY(m_window->Startup());
+        QVERIFY(openWindow());
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    void cleanup() {
-        m_window.reset();
-        m_settings.reset();
-        SetCurrentLanguage(kLanguageEnglish);
-    }
+    void cleanup() { closeWindow(); }
 
     // Remove takes the file the person chose, also after the list was shown
     // again in another language or after a look at decrypt mode.
@@ -119,7 +84,7 @@ private slots:
             setMode(false);
             setMode(true);
         }
-        child<QPushButton>("cmdRemoveFile")->click();
+        Child<QPushButton>(window(), "cmdRemoveFile")->click();
         QCOMPARE(rows(), QStringList{QStringLiteral("second.txt")});
         QVERIFY(m_dialogs.boxes.isEmpty());
     }
@@ -150,11 +115,11 @@ private slots:
         const QString loaded = put(QStringLiteral("in.txt"), "from the file");
         if (replacedBy == QLatin1String("clear")) {
             m_window->Clock_Tick();
-            child<QPushButton>("cmdClearTextbox")->click();
+            Child<QPushButton>(window(), "cmdClearTextbox")->click();
             QCOMPARE(text()->toPlainText(), QString());
         } else if (replacedBy == QLatin1String("load")) {
             m_dialogs.setNextFileName(loaded);
-            child<QPushButton>("cmdLoadSaveTextbox0")->click();
+            Child<QPushButton>(window(), "cmdLoadSaveTextbox0")->click();
             QCOMPARE(text()->toPlainText(), QStringLiteral("from the file"));
         } else {
             QMimeData mime;
