@@ -174,7 +174,8 @@ std::size_t countBeyondAscii(std::u16string_view text) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
         const auto mask = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(v, bias), _mm_set1_epi16(static_cast<short>(0x807F)))));
-        count += static_cast<std::size_t>(__builtin_popcount(mask)) / 2;
+        // Nearly every step of a text finds none.
+        if (mask != 0) count += static_cast<std::size_t>(__builtin_popcount(mask)) / 2;
     }
 #endif
     for (; i < text.size(); ++i) count += text[i] >= 0x80 ? 1 : 0;
