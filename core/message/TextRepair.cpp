@@ -290,30 +290,33 @@ void unescape(std::u16string &text, bool &changed) {
 // The kind of a line prefix: its punctuation, with each run of letters,
 // digits or blanks as one mark, hashed.
 // The mark of each ASCII character in a prefix's kind, looked up for the
-// heads of every line of a text, twice.
-constexpr std::array<char16_t, kAsciiSize> kAsciiMarks = [] {
-    std::array<char16_t, kAsciiSize> marks{};
+// heads of every line of a text, twice; kRunMark flags the marks of which a
+// run counts once.
+constexpr std::uint32_t kRunMark = 0x100;
+constexpr std::array<std::uint32_t, kAsciiSize> kAsciiMarks = [] {
+    std::array<std::uint32_t, kAsciiSize> marks{};
     for (std::size_t c = 0; c < kAsciiSize; ++c) {
         const auto ch = static_cast<char16_t>(c);
-        marks[c] = c <= 0x20 ? u' ' : (isDigit(ch) ? u'0' : (isAsciiLetter(ch) ? u'a' : ch));
+        marks[c] = c <= 0x20 ? u' ' | kRunMark
+                             : (isDigit(ch) ? u'0' | kRunMark : (isAsciiLetter(ch) ? u'a' | kRunMark : ch));
     }
     return marks;
 }();
 
 std::uint64_t prefixShape(std::u16string_view head) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    char16_t last = 0;
+    std::uint32_t last = 0;
     for (const char16_t c : head) {
-        char16_t mark = 0;
+        std::uint32_t mark = 0;
         if (c < kAsciiSize) {
             mark = kAsciiMarks[c];
         } else {
             if (IsInvisibleCharacter(c)) continue;
-            mark = IsBlankCharacter(c) ? u' ' : u'a';
+            mark = (IsBlankCharacter(c) ? u' ' : u'a') | kRunMark;
         }
-        if (mark == last && (mark == u' ' || mark == u'0' || mark == u'a')) continue;
+        if (mark == last && (mark & kRunMark) != 0) continue;
         last = mark;
-        hash = (hash ^ mark) * 0x100000001b3ULL;
+        hash = (hash ^ (mark & ~kRunMark)) * 0x100000001b3ULL;
     }
     return hash;
 }
