@@ -147,13 +147,35 @@ void forEachParameter(std::u16string_view text, std::u16string_view name, Each e
 
 std::u16string latin1(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes widened a step where the processor has the room for them.
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(text.data() + i), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(text.data() + i + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+    }
+#endif
+    for (; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
     return text;
+}
+
+bool isAscii(std::string_view bytes) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= bytes.size(); i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i))) != 0) return false;
+#endif
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+    return true;
 }
 
 // Bytes of a decoded part as text: UTF-8 unless the part names a single-byte
 // charset or the bytes are not valid UTF-8. A leading byte-order mark goes.
 std::u16string partText(std::string_view bytes, std::u16string_view charset) {
+    // Every charset reads ASCII as itself, and parts are mostly ASCII.
+    if (isAscii(bytes)) return latin1(bytes);
     const bool singleByte = StartsWithIgnoringAsciiCase(charset, u"iso-8859") ||
                             StartsWithIgnoringAsciiCase(charset, u"windows-125") ||
                             EqualsIgnoringAsciiCase(charset, u"us-ascii");
