@@ -145,18 +145,23 @@ void forEachParameter(std::u16string_view text, std::u16string_view name, Each e
     }
 }
 
-std::u16string latin1(std::string_view bytes) {
-    std::u16string text(bytes.size(), u'\0');
+// The bytes, each a character of the same code, written to `to`.
+void widen(std::string_view bytes, char16_t *to) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes widened a step where the processor has the room for them.
     for (; i + 16 <= bytes.size(); i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(text.data() + i), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(text.data() + i + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
     }
 #endif
-    for (; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+    for (; i < bytes.size(); ++i) to[i] = static_cast<unsigned char>(bytes[i]);
+}
+
+std::u16string latin1(std::string_view bytes) {
+    std::u16string text(bytes.size(), u'\0');
+    widen(bytes, text.data());
     return text;
 }
 
@@ -320,17 +325,14 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
         const std::size_t lineLength = trimmed(text.substr(first.begin, first.end - first.begin)).size();
         std::size_t end = pos;
         std::size_t lines = 0;
-        std::string encoded;
+        std::size_t characters = 0;
         bool lastLine = false;
         while (end < text.size() && !lastLine) {
             const LineSpan line = lineAt(text, end);
             const std::u16string_view content = trimmed(text.substr(line.begin, line.end - line.begin));
             if (!isBase64Line(content) || content.size() > lineLength) break;
             lastLine = content.size() < lineLength || content.back() == u'=';
-            const std::size_t had = encoded.size();
-            encoded.resize(had + content.size());
-            char *to = encoded.data() + had;
-            for (const char16_t c : content) *to++ = static_cast<char>(c);
+            characters += content.size();
             ++lines;
             end = line.next;
         }
@@ -340,15 +342,29 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
         }
         pos = end;
         if (lines < 2) continue;
-        // A stretch may be most of the text: each form of it goes as soon as
-        // the next is made.
+        // The stretch's characters gathered into room taken once: a stretch
+        // may be most of the text, and each form of it goes as soon as the
+        // next is made.
+        std::string encoded(characters, '\0');
+        char *to = encoded.data();
+        for (std::size_t at = first.begin; at < end;) {
+            const LineSpan line = lineAt(text, at);
+            for (const char16_t c : trimmed(text.substr(line.begin, line.end - line.begin))) *to++ = static_cast<char>(c);
+            at = line.next;
+        }
         std::optional<std::string> bytes = DecodeBase64(encoded);
         std::string().swap(encoded);
         if (!bytes || !isTextBytes(*bytes)) continue;
         out.append(text.substr(copied, first.begin - copied));
-        const std::u16string part = partText(*bytes, {});
+        if (isAscii(*bytes)) {
+            // Widened in place, without a copy of the part of its own.
+            const std::size_t had = out.size();
+            out.resize(had + bytes->size());
+            widen(*bytes, out.data() + had);
+        } else {
+            out += partText(*bytes, {});
+        }
         bytes.reset();
-        out += part;
         if (out.back() != kLF && out.back() != kCR) out += u"\r\n";
         copied = end;
         changed = true;
