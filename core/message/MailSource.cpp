@@ -209,17 +209,17 @@ std::size_t countBeyondAscii(std::u16string_view text) {
     return count;
 }
 
-// The body quoted-printable decoded. Written through a pointer into room for
-// the worst case: an archive holds tens of megabytes of such bodies.
-std::string decodeQuotedPrintable(std::u16string_view body) {
+// The body quoted-printable decoded into room for the worst case at `begin`,
+// through a pointer: an archive holds tens of megabytes of such bodies. As
+// bytes (Unit char), a character outside ASCII becomes its UTF-8; as text
+// (Unit char16_t), a body that holds or encodes one is no text yet, as only
+// all its bytes together tell their charset, and gives nothing. The length
+// written otherwise.
+template <class Unit>
+std::optional<std::size_t> decodeQuotedPrintableInto(std::u16string_view body, Unit *const begin) {
+    constexpr bool kText = sizeof(Unit) == sizeof(char16_t);
     const std::size_t n = body.size();
-    // A character outside ASCII takes at most three bytes of UTF-8; counted
-    // first, since room for three bytes a character would cost three times
-    // the body's size where nearly every character is ASCII.
-    const std::size_t beyondAscii = countBeyondAscii(body);
-    std::string out(n + 2 * beyondAscii, '\0');
-    char *const begin = out.data();
-    char *o = begin;
+    Unit *o = begin;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = body[i];
         if (c == u'=') {
@@ -236,12 +236,13 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
                 const int high = hexValue(body[i + 1]);
                 const int low = hexValue(body[i + 2]);
                 if (high >= 0 && low >= 0) {
-                    *o++ = static_cast<char>(high * 16 + low);
+                    if (kText && high >= 8) return std::nullopt;
+                    *o++ = static_cast<Unit>(high * 16 + low);
                     i += 2;
                     continue;
                 }
             }
-            *o++ = '=';
+            *o++ = static_cast<Unit>(u'=');
         } else if (c < 0x80) {
             // The ASCII up to the next "=", in a loop of its own, eight
             // characters a step where the processor compares eight at once.
@@ -250,8 +251,11 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
             const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
             for (; n - j >= 8; j += 8, o += 8) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(body.data() + j));
-                // Within the room of the characters read: each gives a byte at most.
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
+                // Within the room of the characters read: each gives a unit at most.
+                if constexpr (kText)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
+                else
+                    _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
                 const __m128i stops =
                     _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'=')),
                                  _mm_cmpgt_epi16(_mm_xor_si128(v, bias), _mm_set1_epi16(static_cast<short>(0x807F))));
@@ -262,17 +266,27 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
                     break;
                 }
             }
-            if (j == i) *o++ = static_cast<char>(body[j++]);
+            if (j == i) *o++ = static_cast<Unit>(body[j++]);
 #else
-            *o++ = static_cast<char>(body[j++]);
+            *o++ = static_cast<Unit>(body[j++]);
 #endif
-            while (j < n && body[j] < 0x80 && body[j] != u'=') *o++ = static_cast<char>(body[j++]);
+            while (j < n && body[j] < 0x80 && body[j] != u'=') *o++ = static_cast<Unit>(body[j++]);
             i = j - 1;
+        } else if constexpr (kText) {
+            return std::nullopt;
         } else {
             for (const char byte : ToUtf8(body.substr(i, 1))) *o++ = byte;
         }
     }
-    out.resize(static_cast<std::size_t>(o - begin));
+    return static_cast<std::size_t>(o - begin);
+}
+
+std::string decodeQuotedPrintable(std::u16string_view body) {
+    // A character outside ASCII takes at most three bytes of UTF-8; counted
+    // first, since room for three bytes a character would cost three times
+    // the body's size where nearly every character is ASCII.
+    std::string out(body.size() + 2 * countBeyondAscii(body), '\0');
+    out.resize(*decodeQuotedPrintableInto(body, out.data()));
     return out;
 }
 
@@ -419,6 +433,15 @@ std::optional<std::u16string> DecodeBareBodies(std::u16string_view text) {
     std::optional<std::u16string> decoded = decodeBase64Stretches(text);
     const std::u16string_view base64Decoded = decoded ? std::u16string_view(*decoded) : text;
     if (!showsQuotedPrintable(base64Decoded)) return decoded;
+    // A body of ASCII that encodes only ASCII, as most do, is text at once:
+    // every charset reads ASCII as itself.
+    if (countBeyondAscii(base64Decoded) == 0) {
+        std::u16string ascii(base64Decoded.size(), u'\0');
+        if (const std::optional<std::size_t> length = decodeQuotedPrintableInto(base64Decoded, ascii.data())) {
+            ascii.resize(*length);
+            return ascii;
+        }
+    }
     // The bytes hold all that is still needed; the text they came from goes
     // before they become text again.
     const std::string bytes = decodeQuotedPrintable(base64Decoded);

@@ -93,6 +93,11 @@ TEST(BareBodies, DecodesBase64TextAndQuotedPrintableWithoutAHeader) {
     const std::optional<std::u16string> qp = DecodeBareBodies(u"<div dir=3D\"ltr\">AbCd=\r\nEfGh=20\r\nGr=C3=BC=C3=9Fe");
     ASSERT_TRUE(qp.has_value());
     EXPECT_EQ(ToUtf8(*qp), "<div dir=\"ltr\">AbCdEfGh \r\nGr\u00FC\u00DFe");
+    // Only ASCII, encoded or not: read as it is, with no bytes in between.
+    const std::optional<std::u16string> ascii =
+        DecodeBareBodies(u"<div dir=3D\"ltr\">AbCd=\r\nEfGh=20and a longer line of text=3D=\r\n!");
+    ASSERT_TRUE(ascii.has_value());
+    EXPECT_EQ(ToUtf8(*ascii), "<div dir=\"ltr\">AbCdEfGh and a longer line of text=!");
 }
 
 TEST(BareBodies, LeavesWhatIsNoBody) {
