@@ -464,15 +464,20 @@ bool MainWindowModel::decryptionFinished(const DecryptOutcome &outcome) {
             replaceText(outcome.text);
         // The files of the last message are not this one's, whatever it holds.
         m_receivedFiles.receive(outcome.files);
-        showNotice(outcome.notice, outcome.recoveryNotice);
+        m_decryptionNotice = outcome.notice;
+        m_decryptionAddition = outcome.recoveryNotice;
     }
     if (std::exchange(m_closeAfterDecryption, false)) {
         releaseEngine();
         return true;
     }
     UpdateTextboxStatus();
-    SetTheFocus();
     return false;
+}
+
+void MainWindowModel::decryptionShown() {
+    showNotice(std::exchange(m_decryptionNotice, {}), std::exchange(m_decryptionAddition, {}));
+    SetTheFocus();
 }
 
 // addition, when there is one, follows the notice's text in the same box.

@@ -147,16 +147,20 @@ public:
     //    pointer show (shorter work would only make them flicker);
     //  - Esc, the panel's Cancel and a close request cancel it meanwhile;
     //  - decryptionFinished, on the window's thread once runDecryption has
-    //    returned, shows the outcome and the new message's files; after a
-    //    cancel it shows nothing and leaves the text, the received files and
-    //    the status as they were before Decrypt. True when a close request
-    //    came meanwhile: the engine's storage has been given back and the
-    //    window closes now.
+    //    returned, gives the controls back with the new text and the new
+    //    message's files; after a cancel it leaves the text, the received
+    //    files and the status as they were before Decrypt. True when a close
+    //    request came meanwhile: the engine's storage has been given back and
+    //    the window closes now;
+    //  - decryptionShown, once the window shows that, brings the outcome's
+    //    notice (none after a cancel), so that its box stands over the window
+    //    as it now is, and then moves the focus.
     bool cmdDecryptMessageClicked();
     DecryptOutcome runDecryption();
     void busyDelayPassed();
     void cmdCancelDecryptionClicked() { cancelDecryption(); }
     bool decryptionFinished(const DecryptOutcome &outcome);
+    void decryptionShown();
     bool decrypting() const { return m_decrypting; }
 
     // The language list's choice, the double click on its label, and a
@@ -245,6 +249,9 @@ private:
     // Set by a cancel, read by the running decryption between its steps.
     CancelFlag m_cancel;
     bool m_closeAfterDecryption = false;
+    // What the decryption ended in, for decryptionShown to show.
+    MessageNotice m_decryptionNotice;
+    MessageNotice m_decryptionAddition;
     // The record length of a text just copied from the clipboard, until the
     // text box has shown it; 0 otherwise.
     std::int64_t m_copiedLength = 0;

@@ -53,8 +53,12 @@ void MainWindow::cmdDecryptMessage_Click() {
                  });
     const bool closeNow = m_model.decryptionFinished(outcome);
     showView();
-    if (closeNow)
+    if (closeNow) {
         close();
+        return;
+    }
+    m_model.decryptionShown();
+    showView();
 }
 
 KeyGesture MainWindow::escapePressed() {

@@ -51,8 +51,12 @@ void MainWindow::decryptionEnded() {
     ::KillTimer(m_window, kBusyTimer);
     const bool closeNow = m_model.decryptionFinished(outcome);
     showView();
-    if (closeNow)
+    if (closeNow) {
         close();
+        return;
+    }
+    m_model.decryptionShown();
+    showView();
 }
 
 KeyGesture MainWindow::escapePressed() {

@@ -33,7 +33,8 @@ protected:
         model().clipboardChanged();
     }
     void decrypt() {
-        if (model().cmdDecryptMessageClicked()) model().decryptionFinished(model().runDecryption());
+        if (model().cmdDecryptMessageClicked() && !model().decryptionFinished(model().runDecryption()))
+            model().decryptionShown();
     }
     std::vector<std::u16string> receivedNames() {
         std::vector<std::u16string> names;
@@ -408,6 +409,9 @@ TEST_F(MainWindowGestures, WhatEachGestureDoesWhileADecryptionRuns) {
         EXPECT_TRUE(view().controlsEnabled);
         EXPECT_TRUE(view().quitEnabled);
         EXPECT_FALSE(view().busy);
+        // The box comes only once the window shows the new text.
+        EXPECT_TRUE(host.boxes.empty());
+        if (!row.closes) model().decryptionShown();
         if (row.cancelled) {
             EXPECT_EQ(model().text(), u"the first message");
             EXPECT_EQ(receivedNames(), std::vector<std::u16string>{u"a.txt"});

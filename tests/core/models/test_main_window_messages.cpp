@@ -31,6 +31,7 @@ protected:
         if (model().cmdDecryptMessageClicked()) {
             EXPECT_TRUE(model().decrypting());
             EXPECT_FALSE(model().decryptionFinished(model().runDecryption()));
+            model().decryptionShown();
         }
         EXPECT_FALSE(model().decrypting());
     }
