@@ -475,6 +475,18 @@ bool MainWindowModel::decryptionFinished(const DecryptOutcome &outcome) {
     return false;
 }
 
+void MainWindowModel::endDecryption(const DecryptOutcome &outcome, const std::function<void()> &showView,
+                                    const std::function<void()> &close) {
+    const bool closeNow = decryptionFinished(outcome);
+    showView();
+    if (closeNow) {
+        close();
+        return;
+    }
+    decryptionShown();
+    showView();
+}
+
 void MainWindowModel::decryptionShown() {
     showNotice(std::exchange(m_decryptionNotice, {}), std::exchange(m_decryptionAddition, {}));
     SetTheFocus();

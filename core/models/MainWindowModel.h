@@ -28,6 +28,7 @@
 #include "core/message/StatusText.h"
 #include "core/text/SizeText.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -161,6 +162,10 @@ public:
     void cmdCancelDecryptionClicked() { cancelDecryption(); }
     bool decryptionFinished(const DecryptOutcome &outcome);
     void decryptionShown();
+    // The last two steps as every window takes them: showView shows the
+    // model's view, close closes the window as its close box does.
+    void endDecryption(const DecryptOutcome &outcome, const std::function<void()> &showView,
+                       const std::function<void()> &close);
     bool decrypting() const { return m_decrypting; }
 
     // The language list's choice, the double click on its label, and a

@@ -51,14 +51,7 @@ void MainWindow::cmdDecryptMessage_Click() {
                      m_model.busyDelayPassed();
                      showView();
                  });
-    const bool closeNow = m_model.decryptionFinished(outcome);
-    showView();
-    if (closeNow) {
-        close();
-        return;
-    }
-    m_model.decryptionShown();
-    showView();
+    m_model.endDecryption(outcome, [this] { showView(); }, [this] { close(); });
 }
 
 KeyGesture MainWindow::escapePressed() {

@@ -27,6 +27,7 @@ void MainWindow::createBusyPanel(int labelId, int cancelId) {
                                   kBusyPanel, labelId);
     m_cmdCancelDecryption =
         MakeControl(m_window, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | WS_CLIPSIBLINGS, kBusyCancel, cancelId);
+    SetFont(m_lblDecrypting, m_labelFont);
     Show(m_lblDecrypting, false);
     Show(m_cmdCancelDecryption, false);
 }
@@ -49,14 +50,7 @@ void MainWindow::busyDelayPassed() {
 void MainWindow::decryptionEnded() {
     const DecryptOutcome outcome = m_decryption.finish();
     ::KillTimer(m_window, kBusyTimer);
-    const bool closeNow = m_model.decryptionFinished(outcome);
-    showView();
-    if (closeNow) {
-        close();
-        return;
-    }
-    m_model.decryptionShown();
-    showView();
+    m_model.endDecryption(outcome, [this] { showView(); }, [this] { close(); });
 }
 
 KeyGesture MainWindow::escapePressed() {

@@ -95,9 +95,17 @@ int wmain(int argc, wchar_t **argv) {
         ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
     const bool closing = std::wcscmp(mode, L"close") == 0;
+    bool panelWent = false;
     while (::GetTickCount() - started < kWaitMs) {
-        if (closing ? !::IsWindow(window) : VisibleButton(window, caption) == nullptr) {
-            std::printf("%s %lu ms after the request\n", closing ? "the window closed" : "the busy panel went",
+        if (!panelWent && (!::IsWindow(window) || VisibleButton(window, caption) == nullptr)) {
+            panelWent = true;
+            std::printf("the busy panel went %lu ms after the request\n",
+                        static_cast<unsigned long>(::GetTickCount() - started));
+            if (!closing)
+                return 0;
+        }
+        if (closing && !::IsWindow(window)) {
+            std::printf("the window closed %lu ms after the request\n",
                         static_cast<unsigned long>(::GetTickCount() - started));
             return 0;
         }
