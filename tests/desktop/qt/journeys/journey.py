@@ -359,6 +359,22 @@ class Session(Desk):
         self.xdotool("windowfocus", "--sync", app.main)
         return app
 
+    def start_decrypting(self, key, first):
+        """Starts the application with key set, in decrypt mode, with the
+        message of first decrypted into its text box; returns the
+        application and its Decrypt button, which has the focus."""
+        app = self.start_main_window()
+        text = self.table.english
+        app.set_key(key)
+        app.click(app.wait_control("radio button", text(2)))
+        decrypt = app.wait_focus("push button", text(25))
+        self.set_clipboard(self.encrypt(key, first))
+        app.click(decrypt)
+        app.dismiss(app.wait_dialog())
+        box = app.textbox()
+        expect(box.text() == first, f"the text box holds {box.text()!r} after decrypting")
+        return app, decrypt
+
     def x_window(self, pid, title=None):
         """The X window of process pid titled title, or any of its windows."""
         pattern = "^" + re.escape(title) + "$" if title is not None else ""

@@ -14,14 +14,8 @@ MAIL_BYTES = 40 * 1024 * 1024
 
 
 def long_decryption(s):
-    app = s.start_main_window()
+    app, _ = s.start_decrypting(KEY, "First letter.")
     text = s.table.english
-    app.set_key(KEY)
-    app.click(app.wait_control("radio button", text(2)))
-    decrypt = app.wait_focus("push button", text(25))
-    s.set_clipboard(s.encrypt(KEY, "First letter."))
-    app.click(decrypt)
-    app.dismiss(app.wait_dialog())
 
     # Random filler makes every other message differ, as an archive's do.
     other = s.encrypt(OTHER_KEY, os.urandom(2000).hex())

@@ -8,17 +8,7 @@ OTHER_KEY = "Lantern by the southern gate"
 
 
 def wrong_key(s):
-    app = s.start_main_window()
-    text = s.table.english
-    app.set_key(KEY)
-    app.click(app.wait_control("radio button", text(2)))
-    decrypt = app.wait_focus("push button", text(25))
-
-    s.set_clipboard(s.encrypt(KEY, "First letter."))
-    app.click(decrypt)
-    app.dismiss(app.wait_dialog())
-    box = app.textbox()
-    expect(box.text() == "First letter.", f"the text box holds {box.text()!r} after decrypting")
+    app, decrypt = s.start_decrypting(KEY, "First letter.")
 
     s.set_clipboard(s.encrypt(OTHER_KEY, "Second letter, for someone else."))
     app.click(decrypt)
