@@ -117,8 +117,8 @@ int g_dcobCalls = 0;
 int g_cancelAt = 0;
 CancelFlag *g_cancel = nullptr;
 
-std::int32_t CancellingDcob(unsigned char *source, std::uint32_t length, unsigned char *destination,
-                            std::uint32_t capacity) {
+std::int32_t TSN_CALL CancellingDcob(unsigned char *source, std::uint32_t length, unsigned char *destination,
+                                     std::uint32_t capacity) {
     if (++g_dcobCalls == g_cancelAt && g_cancel != nullptr) g_cancel->cancel();
     return ::dcob(source, length, destination, capacity);
 }
