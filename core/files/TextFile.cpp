@@ -111,6 +111,21 @@ std::u16string_view dropMark(std::u16string_view line, bool singleByte) {
     return line;
 }
 
+// The first CR or LF from i on, or the end. Lines run to dozens of
+// characters, so blocks of them are tested whole, with no early exit inside a
+// block, which the compiler tests many units an instruction.
+std::size_t lineBreakAt(std::u16string_view text, std::size_t i) {
+    constexpr std::size_t kBlock = 16;
+    while (i + kBlock <= text.size()) {
+        unsigned breaks = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) breaks |= (text[i + k] == u'\r') | (text[i + k] == u'\n');
+        if (breaks != 0) break;
+        i += kBlock;
+    }
+    while (i < text.size() && text[i] != u'\r' && text[i] != u'\n') ++i;
+    return i;
+}
+
 std::u16string joinLines(std::u16string_view decoded, bool singleByte) {
     std::u16string result;
     // Each line goes over in one piece, not a character at a time: every
@@ -127,9 +142,8 @@ std::u16string joinLines(std::u16string_view decoded, bool singleByte) {
     // CR LF, a lone CR and a lone LF each end a line: a text file from a
     // system that ends lines with LF alone is the same text as its CR LF copy.
     std::size_t start = 0;
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
+    for (std::size_t i = lineBreakAt(decoded, 0); i < decoded.size(); i = lineBreakAt(decoded, i + 1)) {
         const char16_t c = decoded[i];
-        if (c != u'\r' && c != u'\n') continue;
         takeLine(decoded.substr(start, i - start));
         if (c == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n') ++i;
         start = i + 1;

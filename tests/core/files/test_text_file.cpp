@@ -197,6 +197,25 @@ TEST_F(TextFile, ClassifyCountsAgainstTheThreshold) {
 // gives the text back (less empty lines at its start), in either encoding. A
 // Windows-1252 file is written only where loading reads it as the same text;
 // where it would not be, the file is UTF-8 behind a byte-order mark.
+// Lines are looked for in blocks of characters: a line end of each kind at
+// every place of a long text, the blocks' edges included, and two in a row,
+// of which only the one that closes the last line is no part of the text.
+TEST(TextFromFileBytes, LineEndsAtEveryPlaceOfALongLine) {
+    constexpr std::size_t kLine = 40;
+    for (const std::string end : {"\r\n", "\n", "\r", "\n\r", "\r\n\r\n"}) {
+        const std::u16string joined = end.size() == 1 || end == "\r\n" ? u"\r\n" : u"\r\n\r\n";
+        for (std::size_t at = 1; at < kLine; ++at) {
+            SCOPED_TRACE(at);
+            const std::string before(at, 'x');
+            const std::string after(kLine - at, '\xC3');
+            const std::u16string afterText(kLine - at, u'\u00C3');
+            EXPECT_EQ(TextFromFileBytes(before + end + after), FromUtf8(before) + joined + afterText);
+            EXPECT_EQ(TextFromFileBytes(before + end + std::string(kLine - at, 'y') + end),
+                      FromUtf8(before) + joined + std::u16string(kLine - at, u'y') + joined.substr(2));
+        }
+    }
+}
+
 TEST_F(TextFile, SaveThenLoadGivesTheTextBack) {
     using E = TextFileEncoding;
     const std::string mark = "\xEF\xBB\xBF";
