@@ -312,7 +312,11 @@ EncryptOutcome MessageRoutines::EncryptMessage(std::u16string_view text, std::u1
     if (!refusal.isEmpty()) return Failed(outcome, OutcomeReason::TextTooLong, refusal);
 
     std::size_t unmappable = 0;
-    const std::string textBytes = ToWindows1252(RecordLineEnds(trimmed, m_lineEnds), &unmappable);
+    // A text whose every line break is CR LF already, as a file's is once
+    // read as Load reads it, goes over without a converted copy.
+    const bool recordEnds = m_lineEnds == LineEnds::AsGiven || RecordLineEndsSize(trimmed) == trimmed.size();
+    const std::string textBytes =
+        ToWindows1252(recordEnds ? trimmed : std::u16string_view(RecordLineEnds(trimmed, m_lineEnds)), &unmappable);
     outcome.unmappableCount = static_cast<int>(unmappable);
     const std::string strMessageRecord = BuildMessageRecord(textBytes, files);
     if (strMessageRecord.size() <= kMaxRefusedRecordSize)
