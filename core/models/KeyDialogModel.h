@@ -14,12 +14,14 @@
 #include "core/keys/KeyRules.h"
 #include "core/models/DialogRequest.h"
 #include "core/models/KeyGesture.h"
+#include "core/models/WindowPlacement.h"
 
 namespace tessaline {
 
-// Where the dialog sits below the main window's top edge, the margins it
-// keeps, and the height of the key field.
-inline constexpr int kKeyDialogTopBelowMainWindowTwips = 4340;
+// Where the dialog sits over the main window: as wide, below its text box;
+// its height is its own. Then the margins it keeps, and the height of the
+// key field.
+inline constexpr PlacementOverMain kKeyDialogPlacement{0, 4340, 0, 0};
 inline constexpr int kKeyDialogMarginTwips = 250;
 inline constexpr int kKeyDialogTopMarginTwips = 90;
 inline constexpr int kKeyFieldHeightTwips = 360;

@@ -20,7 +20,8 @@ LargeTextboxModel::LargeTextboxModel(DialogHost &dialogs, ClipboardAccess &clipb
     languageChanged();
 }
 
-void LargeTextboxModel::opened(bool decryptMode) {
+void LargeTextboxModel::opened(bool decryptMode, std::u16string_view text) {
+    m_view.text.assign(text);
     m_decryptMode = decryptMode;
     m_view.readOnly = decryptMode;
     m_anySelected = false;

@@ -7,6 +7,7 @@
 #include "core/models/ClipboardAccess.h"
 #include "core/models/DialogHost.h"
 #include "core/models/KeyGesture.h"
+#include "core/models/WindowPlacement.h"
 
 #include <cstdint>
 #include <string>
@@ -14,13 +15,15 @@
 
 namespace tessaline {
 
-// The window's place and size beside the main window's, in twips.
-inline constexpr int kLargeTextboxTopBelowMain = 1400;
-inline constexpr int kLargeTextboxShorterThanMain = 400;
+// Each opening places the window over the main window, as wide, below its
+// options, reaching as far down.
+inline constexpr PlacementOverMain kLargeTextboxPlacement{0, 1400, 0, 400};
 inline constexpr int kLargeTextboxMinWidth = 9000;
 inline constexpr int kLargeTextboxMinHeight = 2000;
 
 struct LargeTextboxView {
+    // The text it opened with, the main window's.
+    std::u16string text;
     std::u16string title;
     bool readOnly = false;
     std::u16string copyCaption;  // with its access-key marker
@@ -39,7 +42,7 @@ public:
     const LargeTextboxView &view() const { return m_view; }
 
     // Opened over the main window's text; nothing is selected.
-    void opened(bool decryptMode);
+    void opened(bool decryptMode, std::u16string_view text);
     void selectionChanged(bool anySelected);
 
     // Copy puts the selection on the clipboard when there is one, else the

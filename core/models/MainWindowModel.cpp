@@ -358,7 +358,7 @@ void MainWindowModel::cmdSaveTextboxClicked() {
 // The button may still be enabled for a text emptied since the last tick.
 bool MainWindowModel::cmdEnlargeTextboxClicked() {
     if (!m_text.empty()) {
-        m_largeTextbox.opened(!m_view.encrypt);
+        m_largeTextbox.opened(!m_view.encrypt, m_text);
         return true;
     }
     showBox(GetProgramText(entries::kTextboxEmpty), {}, DialogIcon::Exclamation);

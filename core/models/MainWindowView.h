@@ -63,6 +63,8 @@ struct ModeOptionPlaces {
     int decryptWidth = 4500;
 };
 
+inline constexpr double kActionButtonPoints = 10;
+
 // The captions that follow the language, with their access-key markers.
 struct MainWindowCaptions {
     std::u16string lblLanguage;
@@ -85,12 +87,17 @@ struct MainWindowCaptions {
     std::u16string cmdCancelDecryption;
     std::vector<LanguageListItem> languages;
     ModeOptionPlaces optionPlaces;
-    // The point size of the window's buttons; the action buttons, Help and
-    // Quit keep kActionButtonPoints in every language.
+    // The point size of the window's buttons; the action buttons, the Key
+    // button, Help and Quit keep kActionButtonPoints in every language.
     double buttonPoints = 10;
-};
 
-inline constexpr double kActionButtonPoints = 10;
+    double pointsOf(MainControl button) const {
+        using enum MainControl;
+        const bool action = button == EncryptButton || button == DecryptButton || button == QuickKey ||
+                            button == HelpButton || button == QuitButton;
+        return action ? kActionButtonPoints : buttonPoints;
+    }
+};
 
 struct MainWindowView {
     // Encrypt mode (its option selected and bold) or decrypt mode.

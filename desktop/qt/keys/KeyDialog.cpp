@@ -136,9 +136,11 @@ void KeyDialog::KeyboardWithDisplay(QWidget *mainWindow) {
         // Client area over client area: both windows carry the same frame, so
         // their outer edges line up as well.
         const QRect main = mainWindow->geometry();
-        const int wrapped = heightForWidth(main.width());
+        const WindowRect placed =
+            PlacedOver({main.x(), main.y(), main.width(), main.height()}, kKeyDialogPlacement, kLayoutPixelsPerInch);
+        const int wrapped = heightForWidth(placed.width);
         const int height = std::max(wrapped > 0 ? wrapped : sizeHint().height(), minimumSizeHint().height());
-        setGeometry(main.x(), main.y() + TwipsToPixels(kKeyDialogTopBelowMainWindowTwips), main.width(), height);
+        setGeometry(placed.left, placed.top, placed.width, height);
     }
     exec();
 }

@@ -107,19 +107,21 @@ void LargeTextbox::showView() {
     }
 }
 
-void LargeTextbox::Prepare(QWidget *mainWindow, const QString &text) {
+void LargeTextbox::Prepare(QWidget *mainWindow) {
     if (mainWindow) {
-        move(mainWindow->x(), mainWindow->y() + TwipsToPixels(kLargeTextboxTopBelowMain));
-        resize(mainWindow->width(), mainWindow->height() - TwipsToPixels(kLargeTextboxShorterThanMain));
+        const WindowRect main{mainWindow->x(), mainWindow->y(), mainWindow->width(), mainWindow->height()};
+        const WindowRect placed = PlacedOver(main, kLargeTextboxPlacement, kLayoutPixelsPerInch);
+        move(placed.left, placed.top);
+        resize(placed.width, placed.height);
     }
-    txbText->setPlainText(text);
+    txbText->setPlainText(ToQString(m_model.view().text));
     txbText->moveCursor(QTextCursor::Start);
     showView();
     txbText->setFocus();
 }
 
-QString LargeTextbox::Edit(QWidget *mainWindow, const QString &text) {
-    Prepare(mainWindow, text);
+QString LargeTextbox::Edit(QWidget *mainWindow) {
+    Prepare(mainWindow);
     exec();
     return Text();
 }

@@ -21,13 +21,13 @@ public:
     // box was opened in.
     explicit LargeTextbox(LargeTextboxModel &model, QWidget *parent = nullptr);
 
-    // Places the window over mainWindow and fills it with text, read-only
-    // when the model says so; then shows it modally and returns its text
-    // once closed.
-    QString Edit(QWidget *mainWindow, const QString &text);
+    // Places the window over mainWindow and fills it with the text the model
+    // was opened with, read-only when the model says so; then shows it
+    // modally and returns its text once closed.
+    QString Edit(QWidget *mainWindow);
 
     // The steps of Edit before the window is shown.
-    void Prepare(QWidget *mainWindow, const QString &text);
+    void Prepare(QWidget *mainWindow);
     QString Text() const;
 
     // The captions that follow the language.

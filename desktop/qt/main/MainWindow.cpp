@@ -248,11 +248,12 @@ void MainWindow::cmdEncryptMessage_Click() {
 }
 
 void MainWindow::SetButtonFontSizes() {
-    const qreal general = m_model.view().captions.buttonPoints;
+    const MainWindowCaptions &captions = m_model.view().captions;
     for (QPushButton *button : findChildren<QPushButton *>())
-        SetPointSize(button, general);
-    for (QPushButton *button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_quickKey->keyButton(), m_cmdHelp, m_cmdQuit})
-        SetPointSize(button, kActionButtonPoints);
+        SetPointSize(button, captions.buttonPoints);
+    for (int c = 0; c <= static_cast<int>(MainControl::SaveReceivedFile3); ++c)
+        if (auto *button = qobject_cast<QPushButton *>(control(static_cast<MainControl>(c))))
+            SetPointSize(button, captions.pointsOf(static_cast<MainControl>(c)));
 }
 
 void MainWindow::SetLanguageDependentText() { applyCaptions(); }
@@ -336,7 +337,7 @@ void MainWindow::cmdEnlargeTextbox_Click() {
         m_largeTextbox = new LargeTextbox(m_model.largeTextbox(), this);
         connect(this, &MainWindow::languageApplied, m_largeTextbox, &LargeTextbox::SetLanguageDependentText);
     }
-    const QString text = m_largeTextbox->Edit(this, m_txbText->toPlainText());
+    const QString text = m_largeTextbox->Edit(this);
     m_model.largeTextboxClosed(CoreView(text));
     showView();
 }

@@ -118,9 +118,12 @@ void KeyDialog::run(HWND owner) {
     RECT ownerClient{};
     ::GetClientRect(owner, &ownerClient);
     const int dpi = WindowDpi(owner);
-    const int width = ownerArea.right - ownerArea.left;
-    ::SetWindowPos(m_window, nullptr, ownerArea.left, ownerArea.top + TwipsToPixels(kKeyDialogTopBelowMainWindowTwips, dpi),
-                   width, TwipsToPixels(kDialogHeightTwips, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    const WindowRect placed =
+        PlacedOver({ownerArea.left, ownerArea.top, ownerArea.right - ownerArea.left, ownerArea.bottom - ownerArea.top},
+                   kKeyDialogPlacement, dpi);
+    const int width = placed.width;
+    ::SetWindowPos(m_window, nullptr, placed.left, placed.top, width, TwipsToPixels(kDialogHeightTwips, dpi),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     m_applying = true;
     SetText(m_key, u"");
     m_applying = false;

@@ -50,18 +50,18 @@ void LargeTextbox::layOut() {
     PlaceControl(m_close, {client.cx - kMarginTwips - closeWidth, buttonsTop, closeWidth, kButtonHeightTwips});
 }
 
-std::u16string LargeTextbox::edit(HWND owner, std::u16string_view text) {
+std::u16string LargeTextbox::edit(HWND owner) {
     if (m_window == nullptr)
         create({kClassName, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, kBackground, FontFace::FixedPitch,
                 ES_WANTRETURN | ES_NOHIDESEL, kLargeTextboxMinWidth, kLargeTextboxMinHeight},
                owner, kIdText);
     RECT main{};
     ::GetWindowRect(owner, &main);
-    const int dpi = WindowDpi(owner);
-    ::SetWindowPos(m_window, nullptr, main.left, main.top + TwipsToPixels(kLargeTextboxTopBelowMain, dpi),
-                   main.right - main.left, main.bottom - main.top - TwipsToPixels(kLargeTextboxShorterThanMain, dpi),
+    const WindowRect placed = PlacedOver({main.left, main.top, main.right - main.left, main.bottom - main.top},
+                                         kLargeTextboxPlacement, WindowDpi(owner));
+    ::SetWindowPos(m_window, nullptr, placed.left, placed.top, placed.width, placed.height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-    SetText(m_text, text);
+    SetText(m_text, m_model.view().text);
     ::SendMessageW(m_text, EM_SETSEL, 0, 0);
     m_selected = false;
     showView();

@@ -23,7 +23,7 @@ public:
 
     // Shows text over owner until the person closes the window; returns the
     // text as it is then.
-    std::u16string edit(HWND owner, std::u16string_view text);
+    std::u16string edit(HWND owner);
     void languageChanged();
 
 private:

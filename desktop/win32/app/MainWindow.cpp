@@ -210,7 +210,7 @@ void MainWindow::textChanged() {
 void MainWindow::enlarge() {
     if (!m_model.cmdEnlargeTextboxClicked())
         return;
-    const std::u16string text = m_largeTextbox.edit(m_window, GetText(m_txbText));
+    const std::u16string text = m_largeTextbox.edit(m_window);
     m_model.largeTextboxClosed(text);
 }
 

@@ -232,12 +232,15 @@ void MainWindow::applyCaptions() {
     const int dpi = WindowDpi(m_window);
     m_buttonFont = MakeFont(FontFace::Proportional, Hundredths(c.buttonPoints), dpi);
     m_actionButtonFont = MakeFont(FontFace::Proportional, Hundredths(kActionButtonPoints), dpi);
-    for (HWND button : {m_cmdClearTextbox, m_cmdCopyFromClipboard, m_cmdLoadTextbox, m_cmdSaveTextbox, m_cmdEnlargeTextbox,
-                        m_cmdCancelDecryption})
-        SetFont(button, m_buttonFont);
-    for (HWND button : {m_cmdEncryptMessage, m_cmdDecryptMessage, m_cmdHelp, m_cmdQuit})
-        SetFont(button, m_actionButtonFont);
-    m_quickKey.setFonts(m_actionButtonFont, m_buttonFont, m_labelFont);
+    const auto fontOf = [&](MainControl which) -> const Font & {
+        return c.pointsOf(which) == c.buttonPoints ? m_buttonFont : m_actionButtonFont;
+    };
+    using enum MainControl;
+    for (MainControl button : {ClearButton, CopyButton, LoadButton, SaveButton, EnlargeButton, EncryptButton,
+                               DecryptButton, HelpButton, QuitButton})
+        SetFont(control(button), fontOf(button));
+    SetFont(m_cmdCancelDecryption, m_buttonFont);
+    m_quickKey.setFonts(fontOf(QuickKey), fontOf(HideShowKey), m_labelFont);
     m_attachFiles.setButtonFont(m_buttonFont);
 
     ::SendMessageW(m_cboLanguage, CB_RESETCONTENT, 0, 0);

@@ -42,7 +42,7 @@ TEST_F(LargeTextbox, TheCopyButtonFollowsSelectionAndLanguage) {
         SCOPED_TRACE(row.entry + row.language * 1000);
         SetCurrentLanguage(row.language);
         model.languageChanged();
-        model.opened(false);
+        model.opened(false, {});
         model.selectionChanged(row.selected);
         EXPECT_EQ(model.view().copyCaption, GetProgramText(row.entry));
         EXPECT_EQ(model.view().copyWidthTwips, row.width);
@@ -67,7 +67,7 @@ TEST_F(LargeTextbox, CopyTakesTheSelectionOrTheWholeTextAndMarksADecryptedOneSec
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         LargeTextboxModel model(host, clipboard);
-        model.opened(row.decryptMode);
+        model.opened(row.decryptMode, {});
         EXPECT_EQ(model.view().readOnly, row.decryptMode);
         model.selectionChanged(!row.selected.empty());
         const auto serial = model.view().deselectSerial;
@@ -88,7 +88,7 @@ TEST_F(LargeTextbox, ACopyTheClipboardRefusesIsSaid) {
     clipboard.failWrites = true;
     for (const bool decryptMode : {false, true}) {
         host.boxes.clear();
-        model.opened(decryptMode);
+        model.opened(decryptMode, {});
         model.cmdCopyToClipboardClicked(u"Dear Ann", u"");
         ASSERT_EQ(host.boxes.size(), 1u);
         EXPECT_EQ(host.last(), (MessageBoxRequest{ClipboardErrorText(false, u"refused"),

@@ -278,6 +278,7 @@ TEST_F(MainWindowFiles, EnlargeOpensOverTextAndHandsEditsBackWithinTheLimit) {
     host.boxes.clear();
     type(std::u16string(40960, u'a'));
     ASSERT_TRUE(model().cmdEnlargeTextboxClicked());
+    EXPECT_EQ(model().largeTextbox().view().text, model().text());
     const auto text = view().textSerial;
     const auto caret = view().caretSerial;
     model().largeTextboxClosed(std::u16string(40960, u'a') + u"bc");

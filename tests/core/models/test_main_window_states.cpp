@@ -227,6 +227,11 @@ TEST_F(MainWindowStates, TheLanguageChangesEveryCaptionAndIsKeptForTheNextStart)
             {&c.cmdDecryptMessage, 25}, {&c.cmdHelp, 28},             {&c.cmdQuit, 36}};
         for (const auto &[caption, entry] : captions) EXPECT_EQ(*caption, GetProgramText(entry)) << entry;
         EXPECT_EQ(c.buttonPoints, language == kLanguageEnglish ? 10.0 : 8.0);
+        for (const MainControl button : {MainControl::ClearButton, MainControl::HideShowKey, MainControl::AttachButton})
+            EXPECT_EQ(c.pointsOf(button), c.buttonPoints);
+        for (const MainControl button : {MainControl::EncryptButton, MainControl::DecryptButton, MainControl::QuickKey,
+                                         MainControl::HelpButton, MainControl::QuitButton})
+            EXPECT_EQ(c.pointsOf(button), 10.0);
         // German's longer encrypt caption wraps beside a wider decrypt option.
         const ModeOptionPlaces places = c.optionPlaces;
         EXPECT_EQ((std::array{places.encryptWidth, places.decryptLeft, places.decryptWidth}),

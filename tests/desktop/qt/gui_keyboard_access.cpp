@@ -137,7 +137,8 @@ class KeyboardAccessTest : public QObject {
         auto parts = std::make_shared<Parts>();
         std::shared_ptr<LargeTextbox> large(parts, &parts->window);
         LargeTextbox *l = large.get();
-        l->Prepare(nullptr, QStringLiteral("Dear Ann,\nall well."));
+        parts->model.opened(false, u"Dear Ann,\nall well.");
+        l->Prepare(nullptr);
         l->show();
         const auto select = [l] {
             auto *text = Child<QPlainTextEdit>(l, "txbText");

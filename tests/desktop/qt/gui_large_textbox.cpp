@@ -44,8 +44,8 @@ class LargeTextboxTest : public QObject {
     std::unique_ptr<LargeTextboxModel> m_model;
 
     void prepare(const QString &text, bool decryptMode) {
-        m_model->opened(decryptMode);
-        m_large->Prepare(m_main, text);
+        m_model->opened(decryptMode, CoreView(text));
+        m_large->Prepare(m_main);
     }
 
     QPlainTextEdit *text() { return m_large->findChild<QPlainTextEdit *>(QStringLiteral("txbText")); }
@@ -187,8 +187,8 @@ private slots:
             if (way == 1) m_large->close();
             if (way == 2) QTest::keyClick(m_large, Qt::Key_Escape);
         });
-        m_model->opened(false);
-        QCOMPARE(m_large->Edit(m_main, QStringLiteral("Hello.")), QStringLiteral("Hello. Bye."));
+        m_model->opened(false, u"Hello.");
+        QCOMPARE(m_large->Edit(m_main), QStringLiteral("Hello. Bye."));
         QVERIFY(wasModal);
         QVERIFY(!m_large->isVisible());
     }
