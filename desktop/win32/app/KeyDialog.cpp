@@ -115,8 +115,6 @@ void KeyDialog::run(HWND owner) {
         create(owner);
     RECT ownerArea{};
     ::GetWindowRect(owner, &ownerArea);
-    RECT ownerClient{};
-    ::GetClientRect(owner, &ownerClient);
     const int dpi = WindowDpi(owner);
     const WindowRect placed =
         PlacedOver({ownerArea.left, ownerArea.top, ownerArea.right - ownerArea.left, ownerArea.bottom - ownerArea.top},
