@@ -5,10 +5,12 @@
 #include "core/text/Unicode.h"
 #include "core/text/Windows1252.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <type_traits>
 
 namespace tessaline {
 
@@ -111,41 +113,79 @@ std::u16string_view dropMark(std::u16string_view line, bool singleByte) {
     return line;
 }
 
-// The first CR or LF from i on, or the end. Lines run to dozens of
-// characters, so blocks of them are tested whole, with no early exit inside a
+// The first CR or LF from a place on, or the end. In bytes the next of each
+// is remembered and looked for by the C library's search, which passes over a
+// line many bytes an instruction; in UTF-16, which that search does not
+// cover, blocks of units are tested whole, with no early exit inside a
 // block, which the compiler tests many units an instruction.
-std::size_t lineBreakAt(std::u16string_view text, std::size_t i) {
-    constexpr std::size_t kBlock = 16;
-    while (i + kBlock <= text.size()) {
-        unsigned breaks = 0;
-        for (std::size_t k = 0; k < kBlock; ++k) breaks |= (text[i + k] == u'\r') | (text[i + k] == u'\n');
-        if (breaks != 0) break;
-        i += kBlock;
+template <typename Char>
+class LineBreaks {
+public:
+    explicit LineBreaks(std::basic_string_view<Char> text) : m_text(text) {
+        if constexpr (std::is_same_v<Char, char>) {
+            m_cr = text.find('\r');
+            m_lf = text.find('\n');
+        }
     }
-    while (i < text.size() && text[i] != u'\r' && text[i] != u'\n') ++i;
-    return i;
-}
 
-std::u16string joinLines(std::u16string_view decoded, bool singleByte) {
+    std::size_t from(std::size_t i) {
+        if constexpr (std::is_same_v<Char, char>) {
+            if (m_cr < i) m_cr = m_text.find('\r', i);
+            if (m_lf < i) m_lf = m_text.find('\n', i);
+            return std::min({m_cr, m_lf, m_text.size()});
+        } else {
+            constexpr std::size_t kBlock = 16;
+            while (i + kBlock <= m_text.size()) {
+                unsigned breaks = 0;
+                for (std::size_t k = 0; k < kBlock; ++k) breaks |= (m_text[i + k] == u'\r') | (m_text[i + k] == u'\n');
+                if (breaks != 0) break;
+                i += kBlock;
+            }
+            while (i < m_text.size() && m_text[i] != u'\r' && m_text[i] != u'\n') ++i;
+            return i;
+        }
+    }
+
+private:
+    std::basic_string_view<Char> m_text;
+    std::size_t m_cr = 0;
+    std::size_t m_lf = 0;
+};
+
+// decoded is the file's text, or its bytes when they are all ASCII, which
+// every encoding reads as themselves and which hold no byte-order mark.
+template <typename Char>
+std::u16string joinLines(std::basic_string_view<Char> decoded, bool singleByte) {
     std::u16string result;
     // Each line goes over in one piece, not a character at a time: every
     // encryption of a file reads its whole text here.
-    auto takeLine = [&](std::u16string_view line) {
+    auto append = [&](std::basic_string_view<Char> line) {
+        if constexpr (std::is_same_v<Char, char16_t>) {
+            result += line;
+        } else {
+            const std::size_t at = result.size();
+            result.resize(at + line.size());
+            std::copy(line.begin(), line.end(), result.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    };
+    auto takeLine = [&](std::basic_string_view<Char> line) {
         if (result.empty()) {
-            result = dropMark(line, singleByte);
-            if (!result.empty()) result.reserve(decoded.size() + decoded.size() / 8);
+            if constexpr (std::is_same_v<Char, char16_t>) line = dropMark(line, singleByte);
+            if (line.empty()) return;
+            result.reserve(decoded.size() + decoded.size() / 8);
         } else {
             result += u"\r\n";
-            result += line;
         }
+        append(line);
     };
     // CR LF, a lone CR and a lone LF each end a line: a text file from a
     // system that ends lines with LF alone is the same text as its CR LF copy.
     std::size_t start = 0;
-    for (std::size_t i = lineBreakAt(decoded, 0); i < decoded.size(); i = lineBreakAt(decoded, i + 1)) {
-        const char16_t c = decoded[i];
+    LineBreaks<Char> breaks(decoded);
+    for (std::size_t i = breaks.from(0); i < decoded.size(); i = breaks.from(i + 1)) {
+        const Char c = decoded[i];
         takeLine(decoded.substr(start, i - start));
-        if (c == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n') ++i;
+        if (c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
         start = i + 1;
     }
     // Text after the last line end is a last line without one.
@@ -205,9 +245,12 @@ std::u16string DecodeTextFileBytes(std::string_view bytes) {
 }
 
 std::u16string TextFromFileBytes(std::string_view bytes) {
+    // Most files are ASCII: their lines are taken from the bytes, with no
+    // decoded copy of the whole text in between.
+    if (IsAscii(bytes)) return joinLines(bytes, false);
     bool singleByte = false;
     const std::u16string decoded = decodeFileBytes(bytes, &singleByte);
-    return joinLines(decoded, singleByte);
+    return joinLines(std::u16string_view(decoded), singleByte);
 }
 
 std::u16string ReadTextFile(const std::filesystem::path &path, std::u16string *error) {

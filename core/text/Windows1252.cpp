@@ -3,6 +3,8 @@
 #include "core/text/Unicode.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -138,6 +140,19 @@ void FromWindows1252Into(std::string_view bytes, char16_t *out) {
     } else {
         for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = kCodePoints.of[data[i]];
     }
+}
+
+bool IsAscii(std::string_view bytes) {
+    // Eight bytes a step, where no vector code is made for the loop above.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + sizeof bits <= bytes.size(); i += sizeof bits) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        bits |= word;
+    }
+    return (bits & kHighBits) == 0 && IsAscii(reinterpret_cast<const unsigned char *>(bytes.data()) + i, bytes.size() - i);
 }
 
 std::u16string FromWindows1252(std::string_view bytes) {

@@ -33,6 +33,9 @@ std::string ToWindows1252(std::u16string_view text, std::size_t *unmappable = nu
 // needed); returns the number of bytes written.
 std::size_t ToWindows1252Into(std::u16string_view text, char *out, std::size_t *unmappable = nullptr);
 
+// Whether every byte is ASCII, which Windows-1252 and UTF-8 alike read as
+// itself.
+bool IsAscii(std::string_view bytes);
 std::u16string FromWindows1252(std::string_view bytes);
 
 // The same into out, which has room for bytes.size() units: every byte is
