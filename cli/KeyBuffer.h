@@ -18,7 +18,11 @@ template <class Unit>
 class KeyBuffer {
 public:
     explicit KeyBuffer(std::size_t capacity) : m_units(new Unit[capacity]), m_capacity(capacity) {}
-    ~KeyBuffer() { EraseKeyCopy(m_units.get(), m_capacity * sizeof(Unit)); }
+    // Only the units ever written are overwritten, unless a reader had the
+    // whole room: a key file's line is read into room for the longest line
+    // that may be one, most of which a key never reaches, and overwriting
+    // all of it would first have the system supply those pages.
+    ~KeyBuffer() { EraseKeyCopy(m_units.get(), (m_roomGiven ? m_capacity : m_written) * sizeof(Unit)); }
     KeyBuffer(const KeyBuffer &) = delete;
     KeyBuffer &operator=(const KeyBuffer &) = delete;
 
@@ -27,6 +31,7 @@ public:
         count = std::min(count, m_capacity - m_size);
         std::copy(units, units + count, m_units.get() + m_size);
         m_size += count;
+        m_written = std::max(m_written, m_size);
     }
     void append(Unit unit) { append(&unit, 1); }
     bool full() const { return m_size == m_capacity; }
@@ -35,7 +40,10 @@ public:
     void truncate(std::size_t size) { m_size = std::min(size, m_size); }
 
     // The whole room, for a reader to fill, such as a stream's buffer.
-    Unit *room() { return m_units.get(); }
+    Unit *room() {
+        m_roomGiven = true;
+        return m_units.get();
+    }
     std::size_t capacity() const { return m_capacity; }
 
     std::basic_string_view<Unit> view() const { return {m_units.get(), m_size}; }
@@ -44,6 +52,8 @@ private:
     std::unique_ptr<Unit[]> m_units;
     std::size_t m_capacity;
     std::size_t m_size = 0;
+    std::size_t m_written = 0;
+    bool m_roomGiven = false;
 };
 
 // The first line of text, without its line end (LF or CR LF): the rest,
