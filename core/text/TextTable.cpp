@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <new>
+#include <utility>
 #include <system_error>
 
 namespace tessaline {
@@ -97,17 +98,19 @@ int TextTable::load(const std::filesystem::path &path) {
     // file before it is read.
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxBytes) return kTableTooLarge;
-    return load(in);
+    return load(in, error || size == 0 ? kReadPiece : static_cast<std::size_t>(size) + 1);
 }
 
-int TextTable::load(std::istream &in) {
+int TextTable::load(std::istream &in) { return load(in, kReadPiece); }
+
+int TextTable::load(std::istream &in, std::size_t firstPiece) {
     m_errorLine = 0;
     std::string bytes;
     try {
-        while (in && bytes.size() <= kMaxBytes) {
+        for (std::size_t piece = firstPiece; in && bytes.size() <= kMaxBytes; piece = kReadPiece) {
             const std::size_t before = bytes.size();
-            bytes.resize(before + kReadPiece);
-            in.read(bytes.data() + before, static_cast<std::streamsize>(kReadPiece));
+            bytes.resize(before + piece);
+            in.read(bytes.data() + before, static_cast<std::streamsize>(piece));
             bytes.resize(before + static_cast<std::size_t>(in.gcount()));
         }
     } catch (const std::bad_alloc &) {
@@ -116,18 +119,25 @@ int TextTable::load(std::istream &in) {
     if (in.bad()) return kTableReadError;
     if (bytes.size() > kMaxBytes) return kTableTooLarge;
     if (bytes.empty()) return kTableEmptyFile;
-    return parse(bytes);
+    return adopt(std::move(bytes));
 }
 
 int TextTable::parse(std::string_view bytes) {
     m_errorLine = 0;
     if (bytes.empty()) return kTableEmptyFile;
     if (bytes.size() > kMaxBytes) return kTableTooLarge;
-    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    // A sequence cut off at the end counts as an error too.
-    if (!IsValidUtf8(bytes)) return kTableNotUtf8;
     try {
-        std::string contents(bytes);
+        return adopt(std::string(bytes));
+    } catch (const std::bad_alloc &) {
+        return kTableEntryAllocation;
+    }
+}
+
+int TextTable::adopt(std::string &&contents) {
+    if (std::string_view(contents).starts_with(kByteOrderMark)) contents.erase(0, kByteOrderMark.size());
+    // A sequence cut off at the end counts as an error too.
+    if (!IsValidUtf8(contents)) return kTableNotUtf8;
+    try {
         std::vector<Entry> entries;
         std::vector<Field> fields;
         int languages = 0;

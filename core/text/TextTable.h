@@ -80,6 +80,11 @@ private:
         std::size_t firstField = 0;  // its languages' texts, in order, in the fields
     };
 
+    // load with the first read's size: a file's own size, with one byte
+    // more to see its end, takes no more room than the table needs.
+    int load(std::istream &in, std::size_t firstPiece);
+    // parse for bytes that become the table's own contents, not copied.
+    int adopt(std::string &&contents);
     int parseLines(std::string_view contents, std::vector<Entry> &entries, std::vector<Field> &fields,
                    int &languages);
     int lineError(int base, int line);
