@@ -137,7 +137,8 @@ public:
             constexpr std::size_t kBlock = 16;
             while (i + kBlock <= m_text.size()) {
                 unsigned breaks = 0;
-                for (std::size_t k = 0; k < kBlock; ++k) breaks |= (m_text[i + k] == u'\r') | (m_text[i + k] == u'\n');
+                for (std::size_t k = 0; k < kBlock; ++k)
+                    breaks |= static_cast<unsigned>(m_text[i + k] == u'\r') | static_cast<unsigned>(m_text[i + k] == u'\n');
                 if (breaks != 0) break;
                 i += kBlock;
             }
