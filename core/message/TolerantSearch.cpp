@@ -131,11 +131,15 @@ struct Run {
 };
 
 // The symbols of a text as maximal runs, with what separates them.
+// One is kept for all the views of a search and laid out anew for each:
+// its room, written again where the view before wrote, costs no fresh pages
+// of memory, which on a text of megabytes take longer than the writing.
 struct Layout {
     // Room for every character of the text (and more when typography spelled
     // several symbols as one), of which only the symbols are written: left
     // uninitialised, the room a text of prose never fills costs no memory.
     std::unique_ptr<char[]> storage;
+    std::size_t capacity = 0;
     std::string_view symbols;
     std::vector<Run> runs;
     bool anyDotStuffed = false;
@@ -232,13 +236,18 @@ std::optional<std::ptrdiff_t> hyphenatedRunGoesOnAt(std::u16string_view text, st
     return i;
 }
 
-[[gnu::flatten]] Layout layOut(std::u16string_view text) {
-    Layout layout;
+[[gnu::flatten]] void layOut(std::u16string_view text, Layout &layout) {
+    layout.symbols = {};
+    layout.runs.clear();
+    layout.anyDotStuffed = false;
     const auto n = static_cast<std::ptrdiff_t>(text.size());
-    if (n > kMaxLaidOutText) return layout;
+    if (n > kMaxLaidOutText) return;
+    if (layout.capacity < static_cast<std::size_t>(n) + kMaxSpelledSymbols) {
+        layout.capacity = static_cast<std::size_t>(n) + kMaxSpelledSymbols;
+        layout.storage.reset(new char[layout.capacity]);
+    }
     // Written through a pointer: a clipboard text runs to megabytes.
-    std::size_t capacity = static_cast<std::size_t>(n) + kMaxSpelledSymbols;
-    layout.storage.reset(new char[capacity]);
+    std::size_t capacity = layout.capacity;
     char *symbols = layout.storage.get();
     std::vector<Run> &runs = layout.runs;
     std::uint32_t count = 0;
@@ -425,7 +434,7 @@ std::optional<std::ptrdiff_t> hyphenatedRunGoesOnAt(std::u16string_view text, st
     endRun();
     endStretch();
     layout.symbols = std::string_view(symbols, count);
-    return layout;
+    layout.capacity = capacity;
 }
 
 // A polynomial hash of a candidate's symbols modulo the prime 2^61 - 1, so
@@ -891,6 +900,11 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
                                      const CancelFlag *cancel) const {
     Offerer offerer(tryBlock, alreadyTried, TolerantSymbolBudget(static_cast<std::ptrdiff_t>(m_text.size())), cancel);
     if (!mayHoldMessage(m_text)) return offerer.result();
+    Layout layout;
+    auto read = [&](std::u16string_view view, bool cut) {
+        layOut(view, layout);
+        offerAll(layout, offerer, cut);
+    };
     // A clipboard runs to tens of megabytes, and the caller holds it whole:
     // each copy below goes as soon as another holds all that is still read,
     // so that no more than two are held beside it. `source` is what the
@@ -902,7 +916,7 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
     if (std::optional<std::u16string> parts = DecodeMailSource(m_text); parts && *parts != m_text) {
         decoded = std::move(*parts);
         source = decoded;
-        offerAll(layOut(source), offerer);
+        read(source, false);
         if (offerer.done()) return offerer.result();
     }
     // Each pass over the text takes a while on a large one: a cancel is
@@ -911,11 +925,11 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
     // A page printed in two columns and read back with its layout reads
     // better a column after the other than row by row.
     if (std::optional<std::u16string> columns = ColumnsOneAfterAnother(source)) {
-        offerAll(layOut(*columns), offerer);
+        read(*columns, false);
         if (offerer.done()) return offerer.result();
     }
     if (offerer.done()) return offerer.result();
-    offerAll(layOut(m_text), offerer);
+    read(m_text, false);
     if (offerer.done()) return offerer.result();
     // Then with what markup, HTML source, line tools and a body without its
     // header did to the text undone, and last with each line cut down to its
@@ -940,14 +954,14 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
     if (anyRepair) {
         std::u16string().swap(decoded);
         source = repaired;
-        offerAll(layOut(source), offerer, linesCut);
+        read(source, linesCut);
         if (offerer.done()) return offerer.result();
     }
     const std::optional<std::u16string> columns =
         anyRepair ? LongestRunPerLine(std::exchange(repaired, {})) : LongestRunPerLine(source);
     std::u16string().swap(decoded);
     if (offerer.done()) return offerer.result();
-    if (columns) offerAll(layOut(*columns), offerer, true);
+    if (columns) read(*columns, true);
     return offerer.result();
 }
 
