@@ -39,13 +39,14 @@ std::u16string_view trimmedView(std::u16string_view s) {
 }
 
 // The number of CR and LF characters that would make every line end CR LF.
+// Each pair of neighbours is looked at once and without a branch: an LF
+// behind anything but a CR lacks its CR, a CR before anything but an LF lacks
+// its LF, and in a CR LF pair neither is missing.
 std::size_t missingLineEndChars(std::u16string_view s) {
     const std::size_t n = s.size();
-    std::size_t missing = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (s[i] == kLF && (i == 0 || s[i - 1] != kCR)) ++missing;
-        if (s[i] == kCR && (i + 1 == n || s[i + 1] != kLF)) ++missing;
-    }
+    if (n == 0) return 0;
+    std::size_t missing = (s.front() == kLF ? 1 : 0) + (s.back() == kCR ? 1 : 0);
+    for (std::size_t i = 1; i < n; ++i) missing += (s[i] == kLF) != (s[i - 1] == kCR) ? 1 : 0;
     return missing;
 }
 
@@ -76,6 +77,12 @@ public:
     explicit ViewReader(std::u16string_view s) : m_at(s.data()), m_end(s.data() + s.size()) {}
     bool atEnd() const { return m_at == m_end; }
     char16_t get() { return *m_at++; }
+    // Reads on over the symbols that follow; returns how many there were.
+    std::size_t skipSymbols() {
+        const char16_t *from = m_at;
+        while (m_at != m_end && isSymbol(*m_at)) ++m_at;
+        return static_cast<std::size_t>(m_at - from);
+    }
 
 private:
     const char16_t *m_at;
@@ -201,6 +208,9 @@ ScanResult<Reader> scanForBlock(Reader reader) {
                     break;
                 }
                 run = 0;
+                // A block is lines of symbols: where the text is read as it
+                // is, the rest of a line goes in one tight loop.
+                if constexpr (requires { reader.skipSymbols(); }) length += reader.skipSymbols();
             }
             ++length;
         }
