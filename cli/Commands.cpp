@@ -316,9 +316,9 @@ int RunDecrypt(const Options &options) {
     // of a Windows peer does; a text file here ends every line with the
     // system's line end, and the tools that read it (and the shell prompt
     // after it) expect that. Scripts that want the record's bytes keep them.
-    const std::u16string written =
-        options.keepLineEnds ? outcome.text : TextFileLines(outcome.text, TextLineEnd());
-    if (!writeResult(options.output, ToUtf8(written))) return kExitFailure;
+    std::string written = ToUtf8(outcome.text);
+    if (!options.keepLineEnds) written = TextFileLines(written, ToUtf8(TextLineEnd()));
+    if (!writeResult(options.output, written)) return kExitFailure;
     attachments.Keep();
     return kExitSuccess;
 }

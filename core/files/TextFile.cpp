@@ -113,46 +113,6 @@ std::u16string_view dropMark(std::u16string_view line, bool singleByte) {
     return line;
 }
 
-// The first CR or LF from a place on, or the end. In bytes the next of each
-// is remembered and looked for by the C library's search, which passes over a
-// line many bytes an instruction; in UTF-16, which that search does not
-// cover, blocks of units are tested whole, with no early exit inside a
-// block, which the compiler tests many units an instruction.
-template <typename Char>
-class LineBreaks {
-public:
-    explicit LineBreaks(std::basic_string_view<Char> text) : m_text(text) {
-        if constexpr (std::is_same_v<Char, char>) {
-            m_cr = text.find('\r');
-            m_lf = text.find('\n');
-        }
-    }
-
-    std::size_t from(std::size_t i) {
-        if constexpr (std::is_same_v<Char, char>) {
-            if (m_cr < i) m_cr = m_text.find('\r', i);
-            if (m_lf < i) m_lf = m_text.find('\n', i);
-            return std::min({m_cr, m_lf, m_text.size()});
-        } else {
-            constexpr std::size_t kBlock = 16;
-            while (i + kBlock <= m_text.size()) {
-                unsigned breaks = 0;
-                for (std::size_t k = 0; k < kBlock; ++k)
-                    breaks |= static_cast<unsigned>(m_text[i + k] == u'\r') | static_cast<unsigned>(m_text[i + k] == u'\n');
-                if (breaks != 0) break;
-                i += kBlock;
-            }
-            while (i < m_text.size() && m_text[i] != u'\r' && m_text[i] != u'\n') ++i;
-            return i;
-        }
-    }
-
-private:
-    std::basic_string_view<Char> m_text;
-    std::size_t m_cr = 0;
-    std::size_t m_lf = 0;
-};
-
 // decoded is the file's text, or its bytes when they are all ASCII, which
 // every encoding reads as themselves and which hold no byte-order mark.
 template <typename Char>
@@ -182,7 +142,7 @@ std::u16string joinLines(std::basic_string_view<Char> decoded, bool singleByte) 
     // CR LF, a lone CR and a lone LF each end a line: a text file from a
     // system that ends lines with LF alone is the same text as its CR LF copy.
     std::size_t start = 0;
-    LineBreaks<Char> breaks(decoded);
+    LineBreakFinder<Char> breaks(decoded);
     for (std::size_t i = breaks.from(0); i < decoded.size(); i = breaks.from(i + 1)) {
         const Char c = decoded[i];
         takeLine(decoded.substr(start, i - start));

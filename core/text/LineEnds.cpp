@@ -99,25 +99,31 @@ std::size_t RecordLength(std::u16string_view text, LineEnds ends) {
     return length;
 }
 
-std::u16string TextFileLines(std::u16string_view text, std::u16string_view lineEnd) {
-    std::u16string out;
+namespace {
+
+template <typename Char>
+std::basic_string<Char> TextFileLinesOf(std::basic_string_view<Char> text, std::basic_string_view<Char> lineEnd) {
+    std::basic_string<Char> out;
     if (text.empty()) return out;
     out.reserve(text.size() + lineEnd.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t run = PlainRunEnd(text, i);
-        out.append(text.substr(i, run - i));
-        if (run == text.size()) break;
-        i = run;
-        const char16_t c = text[i++];
-        if (!IsLineBreak(c)) {
-            out += c;
-            continue;
-        }
-        if (c == kCr && i < text.size() && text[i] == kLf) ++i;
+    LineBreakFinder<Char> breaks(text);
+    std::size_t start = 0;
+    for (std::size_t i = breaks.from(0); i < text.size(); i = breaks.from(start)) {
+        out.append(text.substr(start, i - start));
         out.append(lineEnd);
+        start = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? i + 2 : i + 1;
     }
+    out.append(text.substr(std::min(start, text.size())));
     out.append(lineEnd);
     return out;
 }
+
+}  // namespace
+
+std::u16string TextFileLines(std::u16string_view text, std::u16string_view lineEnd) {
+    return TextFileLinesOf(text, lineEnd);
+}
+
+std::string TextFileLines(std::string_view text, std::string_view lineEnd) { return TextFileLinesOf(text, lineEnd); }
 
 }  // namespace tessaline

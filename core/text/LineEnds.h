@@ -5,9 +5,11 @@
 // it came in and on whichever platform.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tessaline {
 
@@ -39,11 +41,54 @@ struct RecordCharacter {
 };
 RecordCharacter RecordCharacterAt(std::u16string_view text, std::size_t i, LineEnds ends = LineEnds::CrLf);
 
+// The first CR or LF of a text from a place on (from), or the end. In bytes the next of each
+// is remembered and looked for by the C library's search, which passes over a
+// line many bytes an instruction; in UTF-16, which that search does not
+// cover, blocks of units are tested whole, with no early exit inside a
+// block, which the compiler tests many units an instruction.
+template <typename Char>
+class LineBreakFinder {
+public:
+    explicit LineBreakFinder(std::basic_string_view<Char> text) : m_text(text) {
+        if constexpr (std::is_same_v<Char, char>) {
+            m_cr = text.find('\r');
+            m_lf = text.find('\n');
+        }
+    }
+
+    std::size_t from(std::size_t i) {
+        if constexpr (std::is_same_v<Char, char>) {
+            if (m_cr < i) m_cr = m_text.find('\r', i);
+            if (m_lf < i) m_lf = m_text.find('\n', i);
+            return std::min({m_cr, m_lf, m_text.size()});
+        } else {
+            constexpr std::size_t kBlock = 16;
+            while (i + kBlock <= m_text.size()) {
+                unsigned breaks = 0;
+                for (std::size_t k = 0; k < kBlock; ++k)
+                    breaks |= static_cast<unsigned>(m_text[i + k] == u'\r') | static_cast<unsigned>(m_text[i + k] == u'\n');
+                if (breaks != 0) break;
+                i += kBlock;
+            }
+            while (i < m_text.size() && m_text[i] != u'\r' && m_text[i] != u'\n') ++i;
+            return i;
+        }
+    }
+
+private:
+    std::basic_string_view<Char> m_text;
+    std::size_t m_cr = 0;
+    std::size_t m_lf = 0;
+};
+
 // A record's text as a text file of a system whose line end is lineEnd:
 // every line break (CR LF, LF alone, CR alone) written as lineEnd, and the
 // last line closed by one more, as a saved file's is; an empty text stays
 // empty. A file read the way Load reads it loses exactly that closing line
 // end, so the two together give such a file back as it was.
 std::u16string TextFileLines(std::u16string_view text, std::u16string_view lineEnd);
+// The same for the text's UTF-8, in which every line break is the same ASCII
+// as in the text: a text is converted to UTF-8 once and its lines end there.
+std::string TextFileLines(std::string_view text, std::string_view lineEnd);
 
 }  // namespace tessaline

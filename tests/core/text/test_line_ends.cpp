@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/LineEnds.h"
+#include "core/text/Unicode.h"
 
 using namespace tessaline;
 
@@ -94,7 +95,7 @@ TEST(LineEnds, CharacterAtTakesWholePairsAndBreaks) {
 
 // The command line's decrypted text as a file of the system: every break in
 // the system's form, the last line closed, a break at a block's edge or
-// after a long line not lost.
+// after a long line not lost, in the text and in its UTF-8 alike.
 TEST(LineEnds, TextFileLinesEndEveryLine) {
     const std::u16string longLine(40, u'x');
     struct Case {
@@ -117,6 +118,8 @@ TEST(LineEnds, TextFileLinesEndEveryLine) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextFileLines(c.text, u"\n"), c.lf);
         EXPECT_EQ(TextFileLines(c.text, u"\r\n"), c.crlf);
+        EXPECT_EQ(TextFileLines(ToUtf8(c.text), "\n"), ToUtf8(c.lf));
+        EXPECT_EQ(TextFileLines(ToUtf8(c.text), "\r\n"), ToUtf8(c.crlf));
     }
 }
 
