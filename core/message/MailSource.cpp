@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -465,7 +466,10 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
 
     // An archive declares thousands of boundaries: each body line is looked
     // up once, by its own first word, so that the decoding stays linear.
-    std::unordered_set<std::u16string_view> boundaries;
+    // The set's entries come from room taken in large pieces and given back
+    // at once, not one by one: they are as many as the archive's parts.
+    std::pmr::monotonic_buffer_resource room;
+    std::pmr::unordered_set<std::u16string_view> boundaries(&room);
     forEachParameter(text, u"boundary", [&](std::u16string_view value) {
         boundaries.insert(value);
         return true;
