@@ -20,7 +20,6 @@ namespace tessaline {
 namespace {
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
-constexpr double kSmallButtonPoints = 8;
 constexpr ModeOptionPlaces kEnglishOptionPlaces{3375, 3500, 4500};
 constexpr ModeOptionPlaces kOtherOptionPlaces{2750, 2800, 5500};
 

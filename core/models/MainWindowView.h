@@ -64,6 +64,9 @@ struct ModeOptionPlaces {
 };
 
 inline constexpr double kActionButtonPoints = 10;
+// Any other language's buttons, and the quick key's Hide/Show and Clear in
+// every language: small beside the key field, which they must leave room for.
+inline constexpr double kSmallButtonPoints = 8;
 
 // The captions that follow the language, with their access-key markers.
 struct MainWindowCaptions {
@@ -88,11 +91,13 @@ struct MainWindowCaptions {
     std::vector<LanguageListItem> languages;
     ModeOptionPlaces optionPlaces;
     // The point size of the window's buttons; the action buttons, the Key
-    // button, Help and Quit keep kActionButtonPoints in every language.
+    // button, Help and Quit keep kActionButtonPoints in every language, the
+    // quick key's Hide/Show and Clear kSmallButtonPoints.
     double buttonPoints = 10;
 
     double pointsOf(MainControl button) const {
         using enum MainControl;
+        if (button == HideShowKey || button == ClearKey) return kSmallButtonPoints;
         const bool action = button == EncryptButton || button == DecryptButton || button == QuickKey ||
                             button == HelpButton || button == QuitButton;
         return action ? kActionButtonPoints : buttonPoints;

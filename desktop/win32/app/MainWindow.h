@@ -139,6 +139,7 @@ private:
     Font m_textFont;
     Font m_buttonFont;
     Font m_actionButtonFont;
+    Font m_smallButtonFont;
 
     std::uint64_t m_textSerial = 0;
     std::uint64_t m_caretSerial = 0;

@@ -232,8 +232,11 @@ void MainWindow::applyCaptions() {
     const int dpi = WindowDpi(m_window);
     m_buttonFont = MakeFont(FontFace::Proportional, Hundredths(c.buttonPoints), dpi);
     m_actionButtonFont = MakeFont(FontFace::Proportional, Hundredths(kActionButtonPoints), dpi);
+    m_smallButtonFont = MakeFont(FontFace::Proportional, Hundredths(kSmallButtonPoints), dpi);
     const auto fontOf = [&](MainControl which) -> const Font & {
-        return c.pointsOf(which) == c.buttonPoints ? m_buttonFont : m_actionButtonFont;
+        const double points = c.pointsOf(which);
+        if (points == c.buttonPoints) return m_buttonFont;
+        return points == kActionButtonPoints ? m_actionButtonFont : m_smallButtonFont;
     };
     using enum MainControl;
     for (MainControl button : {ClearButton, CopyButton, LoadButton, SaveButton, EnlargeButton, EncryptButton,
@@ -307,6 +310,7 @@ void MainWindow::followDpiChange(WPARAM wParam, LPARAM lParam) {
                      {&m_textFont, FontFace::FixedPitch, kTextPoints},
                      {&m_buttonFont, FontFace::Proportional, buttonPoints},
                      {&m_actionButtonFont, FontFace::Proportional, Hundredths(kActionButtonPoints)},
+                     {&m_smallButtonFont, FontFace::Proportional, Hundredths(kSmallButtonPoints)},
                      m_quickKey.fieldFont()});
     fitToTexts();
 }

@@ -227,8 +227,10 @@ TEST_F(MainWindowStates, TheLanguageChangesEveryCaptionAndIsKeptForTheNextStart)
             {&c.cmdDecryptMessage, 25}, {&c.cmdHelp, 28},             {&c.cmdQuit, 36}};
         for (const auto &[caption, entry] : captions) EXPECT_EQ(*caption, GetProgramText(entry)) << entry;
         EXPECT_EQ(c.buttonPoints, language == kLanguageEnglish ? 10.0 : 8.0);
-        for (const MainControl button : {MainControl::ClearButton, MainControl::HideShowKey, MainControl::AttachButton})
+        for (const MainControl button : {MainControl::ClearButton, MainControl::AttachButton})
             EXPECT_EQ(c.pointsOf(button), c.buttonPoints);
+        for (const MainControl button : {MainControl::HideShowKey, MainControl::ClearKey})
+            EXPECT_EQ(c.pointsOf(button), 8.0);
         for (const MainControl button : {MainControl::EncryptButton, MainControl::DecryptButton, MainControl::QuickKey,
                                          MainControl::HelpButton, MainControl::QuitButton})
             EXPECT_EQ(c.pointsOf(button), 10.0);
