@@ -1,5 +1,8 @@
 #include "core/message/BlockFinder.h"
 
+#include "core/message/CharacterKinds.h"
+
+#include <algorithm>
 #include <array>
 
 namespace tessaline {
@@ -83,6 +86,13 @@ public:
         while (m_at != m_end && isSymbol(*m_at)) ++m_at;
         return static_cast<std::size_t>(m_at - from);
     }
+    // Reads on behind the next LF; false when the text ends first.
+    bool skipLine() {
+        m_at = std::find(m_at, m_end, kLF);
+        if (m_at == m_end) return false;
+        ++m_at;
+        return true;
+    }
 
 private:
     const char16_t *m_at;
@@ -109,6 +119,30 @@ public:
             return kCR;
         }
         return c;
+    }
+    // As get() does for each, but a run at a time: symbols are read as they are.
+    std::size_t skipSymbols() {
+        if (m_pendingLF) return 0;
+        const std::size_t length = SymbolRunLength(m_s.data() + m_i, m_s.data() + m_s.size());
+        m_i += length;
+        return length;
+    }
+    // Reads on behind the next LF that get() would give, which follows the
+    // first CR or LF; false when the text ends first.
+    bool skipLine() {
+        if (m_pendingLF) {
+            m_pendingLF = false;
+            return true;
+        }
+        std::size_t end = FindAsciiCharacter(m_s, kLF, m_i, m_s.size());
+        end = FindAsciiCharacter(m_s, kCR, m_i, end);
+        if (end == m_s.size()) {
+            m_i = end;
+            return false;
+        }
+        m_i = end + 1;
+        if (m_s[end] == kCR && m_i < m_s.size() && m_s[m_i] == kLF) ++m_i;
+        return true;
     }
 
 private:
@@ -144,6 +178,24 @@ public:
             m_atLineStart = false;
             return c;
         }
+    }
+    // Symbols are neither line ends nor quote marks: a run of them reads as
+    // it is.
+    std::size_t skipSymbols() {
+        if (m_pendingLF) return 0;
+        const std::size_t length = m_source.skipSymbols();
+        if (length > 0) m_atLineStart = false;
+        return length;
+    }
+    // Reads on behind the next LF, as get() would one character at a time.
+    bool skipLine() {
+        if (m_pendingLF) {
+            m_pendingLF = false;
+        } else if (!m_source.skipLine()) {
+            return false;
+        }
+        m_atLineStart = true;
+        return true;
     }
 
 private:
@@ -208,9 +260,9 @@ ScanResult<Reader> scanForBlock(Reader reader) {
                     break;
                 }
                 run = 0;
-                // A block is lines of symbols: where the text is read as it
-                // is, the rest of a line goes in one tight loop.
-                if constexpr (requires { reader.skipSymbols(); }) length += reader.skipSymbols();
+                // A block is lines of symbols: the rest of a line goes in
+                // one tight loop.
+                length += reader.skipSymbols();
             }
             ++length;
         }
@@ -221,9 +273,7 @@ ScanResult<Reader> scanForBlock(Reader reader) {
         // character that cannot begin a block, or an empty line, the search
         // goes on right behind it; otherwise at the start of the next line.
         if (length == 0 || stoppedAtLF) continue;
-        bool sawLF = false;
-        while (!reader.atEnd() && !sawLF) sawLF = reader.get() == kLF;
-        if (!sawLF) break;
+        if (!reader.skipLine()) break;
     }
     return {false, reader, 0};
 }
