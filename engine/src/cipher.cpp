@@ -1,7 +1,6 @@
 #include "cipher.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -146,14 +145,6 @@ void set_up_segment_key() {
     }
 }
 
-// A byte drawn for a renewed key byte, reduced modulo the 80 digest bytes:
-// looked up, as the reduction of a byte costs several instructions.
-constexpr auto kRenewalIndex = [] {
-    std::array<uint8_t, 256> index{};
-    for (uint32_t b = 0; b < index.size(); ++b) index[b] = static_cast<uint8_t>(b % kRenewalBytes);
-    return index;
-}();
-
 // Runs after the segment counter has been increased; feeds on the last full
 // segment as it was before its XOR and on the key being replaced.
 void renew_segment_key() {
@@ -179,14 +170,19 @@ void renew_segment_key() {
     // Each digest starts at one offset and leaves out the next one's share;
     // the spans end below 64 + 4 x 63, inside the 400 mix bytes of the
     // shortest key.
-    static_assert(kRenewalDigests == kMd5Lanes && sizeof c.renewal_digests == kMd5Lanes * kDigestSize);
+    static_assert(kRenewalDigests == kMd5Lanes);
     Md5Input spans[kMd5Lanes];
     for (int d = 0; d < kRenewalDigests; ++d) spans[d] = {c.mix + o[d], sum - o[(d + 1) % kRenewalDigests]};
     md5_lanes(spans, c.renewal_digests);
+    // Doubling the copied run fills the 256 bytes in a few copies.
+    for (uint32_t filled = kRenewalBytes; filled < sizeof c.renewal_digests; filled *= 2) {
+        std::memcpy(c.renewal_digests + filled, c.renewal_digests,
+                    std::min<std::size_t>(filled, sizeof c.renewal_digests - filled));
+    }
 
     c.segment_length = draw_segment_length();
     lcg_bytes(c.l_draws, c.segment_length);
-    for (uint32_t i = 0; i < c.segment_length; ++i) c.segment_key[i] = c.renewal_digests[kRenewalIndex[c.l_draws[i]]];
+    for (uint32_t i = 0; i < c.segment_length; ++i) c.segment_key[i] = c.renewal_digests[c.l_draws[i]];
 }
 
 // The amounts added to the n bytes of a block when enciphering (subtracted

@@ -64,7 +64,9 @@ struct CipherState {
     uint8_t segment_key[kMaxSegmentLength] = {};
     uint8_t previous_segment[kMaxSegmentLength] = {};
     uint8_t mix[2 * kMaxSegmentLength] = {};
-    uint8_t renewal_digests[kRenewalDigests * kDigestSize] = {};
+    // The renewal's digests, then repeated up to 256 bytes: a renewed key
+    // byte is digest byte (draw mod 80), which is then byte draw of these.
+    uint8_t renewal_digests[256] = {};
     uint16_t partners[kMaxSegmentLength] = {};  // of the segment being shuffled, as drawn
     uint8_t l_draws[kMaxSegmentLength] = {};    // one segment's draws, in a batch
     uint8_t p_draws[kMaxSegmentLength] = {};

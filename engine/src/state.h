@@ -76,13 +76,34 @@ inline constexpr int kBytesPerState = 3;
 
 inline uint32_t lcg_next(uint32_t s) { return s * 247945u + 4893200u; }
 
+// s div 127773. Every draw of P waits for the quotient of the one before,
+// so its delay is what counts: where the processor multiplies 64 by 64 bits,
+// the high half of s x ceil(2^64 / 127773) is the quotient in one multiply,
+// where the division by a constant takes a multiply and four more steps. It
+// is exact because s times the rounding excess (below 127773) stays far
+// below 2^64.
+#if defined(__SIZEOF_INT128__)
+__extension__ using PmWide = unsigned __int128;
+#endif
+
+inline uint32_t pm_quotient(uint32_t s) {
+#if defined(__SIZEOF_INT128__)
+    constexpr uint64_t kReciprocal = 144371221413832u;
+    static_assert(PmWide{kReciprocal} * 127773u >= PmWide{1} << 64 &&
+                  PmWide{kReciprocal - 1} * 127773u < PmWide{1} << 64);
+    return static_cast<uint32_t>((PmWide{s} * kReciprocal) >> 64);
+#else
+    return s / 127773u;
+#endif
+}
+
 inline uint32_t pm_next(uint32_t s) {
     // 16807 (s mod 127773) - 2836 (s div 127773), where a negative difference
     // is deliberately kept as its unsigned pattern: the format depends on it.
     // As 16807 x 127773 + 2836 = 2^31 - 1, that is 16807 s - (2^31 - 1) hi
     // modulo 2^32, which the processor reaches in fewer steps one after the
-    // other: every draw of P waits for the step before it.
-    const uint32_t hi = s / 127773u;
+    // other.
+    const uint32_t hi = pm_quotient(s);
     const uint32_t next = 16807u * s - ((hi << 31) - hi);
     return next == 0 ? 2147483647u : next;
 }

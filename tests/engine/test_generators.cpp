@@ -108,6 +108,9 @@ TEST(Generators, PStepsAndGivesItsLowThreeBytes) {
         {4294967294u, 2147483647u, "an unsigned state above the modulus that maps to zero"},
         {12777300u, 4294683696u, "a negative difference stays as its unsigned pattern"},
         {4294683696u, 1676019355u, "that pattern is divided as an unsigned number next"},
+        {4294961621u, 2052137536u, "the last state of the highest quotient but one"},
+        {4294961622u, 4199637992u, "the first state of the highest quotient"},
+        {4294967295u, 16807u, "the highest state"},
     };
     for (const auto &c : cases) {
         g_engine.p_gen = {c.state, 3};
