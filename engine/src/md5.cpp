@@ -38,26 +38,13 @@ inline uint32_t word(const uint8_t *block, int i) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
-// Several messages are digested side by side in the lanes of a vector where
-// the processor has one that every build for it may use: four lanes of 32
-// bits then cost one instruction per operation, so five messages take two
-// where they took five. Elsewhere each lane is a word of its own.
-#if defined(__SSE2__) || defined(__ARM_NEON)
-using LaneWord = uint32_t __attribute__((vector_size(16)));
-constexpr int kLanesPerWord = 4;
+// Every step below is inlined into its caller: so it is compiled for the
+// caller's processor, which matters for the lanes of a wider vector.
+#if defined(__GNUC__) || defined(__clang__)
+#define TSN_MD5_INLINE inline __attribute__((always_inline))
 #else
-using LaneWord = uint32_t;
-constexpr int kLanesPerWord = 1;
+#define TSN_MD5_INLINE inline
 #endif
-constexpr int kLaneWords = (kMd5Lanes + kLanesPerWord - 1) / kLanesPerWord;
-constexpr int kLaneCount = kLaneWords * kLanesPerWord;
-static_assert(sizeof(LaneWord) == kLanesPerWord * sizeof(uint32_t));
-
-// Message word i of kLanesPerWord blocks, one in each lane.
-template <std::size_t... L>
-inline LaneWord lane_word(const uint8_t *const *block, int i, std::index_sequence<L...>) {
-    return LaneWord{word(block[L], i)...};
-}
 
 constexpr uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
@@ -68,7 +55,7 @@ constexpr uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x103
 // along. The words' steps depend on nothing of each other, so the processor
 // works on all of them while each waits for its previous step.
 template <int I, typename T, int N, typename Words>
-inline void step(T (&v)[4][N], const Words &x) {
+TSN_MD5_INLINE void step(T (&v)[4][N], const Words &x) {
     constexpr int kRound = I / 16;
     constexpr int kA = (64 - I) % 4, kB = (65 - I) % 4, kC = (66 - I) % 4, kD = (67 - I) % 4;
     constexpr int kWord = kRound == 0 ? I % 16 : kRound == 1 ? (5 * I + 1) % 16 : kRound == 2 ? (3 * I + 5) % 16 : (7 * I) % 16;
@@ -91,13 +78,13 @@ inline void step(T (&v)[4][N], const Words &x) {
 }
 
 template <typename T, int N, typename Words, std::size_t... I>
-inline void steps(T (&v)[4][N], const Words &x, std::index_sequence<I...>) {
+TSN_MD5_INLINE void steps(T (&v)[4][N], const Words &x, std::index_sequence<I...>) {
     (step<static_cast<int>(I), T, N>(v, x), ...);
 }
 
 // One block of each of N words of state.
 template <typename T, int N, typename Words>
-inline void transform_each(T (&state)[4][N], const Words &x) {
+TSN_MD5_INLINE void transform_each(T (&state)[4][N], const Words &x) {
     T v[4][N];
     std::memcpy(v, state, sizeof v);
     steps(v, x, std::make_index_sequence<64>());
@@ -168,7 +155,38 @@ void md5(const uint8_t *data, std::size_t length, uint8_t digest[16]) {
     md5_final(ctx, digest);
 }
 
-void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
+namespace {
+
+// Several messages are digested side by side in the lanes of a vector, where
+// the processor has one: a lane's step then costs a share of one instruction
+// per operation. Narrow words are those every processor of the build's target
+// has: four lanes where it has 128-bit vectors, else one word per lane. Wide
+// words of eight lanes take the five messages in one word, on processors that
+// say they have them.
+#if defined(__SSE2__) || defined(__ARM_NEON)
+using NarrowLaneWord = uint32_t __attribute__((vector_size(16)));
+#else
+using NarrowLaneWord = uint32_t;
+#endif
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#define TSN_MD5_WIDE_LANES 1
+using WideLaneWord = uint32_t __attribute__((vector_size(32)));
+#endif
+
+// Message word i of one block per lane of a LaneWord, built from its elements
+// rather than loaded from an array just written a lane at a time: that load
+// would wait for the stores.
+template <typename LaneWord, std::size_t... L>
+TSN_MD5_INLINE void set_lane_word(LaneWord &to, const uint8_t *const *block, int i, std::index_sequence<L...>) {
+    to = LaneWord{word(block[L], i)...};
+}
+
+template <typename LaneWord>
+TSN_MD5_INLINE void digest_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
+    constexpr int kLanesPerWord = sizeof(LaneWord) / sizeof(uint32_t);
+    constexpr int kLaneWords = (kMd5Lanes + kLanesPerWord - 1) / kLanesPerWord;
+    constexpr int kLaneCount = kLaneWords * kLanesPerWord;
+
     // Each message's last one or two blocks, padded, are made here; its
     // other blocks are read in place. A message with no blocks left is fed a
     // block of zeros until the longest is done, as are the lanes no message
@@ -197,9 +215,7 @@ void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16])
         return k < whole[m] ? in[m].data + k * kBlockBytes : tails[m] + (k - whole[m]) * kBlockBytes;
     };
 
-    // Lane m is element m % kLanesPerWord of word m / kLanesPerWord. The
-    // words are built from their elements, not loaded from an array just
-    // written a lane at a time: that load would wait for the four stores.
+    // Lane m is element m % kLanesPerWord of word m / kLanesPerWord.
     LaneWord state[4][kLaneWords];
     for (int j = 0; j < 4; ++j) std::fill_n(state[j], kLaneWords, LaneWord{} + kInitialState[j]);
     LaneWord x[16][kLaneWords];
@@ -213,10 +229,10 @@ void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16])
         for (int m = 0; m < kLaneCount; ++m) block[m] = block_of(m, k);
         for (int i = 0; i < 16; ++i) {
             for (int w = 0; w < kLaneWords; ++w) {
-                x[i][w] = lane_word(block + w * kLanesPerWord, i, std::make_index_sequence<kLanesPerWord>());
+                set_lane_word(x[i][w], block + w * kLanesPerWord, i, std::make_index_sequence<kLanesPerWord>());
             }
         }
-        transform_each(state, [&x](int i, int w) { return x[i][w]; });
+        transform_each(state, [&x](int i, int w) -> const LaneWord & { return x[i][w]; });
         for (int j = 0; j < 4; ++j) {
             std::memcpy(lanes, state[j], sizeof lanes);
             for (int m = 0; m < kMd5Lanes; ++m) {
@@ -237,6 +253,29 @@ void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16])
     wipe(state, sizeof state);
     wipe(x, sizeof x);
     wipe(final_state, sizeof final_state);
+}
+
+#if defined(TSN_MD5_WIDE_LANES)
+__attribute__((target("avx2"))) void md5_lanes_wide(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
+    digest_lanes<WideLaneWord>(in, digests);
+}
+#endif
+
+}  // namespace
+
+void md5_lanes_portable(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
+    digest_lanes<NarrowLaneWord>(in, digests);
+}
+
+void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
+#if defined(TSN_MD5_WIDE_LANES)
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    if (wide) {
+        md5_lanes_wide(in, digests);
+        return;
+    }
+#endif
+    md5_lanes_portable(in, digests);
 }
 
 }  // namespace tsn

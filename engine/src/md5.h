@@ -28,5 +28,8 @@ struct Md5Input {
     std::size_t length;
 };
 void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]);
+// The same in the words every processor of the build's target has, which
+// md5_lanes uses where the processor has no wider ones.
+void md5_lanes_portable(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]);
 
 }  // namespace tsn

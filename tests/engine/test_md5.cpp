@@ -59,7 +59,8 @@ TEST(Md5, PiecewiseUpdatesMatchOneShot) {
 }
 
 // Lanes of lengths on both sides of every padding boundary, and lanes that
-// end several blocks apart, each digested as if alone.
+// end several blocks apart, each digested as if alone, by the lanes this
+// processor uses and by the portable ones.
 TEST(Md5, LanesMatchOneShot) {
     std::string text(400, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 13 + 5);
@@ -67,13 +68,20 @@ TEST(Md5, LanesMatchOneShot) {
     const std::size_t lengths[][tsn::kMd5Lanes] = {
         {0, 1, 55, 56, 63}, {64, 65, 119, 120, 127}, {128, 246, 6, 300, 0}, {400, 0, 0, 0, 0}, {120, 121, 122, 123, 124},
     };
-    for (const auto &row : lengths) {
-        tsn::Md5Input in[tsn::kMd5Lanes];
-        for (int m = 0; m < tsn::kMd5Lanes; ++m) in[m] = {p + m, row[m]};
-        uint8_t digests[tsn::kMd5Lanes * 16];
-        tsn::md5_lanes(in, digests);
-        for (int m = 0; m < tsn::kMd5Lanes; ++m) {
-            EXPECT_EQ(hex(digests + 16 * m, 16), digestOf(text.substr(m, row[m]))) << "lane " << m << ", " << row[m] << " bytes";
+    const struct {
+        const char *name;
+        void (*digest)(const tsn::Md5Input (&)[tsn::kMd5Lanes], uint8_t *);
+    } ways[] = {{"md5_lanes", tsn::md5_lanes}, {"md5_lanes_portable", tsn::md5_lanes_portable}};
+    for (const auto &way : ways) {
+        for (const auto &row : lengths) {
+            tsn::Md5Input in[tsn::kMd5Lanes];
+            for (int m = 0; m < tsn::kMd5Lanes; ++m) in[m] = {p + m, row[m]};
+            uint8_t digests[tsn::kMd5Lanes * 16];
+            way.digest(in, digests);
+            for (int m = 0; m < tsn::kMd5Lanes; ++m) {
+                EXPECT_EQ(hex(digests + 16 * m, 16), digestOf(text.substr(m, row[m])))
+                    << way.name << ", lane " << m << ", " << row[m] << " bytes";
+            }
         }
     }
 }
