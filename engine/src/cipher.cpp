@@ -127,8 +127,9 @@ uint32_t draw_segment_length() { return pm_byte() % kSegmentSpread + kSegmentBas
 void set_up_segment_key() {
     CipherState &c = g_cipher;
     const uint32_t index = static_cast<uint32_t>(c.block_index);
-    c.segment_length = draw_segment_length();
-    for (uint32_t i = 0; i < c.segment_length; ++i) {
+    const uint32_t length = draw_segment_length();
+    c.segment_length = length;
+    for (uint32_t i = 0; i < length; ++i) {
         uint8_t k = static_cast<uint8_t>((index + 1) * (i + 1) + g_engine.key_block[i % kKeySize]);
         const uint32_t q = pm_byte();
         uint32_t x = 0;
@@ -150,7 +151,11 @@ void set_up_segment_key() {
 void renew_segment_key() {
     CipherState &c = g_cipher;
     const uint32_t z = c.segment_counter & 0xFFu;
-    for (uint32_t i = 0; i < c.segment_length; ++i) {
+    // The lengths are read into locals once: a byte stored through the
+    // state's arrays could alias them as far as the compiler knows, and
+    // would make it read them again after every store.
+    const uint32_t previous_length = c.segment_length;
+    for (uint32_t i = 0; i < previous_length; ++i) {
         c.mix[2 * i] = static_cast<uint8_t>(c.previous_segment[i] - z);
         c.mix[2 * i + 1] = static_cast<uint8_t>(c.segment_key[i] + z * z);
     }
@@ -180,9 +185,9 @@ void renew_segment_key() {
                     std::min<std::size_t>(filled, sizeof c.renewal_digests - filled));
     }
 
-    c.segment_length = draw_segment_length();
-    lcg_bytes(c.l_draws, c.segment_length);
-    for (uint32_t i = 0; i < c.segment_length; ++i) c.segment_key[i] = c.renewal_digests[c.l_draws[i]];
+    const uint32_t length = draw_segment_length();
+    c.segment_length = length;
+    lcg_bytes_through(c.renewal_digests, c.segment_key, length);
 }
 
 // The amounts added to the n bytes of a block when enciphering (subtracted
@@ -220,14 +225,16 @@ const uint16_t *draw_partners(uint32_t s) {
 void shuffle(uint8_t *p, uint32_t s) {
     if (s < 2) return;
     const uint16_t *partner = draw_partners(s);
-    for (uint32_t t = 0; t + 1 < s; ++t) std::swap(p[s - 1 - t], p[partner[t]]);
+    uint8_t *last = p + s - 1;
+    for (uint32_t t = 0; t + 1 < s; ++t, --last) std::swap(*last, p[partner[t]]);
 }
 
 // The same partners, the swaps undone in reverse.
 void unshuffle(uint8_t *p, uint32_t s) {
     if (s < 2) return;
     const uint16_t *partner = draw_partners(s);
-    for (uint32_t t = s - 1; t-- > 0;) std::swap(p[s - 1 - t], p[partner[t]]);
+    uint8_t *last = p + 1;
+    for (uint32_t t = s - 1; t-- > 0; ++last) std::swap(*last, p[partner[t]]);
 }
 
 void xor_segment(uint8_t *p, uint32_t s) {

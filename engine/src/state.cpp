@@ -1,5 +1,6 @@
 #include "state.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -119,12 +120,15 @@ public:
         return k;
     }
 
+    // The three bytes of a whole new state, as the low bytes of a word.
+    uint32_t wholeWord() {
+        m_state = Next(m_state);
+        return m_state >> (8 * First);
+    }
+
     // A whole new state, stored as one word whose fourth byte belongs to the
     // next: only while more bytes follow.
-    void wholeState(uint8_t *out) {
-        m_state = Next(m_state);
-        store_le32(out, m_state >> (8 * First));
-    }
+    void wholeState(uint8_t *out) { store_le32(out, wholeWord()); }
 
     // The first n bytes (1 to 3) of a new state.
     void newState(uint8_t *out, uint32_t n) {
@@ -155,14 +159,21 @@ void draw_bytes(B &batch, uint8_t *out, uint32_t n) {
 
 }  // namespace
 
-void lcg_bytes(uint8_t *out, uint32_t n) {
+void lcg_bytes_through(const uint8_t *table, uint8_t *out, uint32_t n) {
     LBatch l(g_engine.l_gen);
-    draw_bytes(l, out, n);
-}
-
-void pm_bytes(uint8_t *out, uint32_t n) {
-    PBatch p(g_engine.p_gen);
-    draw_bytes(p, out, n);
+    const uint32_t first = l.finishState(out, n);
+    for (uint32_t i = 0; i < first; ++i) out[i] = table[out[i]];
+    uint32_t at = first;
+    for (; n - at >= kBytesPerState; at += kBytesPerState) {
+        const uint32_t w = l.wholeWord();
+        out[at] = table[w & 0xFFu];
+        out[at + 1] = table[(w >> 8) & 0xFFu];
+        out[at + 2] = table[(w >> 16) & 0xFFu];
+    }
+    if (at < n) {
+        l.newState(out + at, n - at);
+        for (; at < n; ++at) out[at] = table[out[at]];
+    }
 }
 
 void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n) {
@@ -170,7 +181,11 @@ void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n) {
     PBatch p(g_engine.p_gen);
     uint32_t at_l = l.finishState(l_out, n);
     uint32_t at_p = p.finishState(p_out, n);
-    for (; n - at_l > kBytesPerState && n - at_p > kBytesPerState; at_l += kBytesPerState, at_p += kBytesPerState) {
+    // Whole states side by side while more bytes follow in both, counted
+    // first so that the loop tests one counter.
+    const uint32_t left = n - std::max(at_l, at_p);
+    const uint32_t together = left == 0 ? 0 : (left - 1) / kBytesPerState;
+    for (uint32_t k = 0; k < together; ++k, at_l += kBytesPerState, at_p += kBytesPerState) {
         l.wholeState(l_out + at_l);
         p.wholeState(p_out + at_p);
     }

@@ -128,12 +128,14 @@ inline uint8_t pm_byte() {
     return static_cast<uint8_t>(g.state >> (8 * g.position++));
 }
 
-// n bytes of each generator into out, exactly as n calls of lcg_byte or
-// pm_byte would draw them. The two generators are independent, so a run of
-// draws that alternates between them may take each one's bytes in a batch:
-// a state then yields its three bytes in one go.
-void lcg_bytes(uint8_t *out, uint32_t n);
-void pm_bytes(uint8_t *out, uint32_t n);
+// Draws in a batch, exactly as n calls of lcg_byte or pm_byte would draw
+// them. The two generators are independent, so a run of draws that
+// alternates between them may take each one's bytes in a batch: a state then
+// yields its three bytes in one go.
+//
+// n bytes of L, each replaced by its entry in the 256 bytes of table, in one
+// pass rather than a pass of draws and one of look-ups.
+void lcg_bytes_through(const uint8_t *table, uint8_t *out, uint32_t n);
 // n bytes of each at once: the two chains of states advance side by side, so
 // that the processor works on both while each waits for its last step.
 void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n);

@@ -156,6 +156,51 @@ struct GeneratorPair {
     tsn::ByteGenerator p;
 };
 
+// The batches take whole states where they can and single bytes at either
+// end; from every position within a state, and for counts that end at every
+// position, they must give the bytes and leave the generators as single
+// draws do.
+TEST(Generators, BatchesDrawAsSingleDrawsDo) {
+    uint8_t table[256];
+    for (int b = 0; b < 256; ++b) table[b] = static_cast<uint8_t>(b * 7 + 3);
+    for (int skip = 0; skip < 3; ++skip) {
+        for (uint32_t n : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 200u, 400u}) {
+            const auto start = [skip] {
+                g_engine.l_gen = {123456789u, 4};
+                g_engine.p_gen = {987654321u, 3};
+                for (int i = 0; i < skip; ++i) tsn::lcg_byte();
+                for (int i = 0; i < 2 - skip; ++i) tsn::pm_byte();
+            };
+            start();
+            std::vector<uint8_t> l(n), p(n), mapped(n);
+            for (uint32_t i = 0; i < n; ++i) {
+                l[i] = tsn::lcg_byte();
+                p[i] = tsn::pm_byte();
+                mapped[i] = table[l[i]];
+            }
+            const GeneratorPair single{g_engine.l_gen, g_engine.p_gen};
+            const std::string at = "skip " + std::to_string(skip) + ", n " + std::to_string(n);
+
+            start();
+            std::vector<uint8_t> lBatch(n), pBatch(n);
+            tsn::lcg_pm_bytes(lBatch.data(), pBatch.data(), n);
+            EXPECT_EQ(lBatch, l) << at;
+            EXPECT_EQ(pBatch, p) << at;
+            EXPECT_EQ(g_engine.l_gen.state, single.l.state) << at;
+            EXPECT_EQ(g_engine.l_gen.position, single.l.position) << at;
+            EXPECT_EQ(g_engine.p_gen.state, single.p.state) << at;
+            EXPECT_EQ(g_engine.p_gen.position, single.p.position) << at;
+
+            start();
+            std::vector<uint8_t> through(n);
+            tsn::lcg_bytes_through(table, through.data(), n);
+            EXPECT_EQ(through, mapped) << at;
+            EXPECT_EQ(g_engine.l_gen.state, single.l.state) << at;
+            EXPECT_EQ(g_engine.l_gen.position, single.l.position) << at;
+        }
+    }
+}
+
 // The warm-up that follows the seeding, run from the given seeds.
 GeneratorPair warmedUp(uint32_t lSeed, uint32_t pSeed) {
     g_engine.l_gen = {lSeed, 4};
