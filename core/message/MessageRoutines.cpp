@@ -184,12 +184,20 @@ std::u16string_view TrimSpaces(std::u16string_view text) {
     return text.substr(begin, text.find_last_not_of(u' ') - begin + 1);
 }
 
+namespace {
+
+// The refusal of a trimmed text whose record holds recordLength characters.
+MessageNotice TextRefusal(std::u16string_view trimmed, std::size_t recordLength) {
+    if (trimmed.empty()) return Notice(entries::kEmptyText, entries::kEncryptTitle);
+    if (recordLength > static_cast<std::size_t>(kMaxMessageSize)) return TooLargeNotice(entries::kTextTooLarge);
+    return {};
+}
+
+}  // namespace
+
 MessageNotice EncryptTextRefusal(std::u16string_view text, LineEnds ends) {
     const std::u16string_view trimmed = TrimSpaces(text);
-    if (trimmed.empty()) return Notice(entries::kEmptyText, entries::kEncryptTitle);
-    if (RecordLength(trimmed, ends) > static_cast<std::size_t>(kMaxMessageSize))
-        return TooLargeNotice(entries::kTextTooLarge);
-    return {};
+    return TextRefusal(trimmed, RecordLength(trimmed, ends));
 }
 
 MessageNotice DecryptTextRefusal(std::u16string_view clipboardText, OutcomeReason *reason) {
@@ -304,7 +312,8 @@ EncryptOutcome MessageRoutines::EncryptMessage(std::u16string_view text, std::u1
     const std::u16string_view trimmed = TrimSpaces(text);
     // The button tells an empty text before a missing key, and the missing
     // key before an over-long text.
-    const MessageNotice refusal = EncryptTextRefusal(trimmed, m_lineEnds);
+    const RecordSize size = MeasureRecord(trimmed, m_lineEnds);
+    const MessageNotice refusal = TextRefusal(trimmed, size.length);
     if (trimmed.empty()) return Failed(outcome, OutcomeReason::EmptyText, refusal);
     outcome.text = trimmed;
     const EngineKeyCopy key(strQuickKey);
@@ -314,7 +323,7 @@ EncryptOutcome MessageRoutines::EncryptMessage(std::u16string_view text, std::u1
     std::size_t unmappable = 0;
     // A text whose every line break is CR LF already, as a file's is once
     // read as Load reads it, goes over without a converted copy.
-    const bool recordEnds = m_lineEnds == LineEnds::AsGiven || RecordLineEndsSize(trimmed) == trimmed.size();
+    const bool recordEnds = size.units == trimmed.size();
     const std::string textBytes =
         ToWindows1252(recordEnds ? trimmed : std::u16string_view(RecordLineEnds(trimmed, m_lineEnds)), &unmappable);
     outcome.unmappableCount = static_cast<int>(unmappable);

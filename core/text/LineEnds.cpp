@@ -3,6 +3,7 @@
 #include "core/text/Unicode.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tessaline {
 
@@ -17,6 +18,13 @@ bool IsLineBreak(char16_t c) { return c == kCr || c == kLf; }
 // no surrogate. Nearly all of a text is such units.
 constexpr bool IsPlainUnit(char16_t c) { return c > kCr && (c < 0xD800 || c > 0xDFFF); }
 
+// 1 for a unit that is not plain, else 0, worked out in 16 bits: the compiler
+// then tests as many units an instruction as a vector has 16-bit lanes, where
+// a wider result would have it widen every unit first.
+constexpr std::uint16_t NotPlain(char16_t c) {
+    return static_cast<std::uint16_t>((c <= kCr) | (static_cast<std::uint16_t>(c - 0xD800u) < 0x800u));
+}
+
 // The end of the run of plain units from i on. Blocks of units are tested
 // whole, with no early exit inside a block, so the compiler can test many
 // units an instruction; a text is measured and copied several times on its
@@ -24,8 +32,8 @@ constexpr bool IsPlainUnit(char16_t c) { return c > kCr && (c < 0xD800 || c > 0x
 std::size_t PlainRunEnd(std::u16string_view text, std::size_t i) {
     constexpr std::size_t kBlock = 32;
     while (i + kBlock <= text.size()) {
-        unsigned other = 0;
-        for (std::size_t k = 0; k < kBlock; ++k) other |= IsPlainUnit(text[i + k]) ? 0u : 1u;
+        std::uint16_t other = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) other |= NotPlain(text[i + k]);
         if (other != 0) break;
         i += kBlock;
     }
@@ -43,20 +51,7 @@ RecordCharacter RecordCharacterAt(std::u16string_view text, std::size_t i, LineE
     return {1, 1};
 }
 
-std::size_t RecordLineEndsSize(std::u16string_view text) {
-    // Every line break, CR LF or a lone CR or LF, becomes two units.
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t run = PlainRunEnd(text, i);
-        size += run - i;
-        i = run;
-        if (i == text.size()) break;
-        const char16_t c = text[i];
-        size += IsLineBreak(c) ? 2 : 1;
-        i += c == kCr && i + 1 < text.size() && text[i + 1] == kLf ? 2 : 1;
-    }
-    return size;
-}
+std::size_t RecordLineEndsSize(std::u16string_view text) { return MeasureRecord(text).units; }
 
 char16_t *RecordLineEndsInto(std::u16string_view text, char16_t *out) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -83,20 +78,25 @@ std::u16string RecordLineEnds(std::u16string_view text, LineEnds ends) {
     return out;
 }
 
-std::size_t RecordLength(std::u16string_view text, LineEnds ends) {
-    std::size_t length = 0;
+std::size_t RecordLength(std::u16string_view text, LineEnds ends) { return MeasureRecord(text, ends).length; }
+
+RecordSize MeasureRecord(std::u16string_view text, LineEnds ends) {
+    RecordSize size;
     for (std::size_t i = 0; i < text.size();) {
         // Most characters are one unit and one character of the record: a
         // run of them is counted in one tight pass.
         const std::size_t run = i;
         i = PlainRunEnd(text, i);
-        length += i - run;
+        size.length += i - run;
+        size.units += i - run;
         if (i == text.size()) break;
         const RecordCharacter c = RecordCharacterAt(text, i, ends);
-        length += static_cast<std::size_t>(c.length);
+        size.length += static_cast<std::size_t>(c.length);
+        // Every line break, CR LF or a lone CR or LF, becomes two units.
+        size.units += ends == LineEnds::CrLf && IsLineBreak(text[i]) ? 2 : static_cast<std::size_t>(c.units);
         i += static_cast<std::size_t>(c.units);
     }
-    return length;
+    return size;
 }
 
 namespace {

@@ -33,6 +33,15 @@ char16_t *RecordLineEndsInto(std::u16string_view text, char16_t *out);
 // the message size limit are both measured in these.
 std::size_t RecordLength(std::u16string_view text, LineEnds ends = LineEnds::CrLf);
 
+// RecordLength and the UTF-16 units of the text as the record takes it
+// (RecordLineEndsSize with LineEnds::CrLf, the text's own size as given), in
+// one pass: an encryption wants both of a text that may be long.
+struct RecordSize {
+    std::size_t length = 0;
+    std::size_t units = 0;
+};
+RecordSize MeasureRecord(std::u16string_view text, LineEnds ends = LineEnds::CrLf);
+
 // The record length of text's character at i (a whole surrogate pair, a whole
 // CR LF), and how many UTF-16 units that character takes.
 struct RecordCharacter {

@@ -40,6 +40,7 @@ TEST(LineEnds, EveryLineBreakBecomesCrLf) {
         EXPECT_EQ(RecordLineEnds(c.text, LineEnds::AsGiven), c.text);
         EXPECT_EQ(RecordLength(c.text), c.length);
         EXPECT_EQ(RecordLength(c.text, LineEnds::AsGiven), c.asGivenLength);
+        EXPECT_EQ(MeasureRecord(c.text, LineEnds::AsGiven).units, c.text.size());
         // The converted text counts the same, and converting twice changes nothing.
         EXPECT_EQ(RecordLength(c.record), c.length);
         EXPECT_EQ(RecordLineEnds(c.record), c.record);
