@@ -92,11 +92,10 @@ std::u16string decodeUtf16(std::string_view bytes, Utf16Order order) {
 std::u16string decodeFileBytes(std::string_view bytes, bool *singleByte) {
     *singleByte = false;
     if (const Utf16Order order = utf16Mark(bytes); order != Utf16Order::None) return decodeUtf16(bytes.substr(2), order);
-    if (!IsValidUtf8(bytes)) {
-        *singleByte = true;
-        return FromWindows1252(bytes);
-    }
-    return FromUtf8(bytes);
+    // Converted and checked in one pass: files of megabytes are read here.
+    if (std::u16string text; AppendValidUtf8(text, bytes)) return text;
+    *singleByte = true;
+    return FromWindows1252(bytes);
 }
 
 // Byte-order marks at the start of the first line that has text are not

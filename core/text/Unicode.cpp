@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaline {
 
 namespace {
@@ -64,8 +68,14 @@ std::size_t decodeUtf8(std::string_view bytes, std::size_t i, char32_t &c) {
 }
 
 // The end of the run of ASCII bytes from i on. Nearly every text is mostly
-// ASCII, so the run is measured eight bytes at a time.
+// ASCII, so the run is measured sixteen or eight bytes at a time.
 std::size_t asciiRunEnd(std::string_view bytes, std::size_t i) {
+#if defined(__SSE2__)
+    for (; bytes.size() - i >= 16; i += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i)));
+        if (high != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+    }
+#endif
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     while (i + sizeof(std::uint64_t) <= bytes.size()) {
         std::uint64_t word = 0;
@@ -74,6 +84,28 @@ std::size_t asciiRunEnd(std::string_view bytes, std::size_t i) {
         i += sizeof word;
     }
     while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
+// The run of ASCII bytes from i on written to `to` as units; returns where
+// the run ends. Texts of megabytes are converted here: sixteen bytes are
+// tested and widened a step where the processor has the room for them.
+std::size_t widenAsciiRun(std::string_view bytes, std::size_t i, char16_t *&to) {
+#if defined(__SSE2__)
+    for (; bytes.size() - i >= 16; i += 16, to += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i));
+        // Written whole even where the run ends inside: the units behind it
+        // are overwritten by what follows, within room for every byte.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+        if (const int high = _mm_movemask_epi8(v); high != 0) {
+            const auto ascii = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+            to += ascii;
+            return i + ascii;
+        }
+    }
+#endif
+    for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) *to++ = static_cast<unsigned char>(bytes[i]);
     return i;
 }
 
@@ -121,29 +153,40 @@ std::string toUtf8(std::u16string_view text) {
     return out;
 }
 
-template <bool kEscapes>
-std::u16string fromUtf8(std::string_view bytes) {
-    // No sequence gives more units than it has bytes, so the text fits in as
-    // many units as there are bytes, written without a check per character;
-    // ASCII, the most of nearly every text, is copied as it is.
-    std::u16string out(bytes.size(), u'\0');
-    char16_t *next = out.data();
+// What an ill-formed sequence becomes: U+FFFD, the byte kept as an escape,
+// or the end of the conversion, which then fails.
+enum class IllFormed { Replace, Escape, Fail };
+
+// bytes as UTF-16 written from `to` on, which has room for a unit per byte:
+// no sequence gives more units than it has bytes, so nothing is checked per
+// character. Returns the end of what was written; nullptr where kIllFormed
+// is Fail and the bytes are not UTF-8.
+template <IllFormed kIllFormed>
+char16_t *fromUtf8Into(std::string_view bytes, char16_t *to) {
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t run = asciiRunEnd(bytes, i);
-        for (; i < run; ++i) *next++ = static_cast<unsigned char>(bytes[i]);
+        i = widenAsciiRun(bytes, i, to);
         if (i == bytes.size()) break;
         char32_t c = 0;
         const std::size_t length = decodeUtf8(bytes, i, c);
-        if (length == 0) c = kEscapes ? kEscapeBase + static_cast<unsigned char>(bytes[i]) : kReplacement;
+        if (length == 0) {
+            if constexpr (kIllFormed == IllFormed::Fail) return nullptr;
+            c = kIllFormed == IllFormed::Escape ? kEscapeBase + static_cast<unsigned char>(bytes[i]) : kReplacement;
+        }
         if (c < 0x10000) {
-            *next++ = static_cast<char16_t>(c);
+            *to++ = static_cast<char16_t>(c);
         } else {
-            *next++ = static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10));
-            *next++ = static_cast<char16_t>(0xDC00 | ((c - 0x10000) & 0x3FF));
+            *to++ = static_cast<char16_t>(0xD800 | ((c - 0x10000) >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 | ((c - 0x10000) & 0x3FF));
         }
         i += length == 0 ? 1 : length;
     }
-    out.resize(static_cast<std::size_t>(next - out.data()));
+    return to;
+}
+
+template <IllFormed kIllFormed>
+std::u16string fromUtf8(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(static_cast<std::size_t>(fromUtf8Into<kIllFormed>(bytes, out.data()) - out.data()));
     return out;
 }
 
@@ -151,11 +194,19 @@ std::u16string fromUtf8(std::string_view bytes) {
 
 std::string ToUtf8(std::u16string_view text) { return toUtf8<false>(text); }
 
-std::u16string FromUtf8(std::string_view bytes) { return fromUtf8<false>(bytes); }
+std::u16string FromUtf8(std::string_view bytes) { return fromUtf8<IllFormed::Replace>(bytes); }
+
+bool AppendValidUtf8(std::u16string &out, std::string_view bytes) {
+    const std::size_t had = out.size();
+    out.resize(had + bytes.size());
+    char16_t *const end = fromUtf8Into<IllFormed::Fail>(bytes, out.data() + had);
+    out.resize(end == nullptr ? had : static_cast<std::size_t>(end - out.data()));
+    return end != nullptr;
+}
 
 std::string ToUtf8Name(std::u16string_view name) { return toUtf8<true>(name); }
 
-std::u16string FromUtf8Name(std::string_view bytes) { return fromUtf8<true>(bytes); }
+std::u16string FromUtf8Name(std::string_view bytes) { return fromUtf8<IllFormed::Escape>(bytes); }
 
 std::u16string ShowNameBytes(std::u16string_view text) {
     static constexpr char16_t kHex[] = u"0123456789abcdef";

@@ -22,6 +22,11 @@ bool IsValidUtf8(std::string_view bytes);
 // caller that must refuse such text asks IsValidUtf8 first.
 std::u16string FromUtf8(std::string_view bytes);
 
+// bytes as UTF-16 appended to out when they are well-formed UTF-8 (as
+// IsValidUtf8 says); otherwise false, with out as it was. One pass where
+// IsValidUtf8 and FromUtf8 would make two.
+bool AppendValidUtf8(std::u16string &out, std::string_view bytes);
+
 // The names a POSIX system gives (of files, and the program's arguments) are
 // bytes, UTF-8 as a rule but not always. These convert them to UTF-16 and
 // back without loss: each byte of an ill-formed sequence becomes the lone

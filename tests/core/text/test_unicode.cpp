@@ -73,6 +73,10 @@ TEST(Unicode, OtherCharactersAtEveryPlaceOfALongAsciiText) {
             const std::u16string text = std::u16string(at, u'a') + p.text + std::u16string(kLength - at, u'b');
             EXPECT_EQ(IsValidUtf8(bytes), p.valid);
             EXPECT_EQ(FromUtf8(bytes), text);
+            // Appended in one pass when valid, and nothing at all otherwise.
+            std::u16string appended = u"kept";
+            EXPECT_EQ(AppendValidUtf8(appended, bytes), p.valid);
+            EXPECT_EQ(appended, p.valid ? u"kept" + text : u"kept");
             if (p.valid) {
                 EXPECT_EQ(ToUtf8(text), bytes);
             }
