@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <memory_resource>
 #include <string_view>
 #include <unordered_set>
@@ -89,12 +90,50 @@ constexpr std::array<bool, 128> kBase64Characters = [] {
     return characters;
 }();
 
-bool isBase64Line(std::u16string_view line) {
+#if defined(__SSE2__)
+// Two bits for each of the eight characters at `at` that is one of base64
+// lines: the alphabet and the padding "=". Unsigned ranges are compared as
+// signed ones, each lane biased by 2^15.
+unsigned base64Mask(__m128i v) {
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const auto inRange = [&](__m128i w, char16_t low, char16_t high) {
+        const __m128i offset = _mm_add_epi16(_mm_sub_epi16(w, _mm_set1_epi16(static_cast<short>(low))), bias);
+        return _mm_cmplt_epi16(offset, _mm_set1_epi16(static_cast<short>(high - low + 1 - 0x8000)));
+    };
+    const __m128i letters = inRange(_mm_or_si128(v, _mm_set1_epi16(0x20)), u'a', u'z');
+    const __m128i signs = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'+')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'/'))),
+                                       _mm_cmpeq_epi16(v, _mm_set1_epi16(u'=')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, inRange(v, u'0', u'9')), signs)));
+}
+#endif
+
+// Whether line is a base64 line (isBase64Line), with kCopy its characters
+// written to `to` one byte each as they are read, in the room of as many
+// bytes. Eight characters are looked at a step where the processor compares
+// eight at once: bodies run to tens of megabytes.
+template <bool kCopy>
+bool readBase64Line(std::u16string_view line, [[maybe_unused]] char *to) {
     if (line.empty()) return false;
-    for (const char16_t c : line)
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; line.size() - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data() + i));
+        if (base64Mask(v) != 0xFFFF) return false;
+        if constexpr (kCopy) {
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(to), _mm_packus_epi16(v, v));
+            to += 8;
+        }
+    }
+#endif
+    for (; i < line.size(); ++i) {
+        const char16_t c = line[i];
         if (c >= kBase64Characters.size() || !kBase64Characters[c]) return false;
+        if constexpr (kCopy) *to++ = static_cast<char>(c);
+    }
     return true;
 }
+
+bool isBase64Line(std::u16string_view line) { return readBase64Line<false>(line, nullptr); }
 
 int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -160,36 +199,27 @@ void widen(std::string_view bytes, char16_t *to) {
     for (; i < bytes.size(); ++i) to[i] = static_cast<unsigned char>(bytes[i]);
 }
 
-std::u16string latin1(std::string_view bytes) {
-    std::u16string text(bytes.size(), u'\0');
-    widen(bytes, text.data());
-    return text;
+// The bytes, each a character of the same code, appended to out.
+void appendLatin1(std::u16string &out, std::string_view bytes) {
+    const std::size_t had = out.size();
+    out.resize(had + bytes.size());
+    widen(bytes, out.data() + had);
 }
 
-bool isAscii(std::string_view bytes) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= bytes.size(); i += 16)
-        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i))) != 0) return false;
-#endif
-    for (; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-    return true;
-}
-
-// Bytes of a decoded part as text: UTF-8 unless the part names a single-byte
-// charset or the bytes are not valid UTF-8. A leading byte-order mark goes.
-std::u16string partText(std::string_view bytes, std::u16string_view charset) {
-    // Every charset reads ASCII as itself, and parts are mostly ASCII.
-    if (isAscii(bytes)) return latin1(bytes);
+// Bytes of a decoded part appended to out as text: UTF-8 unless the part
+// names a single-byte charset or the bytes are not valid UTF-8. A leading
+// byte-order mark goes. Every charset reads ASCII as itself, and parts are
+// mostly ASCII, which the conversion from UTF-8 widens as it goes.
+void appendPartText(std::u16string &out, std::string_view bytes, std::u16string_view charset) {
     const bool singleByte = StartsWithIgnoringAsciiCase(charset, u"iso-8859") ||
                             StartsWithIgnoringAsciiCase(charset, u"windows-125") ||
                             EqualsIgnoringAsciiCase(charset, u"us-ascii");
-    if (!singleByte && IsValidUtf8(bytes)) {
-        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-        return FromUtf8(bytes);
+    if (!singleByte) {
+        std::string_view utf8 = bytes;
+        if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
+        if (AppendValidUtf8(out, utf8)) return;
     }
-    return latin1(bytes);
+    appendLatin1(out, bytes);
 }
 
 // How many characters of the text lie outside ASCII, eight counted at a
@@ -293,17 +323,66 @@ std::string decodeQuotedPrintable(std::u16string_view body) {
 
 int base64Value(char c) { return kBase64Values[static_cast<unsigned char>(c)]; }
 
-// Bytes that a text part may hold: UTF-8 without control characters other
-// than the blanks and line ends. Random bytes, as a stretch of message lines
-// that happens to be base64 decodes to, fail this at once.
-bool isTextBytes(std::string_view bytes) {
+// encoded decoded to `to`, which may be where encoded is, as the bytes
+// never overtake the characters: four characters a step, and the few left
+// over one by one. The number of bytes, or nothing where encoded is no base64.
+std::optional<std::size_t> decodeBase64Into(std::string_view encoded, char *const to) {
+    std::size_t length = encoded.size();
+    std::size_t padding = 0;
+    while (length > 0 && encoded[length - 1] == '=' && padding < 2) {
+        --length;
+        ++padding;
+    }
+    // Padding only where it completes a group of four.
+    if (padding > 0 && (length + padding) % 4 != 0) return std::nullopt;
+    char *o = to;
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        const int a = base64Value(encoded[i]), b = base64Value(encoded[i + 1]), c = base64Value(encoded[i + 2]),
+                  d = base64Value(encoded[i + 3]);
+        if ((a | b | c | d) < 0) return std::nullopt;
+        const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+        *o++ = static_cast<char>(group >> 16);
+        *o++ = static_cast<char>(group >> 8 & 0xFF);
+        *o++ = static_cast<char>(group & 0xFF);
+    }
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (; i < length; ++i) {
+        const int value = base64Value(encoded[i]);
+        if (value < 0) return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            *o++ = static_cast<char>((bits >> held) & 0xFF);
+        }
+    }
+    return static_cast<std::size_t>(o - to);
+}
+
+// Whether bytes hold no control characters other than the blanks and line
+// ends (TAB to CR), as text does: random bytes, as a stretch of message lines
+// that happens to be base64 decodes to, fail this at once. Sixteen bytes are
+// looked at a step where the processor compares sixteen at once.
+bool noControlBytes(std::string_view bytes) {
     // The controls that text holds: TAB to CR.
     constexpr std::uint32_t kTextControls = 0x3E00;
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; bytes.size() - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i));
+        // Signed, the bytes from 0x80 on are below zero and no controls.
+        const __m128i controls = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-1)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+        const __m128i blanks = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x08)), _mm_cmplt_epi8(v, _mm_set1_epi8(0x0E)));
+        if (_mm_movemask_epi8(_mm_andnot_si128(blanks, controls)) != 0) return false;
+    }
+#endif
+    for (; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x20 && ((kTextControls >> b) & 1) == 0) return false;
     }
-    return IsValidUtf8(bytes);
+    return true;
 }
 
 bool isCapitalHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
@@ -331,56 +410,54 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
     // Decoding shortens a stretch: room for the text from the start spares
     // copies of a text that runs to megabytes.
     std::u16string out;
-    out.reserve(text.size() + 2);
+    // A stretch's characters are gathered as its lines are read, and decoded
+    // where they were gathered, as the bytes never overtake the characters:
+    // room for as many bytes as the text has characters, taken when a
+    // stretch first has two lines, and given back once. The system supplies
+    // only the pages that are written.
+    std::unique_ptr<char[]> gathered;
     std::size_t copied = 0;
     bool changed = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const LineSpan first = lineAt(text, pos);
-        const std::size_t lineLength = trimmed(text.substr(first.begin, first.end - first.begin)).size();
-        std::size_t end = pos;
-        std::size_t lines = 0;
-        std::size_t characters = 0;
-        bool lastLine = false;
+        const LineSpan firstLine = lineAt(text, pos);
+        const std::u16string_view head = trimmed(text.substr(firstLine.begin, firstLine.end - firstLine.begin));
+        if (!isBase64Line(head)) {
+            pos = firstLine.next;
+            continue;
+        }
+        const std::size_t lineLength = head.size();
+        std::size_t lines = 1;
+        std::size_t characters = lineLength;
+        std::size_t end = firstLine.next;
+        bool lastLine = head.back() == u'=';
         while (end < text.size() && !lastLine) {
             const LineSpan line = lineAt(text, end);
             const std::u16string_view content = trimmed(text.substr(line.begin, line.end - line.begin));
-            if (!isBase64Line(content) || content.size() > lineLength) break;
+            if (content.size() > lineLength) break;
+            if (!gathered) gathered.reset(new char[text.size()]);
+            if (lines == 1) readBase64Line<true>(head, gathered.get());
+            if (!readBase64Line<true>(content, gathered.get() + characters)) break;
             lastLine = content.size() < lineLength || content.back() == u'=';
             characters += content.size();
             ++lines;
             end = line.next;
         }
-        if (lines == 0) {
-            pos = first.next;
-            continue;
-        }
         pos = end;
         if (lines < 2) continue;
-        // The stretch's characters gathered into room taken once: a stretch
-        // may be most of the text, and each form of it goes as soon as the
-        // next is made.
-        std::string encoded(characters, '\0');
-        char *to = encoded.data();
-        for (std::size_t at = first.begin; at < end;) {
-            const LineSpan line = lineAt(text, at);
-            for (const char16_t c : trimmed(text.substr(line.begin, line.end - line.begin))) *to++ = static_cast<char>(c);
-            at = line.next;
+        const std::optional<std::size_t> length = decodeBase64Into(std::string_view(gathered.get(), characters), gathered.get());
+        if (!length) continue;
+        const std::string_view bytes(gathered.get(), *length);
+        if (!noControlBytes(bytes)) continue;
+        if (out.capacity() == 0) out.reserve(text.size() + 2);
+        const std::size_t had = out.size();
+        out.append(text.substr(copied, firstLine.begin - copied));
+        // Bytes that are no UTF-8 are no text part; a byte-order mark goes.
+        if (!AppendValidUtf8(out, bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes)) {
+            out.resize(had);
+            continue;
         }
-        std::optional<std::string> bytes = DecodeBase64(encoded);
-        std::string().swap(encoded);
-        if (!bytes || !isTextBytes(*bytes)) continue;
-        out.append(text.substr(copied, first.begin - copied));
-        if (isAscii(*bytes)) {
-            // Widened in place, without a copy of the part of its own.
-            const std::size_t had = out.size();
-            out.resize(had + bytes->size());
-            widen(*bytes, out.data() + had);
-        } else {
-            out += partText(*bytes, {});
-        }
-        bytes.reset();
-        if (out.back() != kLF && out.back() != kCR) out += u"\r\n";
+        if (out.empty() || (out.back() != kLF && out.back() != kCR)) out += u"\r\n";
         copied = end;
         changed = true;
     }
@@ -392,41 +469,10 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
 }  // namespace
 
 std::optional<std::string> DecodeBase64(std::string_view encoded) {
-    std::size_t length = encoded.size();
-    std::size_t padding = 0;
-    while (length > 0 && encoded[length - 1] == '=' && padding < 2) {
-        --length;
-        ++padding;
-    }
-    // Padding only where it completes a group of four.
-    if (padding > 0 && (length + padding) % 4 != 0) return std::nullopt;
-    // Written through a pointer into room for every byte: four characters
-    // a step, and the few left over one by one.
-    std::string out(length / 4 * 3 + 2, '\0');
-    char *o = out.data();
-    std::size_t i = 0;
-    for (; i + 4 <= length; i += 4) {
-        const int a = base64Value(encoded[i]), b = base64Value(encoded[i + 1]), c = base64Value(encoded[i + 2]),
-                  d = base64Value(encoded[i + 3]);
-        if ((a | b | c | d) < 0) return std::nullopt;
-        const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
-        *o++ = static_cast<char>(group >> 16);
-        *o++ = static_cast<char>(group >> 8 & 0xFF);
-        *o++ = static_cast<char>(group & 0xFF);
-    }
-    std::uint32_t bits = 0;
-    int held = 0;
-    for (; i < length; ++i) {
-        const int value = base64Value(encoded[i]);
-        if (value < 0) return std::nullopt;
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            *o++ = static_cast<char>((bits >> held) & 0xFF);
-        }
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    std::string out(encoded.size() / 4 * 3 + 2, '\0');
+    const std::optional<std::size_t> length = decodeBase64Into(encoded, out.data());
+    if (!length) return std::nullopt;
+    out.resize(*length);
     return out;
 }
 
@@ -447,7 +493,9 @@ std::optional<std::u16string> DecodeBareBodies(std::u16string_view text) {
     // before they become text again.
     const std::string bytes = decodeQuotedPrintable(base64Decoded);
     decoded.reset();
-    return partText(bytes, {});
+    std::u16string part;
+    appendPartText(part, bytes, {});
+    return part;
 }
 
 std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
@@ -467,15 +515,21 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
     // An archive declares thousands of boundaries: each body line is looked
     // up once, by its own first word, so that the decoding stays linear.
     // The set's entries come from room taken in large pieces and given back
-    // at once, not one by one: they are as many as the archive's parts.
+    // at once, not one by one: they are as many as the archive's parts. It
+    // is made when a body first has a line that may be one, as a set of
+    // hundreds of thousands costs more than the rest of the decoding, and a
+    // text may declare them without a body that a boundary ends.
     std::pmr::monotonic_buffer_resource room;
     std::pmr::unordered_set<std::u16string_view> boundaries(&room);
-    forEachParameter(text, u"boundary", [&](std::u16string_view value) {
-        boundaries.insert(value);
-        return true;
-    });
+    bool boundariesFound = false;
     auto isBoundary = [&](std::u16string_view line) {
         if (!line.starts_with(u"--")) return false;
+        if (!std::exchange(boundariesFound, true)) {
+            forEachParameter(text, u"boundary", [&](std::u16string_view value) {
+                boundaries.insert(value);
+                return true;
+            });
+        }
         std::size_t end = 2;
         while (end < line.size() && !isSpace(line[end])) ++end;
         const std::u16string_view word = line.substr(2, end - 2);
@@ -557,9 +611,7 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
             bytes = decodeQuotedPrintable(body);
         }
         out.append(text.substr(copied, bodyBegin - copied));
-        const std::u16string part = partText(bytes, bodyCharset);
-        std::string().swap(bytes);
-        out += part;
+        appendPartText(out, bytes, bodyCharset);
         copied = bodyEnd;
         changed = true;
         pos = bodyEnd;
