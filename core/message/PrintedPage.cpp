@@ -57,7 +57,6 @@ Row rowAt(std::u16string_view text, std::size_t begin) {
 
 bool anyText(std::u16string_view s) { return std::any_of(s.begin(), s.end(), [](char16_t c) { return !isBlank(c); }); }
 
-// The character where the right column starts, when there is one.
 // Whether the text holds two spaces in a row anywhere, as every row of a
 // second column has in front of it. Read several characters a step, as most
 // texts have none and are done with here: eight where the processor compares
@@ -96,50 +95,90 @@ bool anyTwoSpaces(std::u16string_view text) {
 #endif
 }
 
-// The first character from `from` on that is a blank, a control character
-// or the end: eight characters are looked at a time where the processor
-// compares eight at once.
-std::size_t wordEnd(std::u16string_view text, std::size_t from) {
-    std::size_t i = from;
+// Which of 64 characters (fewer at the end of the text) are blanks, which
+// end a row, and which are text: a bit each, the first character's lowest.
+struct ChunkKinds {
+    std::uint64_t blanks = 0;
+    std::uint64_t rowEnds = 0;
+    std::uint64_t text = 0;
+};
+
+constexpr std::size_t kChunk = 64;
+
+ChunkKinds kindsOf(const char16_t *at, std::size_t count) {
+    ChunkKinds kinds;
+    std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i space = _mm_set1_epi16(static_cast<short>(0x8020));
-    for (; text.size() - i >= 8; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
-        const auto words = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(v, bias), space)));
-        if (words != 0xFFFF) return i + static_cast<std::size_t>(__builtin_ctz(~words)) / 2;
+    // Sixteen characters a step where the processor compares eight at once:
+    // two steps' lanes packed into a byte each.
+    const auto laneBits = [](__m128i low, __m128i high) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))));
+    };
+    if (count == kChunk) {
+        for (; i < kChunk; i += 16) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + i + 8));
+            const auto ends = [](__m128i v) {
+                return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(kCR)), _mm_cmpeq_epi16(v, _mm_set1_epi16(kLF))),
+                                    _mm_cmpeq_epi16(v, _mm_set1_epi16(kFF)));
+            };
+            const __m128i space = _mm_set1_epi16(u' ');
+            kinds.blanks |= laneBits(_mm_cmpeq_epi16(low, space), _mm_cmpeq_epi16(high, space)) << i;
+            kinds.rowEnds |= laneBits(ends(low), ends(high)) << i;
+        }
     }
 #endif
-    while (i < text.size() && text[i] > u' ') ++i;
-    return i;
+    for (; i < count; ++i) {
+        const char16_t c = at[i];
+        if (isBlank(c)) kinds.blanks |= std::uint64_t{1} << i;
+        else if (c == kCR || c == kLF || c == kFF) kinds.rowEnds |= std::uint64_t{1} << i;
+    }
+    const std::uint64_t all = count == kChunk ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    kinds.text = all & ~(kinds.blanks | kinds.rowEnds);
+    return kinds;
 }
 
+// The bits from `from` to 63.
+std::uint64_t bitsFrom(std::size_t from) { return from >= kChunk ? 0 : ~std::uint64_t{0} << from; }
+
+// The character where the right column starts, when there is one.
 std::optional<std::size_t> rightColumnOf(std::u16string_view text) {
     if (!anyTwoSpaces(text)) return std::nullopt;
     std::vector<int> starts(kMaxColumnStart, 0);
     int rowsWithText = 0;
-    // One loop over every character, as a text runs to megabytes: where the
-    // row started, how many blanks lie behind, whether it has text yet.
-    std::size_t rowBegin = 0, blanks = 0;
-    bool textBefore = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (isBlank(c)) {
-            ++blanks;
-        } else if (c == kCR || c == kLF || c == kFF) {
-            rowsWithText += textBefore ? 1 : 0;
-            rowBegin = i + 1;
-            blanks = 0;
-            textBefore = false;
-        } else {
-            if (textBefore && blanks >= 2 && i - rowBegin < kMaxColumnStart) ++starts[i - rowBegin];
-            textBefore = true;
-            blanks = 0;
-            // Only where a word starts counts: the rest of it goes at once.
-            i = wordEnd(text, i + 1) - 1;
+    // A row of the right column starts with text behind two blanks, in a
+    // row that has text before them. Texts run to megabytes and seldom have
+    // two blanks in a row: 64 characters are looked at a step, as a bit each
+    // of what they are, and only the row ends and the starts behind two
+    // blanks are looked at one by one.
+    std::size_t rowBegin = 0;
+    bool textInRow = false;               // text in the row before the chunk
+    std::uint64_t blanksBefore = 0;       // the last two characters' blanks, the last one's lowest
+    for (std::size_t base = 0; base < text.size(); base += kChunk) {
+        const std::size_t count = std::min(kChunk, text.size() - base);
+        const ChunkKinds kinds = kindsOf(text.data() + base, count);
+        // Text whose two characters before are blanks.
+        const std::uint64_t behindOne = kinds.blanks << 1 | (blanksBefore & 1);
+        const std::uint64_t behindTwo = kinds.blanks << 2 | (blanksBefore & 1) << 1 | (blanksBefore >> 1 & 1);
+        const std::uint64_t starting = kinds.text & behindOne & behindTwo;
+        std::size_t rowStart = 0;  // where the row goes on in the chunk
+        for (std::uint64_t events = kinds.rowEnds | starting; events != 0; events &= events - 1) {
+            const auto at = static_cast<std::size_t>(__builtin_ctzll(events));
+            const bool textBefore = textInRow || (kinds.text & bitsFrom(rowStart) & ~bitsFrom(at)) != 0;
+            if ((kinds.rowEnds >> at & 1) != 0) {
+                rowsWithText += textBefore ? 1 : 0;
+                rowBegin = base + at + 1;
+                rowStart = at + 1;
+                textInRow = false;
+            } else if (textBefore && base + at - rowBegin < kMaxColumnStart) {
+                ++starts[base + at - rowBegin];
+            }
         }
+        textInRow = textInRow || (kinds.text & bitsFrom(rowStart)) != 0;
+        blanksBefore = count >= 2 ? (kinds.blanks >> (count - 1) & 1) | (kinds.blanks >> (count - 2) & 1) << 1
+                                  : (kinds.blanks & 1) | (blanksBefore & 1) << 1;
     }
-    rowsWithText += textBefore ? 1 : 0;
+    rowsWithText += textInRow ? 1 : 0;
     const auto best = std::max_element(starts.begin(), starts.end());
     if (*best < kMinColumnRows || *best * kRowsPerColumnRow < rowsWithText) return std::nullopt;
     const auto column = static_cast<std::size_t>(best - starts.begin());

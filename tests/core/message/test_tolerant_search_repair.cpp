@@ -79,6 +79,15 @@ TEST(TextRepair, PrintedColumnsAreReadOneAfterTheOther) {
     // no column.
     EXPECT_FALSE(ColumnsOneAfterAnother(u"one two three\nfour five six\nseven eight nine\n").has_value());
     EXPECT_FALSE(ColumnsOneAfterAnother(u"ab  cd ef gh\nab cd  ef gh\nab cd ef  gh\nabc  de fg\n").has_value());
+
+    // The fewest rows that show a column, whose right rows start at the
+    // 65th and the 130th character: the blanks before them end the blocks
+    // of 64 in which the text is read, where a block's first characters
+    // must see the last ones of the block before.
+    const std::u16string gap(29, u' ');
+    const std::u16string page = std::u16string(33, u'f') + u"\nL" + gap + u"R" + std::u16string(33, u'r') + u"\nM" + gap +
+                                u"S\nN" + gap + u"T\n";
+    EXPECT_EQ(ColumnsOneAfterAnother(page), u"L\nM\nN\nR" + std::u16string(33, u'r') + u"\nS\nT\n");
 }
 
 TEST(BareBodies, DecodesBase64TextAndQuotedPrintableWithoutAHeader) {
