@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tessaline {
 
@@ -49,7 +54,29 @@ std::size_t missingLineEndChars(std::u16string_view s) {
     const std::size_t n = s.size();
     if (n == 0) return 0;
     std::size_t missing = (s.front() == kLF ? 1 : 0) + (s.back() == kCR ? 1 : 0);
-    for (std::size_t i = 1; i < n; ++i) missing += (s[i] == kLF) != (s[i - 1] == kCR) ? 1 : 0;
+    std::size_t i = 1;
+#if defined(__SSE2__)
+    // Every decryption counts them over the whole text: eight neighbours a
+    // step where the processor compares eight at once, each lane adding one
+    // to a count of its own where they disagree, the counts added up before
+    // a lane could overflow.
+    constexpr std::size_t kStepsPerSum = 16384;
+    while (n - i >= 8) {
+        __m128i counts = _mm_setzero_si128();
+        for (std::size_t steps = 0; steps < kStepsPerSum && n - i >= 8; ++steps, i += 8) {
+            const __m128i lineFeeds =
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s.data() + i)), _mm_set1_epi16(kLF));
+            const __m128i returns =
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s.data() + i - 1)), _mm_set1_epi16(kCR));
+            counts = _mm_sub_epi16(counts, _mm_xor_si128(lineFeeds, returns));
+        }
+        alignas(16) std::int32_t sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(sums), _mm_madd_epi16(counts, _mm_set1_epi16(1)));
+        missing += static_cast<std::size_t>(sums[0]) + static_cast<std::size_t>(sums[1]) + static_cast<std::size_t>(sums[2]) +
+                   static_cast<std::size_t>(sums[3]);
+    }
+#endif
+    for (; i < n; ++i) missing += (s[i] == kLF) != (s[i - 1] == kCR) ? 1 : 0;
     return missing;
 }
 

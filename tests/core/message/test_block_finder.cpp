@@ -181,6 +181,19 @@ TEST(BlockFinderHelpers, NormaliseLineEnds) {
         {u"\n\n\r\r", u"\r\n\r\n\r\n\r\n"},
     };
     for (const auto &c : cases) EXPECT_EQ(NormaliseLineEnds(c.input), c.normalised) << ToUtf8(c.input);
+
+    // Long texts are counted several neighbours at a time: each kind of line
+    // end at every place, and more of them than one count may hold.
+    for (const std::u16string_view end : {u"\n", u"\r", u"\r\n"}) {
+        for (std::size_t at = 0; at <= 40; ++at) {
+            SCOPED_TRACE(at);
+            const std::u16string text = std::u16string(at, u'a') + std::u16string(end) + std::u16string(40 - at, u'b');
+            EXPECT_EQ(NormaliseLineEnds(text), std::u16string(at, u'a') + u"\r\n" + std::u16string(40 - at, u'b'));
+        }
+    }
+    std::u16string lineFeeds(300000, u'\n'), expected;
+    for (std::size_t i = 0; i < lineFeeds.size(); ++i) expected += u"\r\n";
+    EXPECT_EQ(NormaliseLineEnds(lineFeeds), expected);
 }
 
 TEST(BlockFinderHelpers, TrimControlChars) {
