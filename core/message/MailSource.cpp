@@ -206,15 +206,17 @@ void appendLatin1(std::u16string &out, std::string_view bytes) {
     widen(bytes, out.data() + had);
 }
 
+bool singleByteCharset(std::u16string_view charset) {
+    return StartsWithIgnoringAsciiCase(charset, u"iso-8859") || StartsWithIgnoringAsciiCase(charset, u"windows-125") ||
+           EqualsIgnoringAsciiCase(charset, u"us-ascii");
+}
+
 // Bytes of a decoded part appended to out as text: UTF-8 unless the part
 // names a single-byte charset or the bytes are not valid UTF-8. A leading
 // byte-order mark goes. Every charset reads ASCII as itself, and parts are
 // mostly ASCII, which the conversion from UTF-8 widens as it goes.
 void appendPartText(std::u16string &out, std::string_view bytes, std::u16string_view charset) {
-    const bool singleByte = StartsWithIgnoringAsciiCase(charset, u"iso-8859") ||
-                            StartsWithIgnoringAsciiCase(charset, u"windows-125") ||
-                            EqualsIgnoringAsciiCase(charset, u"us-ascii");
-    if (!singleByte) {
+    if (!singleByteCharset(charset)) {
         std::string_view utf8 = bytes;
         if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
         if (AppendValidUtf8(out, utf8)) return;
@@ -240,19 +242,68 @@ std::size_t countBeyondAscii(std::u16string_view text) {
     return count;
 }
 
+// Bytes read as UTF-8 one at a time, as a quoted-printable body encodes
+// them, each character written as soon as its last byte is read.
+class Utf8Reader {
+public:
+    // Whether no sequence is begun: only then may a character come that is
+    // no byte of one.
+    bool idle() const { return m_missing == 0; }
+    // false where the byte cannot go on as UTF-8 (as IsValidUtf8 decides).
+    bool put(unsigned byte, char16_t *&o) {
+        if (m_missing == 0) {
+            if (byte < 0x80) {
+                *o++ = static_cast<char16_t>(byte);
+                return true;
+            }
+            if (byte >= 0xC2 && byte <= 0xDF) begin(byte & 0x1F, 1, 0x80);
+            else if (byte >= 0xE0 && byte <= 0xEF) begin(byte & 0x0F, 2, 0x800);
+            else if (byte >= 0xF0 && byte <= 0xF4) begin(byte & 0x07, 3, 0x10000);
+            else return false;
+            return true;
+        }
+        if ((byte & 0xC0) != 0x80) return false;
+        m_code = m_code << 6 | (byte & 0x3F);
+        if (--m_missing > 0) return true;
+        if (m_code < m_least || m_code > 0x10FFFF || (m_code >= 0xD800 && m_code <= 0xDFFF)) return false;
+        if (m_code < 0x10000) {
+            *o++ = static_cast<char16_t>(m_code);
+        } else {
+            *o++ = static_cast<char16_t>(0xD800 | ((m_code - 0x10000) >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 | ((m_code - 0x10000) & 0x3FF));
+        }
+        return true;
+    }
+
+private:
+    void begin(char32_t code, int missing, char32_t least) {
+        m_code = code;
+        m_missing = missing;
+        m_least = least;
+    }
+    char32_t m_code = 0;
+    int m_missing = 0;     // continuation bytes still to come
+    char32_t m_least = 0;  // the least code point that takes the sequence's length
+};
+
 // The body quoted-printable decoded into room for the worst case at `begin`,
 // through a pointer: an archive holds tens of megabytes of such bodies. As
 // bytes (Unit char), a character outside ASCII becomes its UTF-8; as text
-// (Unit char16_t), a body that holds or encodes one is no text yet, as only
-// all its bytes together tell their charset, and gives nothing. The length
-// written otherwise.
+// (Unit char16_t), the bytes are read as UTF-8 as they are decoded, a
+// character outside ASCII standing for its own UTF-8, and a body whose bytes
+// are no UTF-8 gives nothing. The length written otherwise.
 template <class Unit>
 std::optional<std::size_t> decodeQuotedPrintableInto(std::u16string_view body, Unit *const begin) {
     constexpr bool kText = sizeof(Unit) == sizeof(char16_t);
     const std::size_t n = body.size();
     Unit *o = begin;
+    [[maybe_unused]] Utf8Reader utf8;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = body[i];
+        // Within a sequence of UTF-8 only its bytes, encoded, may come.
+        if constexpr (kText) {
+            if (!utf8.idle() && c != u'=') return std::nullopt;
+        }
         if (c == u'=') {
             // A soft line break: "=" and blanks before the line end.
             std::size_t j = i + 1;
@@ -267,11 +318,17 @@ std::optional<std::size_t> decodeQuotedPrintableInto(std::u16string_view body, U
                 const int high = hexValue(body[i + 1]);
                 const int low = hexValue(body[i + 2]);
                 if (high >= 0 && low >= 0) {
-                    if (kText && high >= 8) return std::nullopt;
-                    *o++ = static_cast<Unit>(high * 16 + low);
+                    if constexpr (kText) {
+                        if (!utf8.put(static_cast<unsigned>(high * 16 + low), o)) return std::nullopt;
+                    } else {
+                        *o++ = static_cast<Unit>(high * 16 + low);
+                    }
                     i += 2;
                     continue;
                 }
+            }
+            if constexpr (kText) {
+                if (!utf8.idle()) return std::nullopt;
             }
             *o++ = static_cast<Unit>(u'=');
         } else if (c < 0x80) {
@@ -304,12 +361,33 @@ std::optional<std::size_t> decodeQuotedPrintableInto(std::u16string_view body, U
             while (j < n && body[j] < 0x80 && body[j] != u'=') *o++ = static_cast<Unit>(body[j++]);
             i = j - 1;
         } else if constexpr (kText) {
-            return std::nullopt;
+            // A unit of a surrogate pair has no UTF-8 of its own.
+            *o++ = IsHighSurrogate(c) || IsLowSurrogate(c) ? char16_t{0xFFFD} : c;
         } else {
             for (const char byte : ToUtf8(body.substr(i, 1))) *o++ = byte;
         }
     }
+    if constexpr (kText) {
+        if (!utf8.idle()) return std::nullopt;
+    }
     return static_cast<std::size_t>(o - begin);
+}
+
+// The body quoted-printable decoded and read as UTF-8, appended to out, a
+// leading byte-order mark left out; false, with out as it was, where the
+// bytes it encodes are no UTF-8. One pass, with no bytes in between.
+bool appendQuotedPrintableUtf8(std::u16string &out, std::u16string_view body) {
+    const std::size_t had = out.size();
+    // Each character gives a unit at most, and so does each "=" and its digits.
+    out.resize(had + body.size());
+    const std::optional<std::size_t> length = decodeQuotedPrintableInto(body, out.data() + had);
+    if (!length) {
+        out.resize(had);
+        return false;
+    }
+    out.resize(had + *length);
+    if (*length > 0 && out[had] == 0xFEFF) out.erase(had, 1);
+    return true;
 }
 
 std::string decodeQuotedPrintable(std::u16string_view body) {
@@ -480,15 +558,9 @@ std::optional<std::u16string> DecodeBareBodies(std::u16string_view text) {
     std::optional<std::u16string> decoded = decodeBase64Stretches(text);
     const std::u16string_view base64Decoded = decoded ? std::u16string_view(*decoded) : text;
     if (!showsQuotedPrintable(base64Decoded)) return decoded;
-    // A body of ASCII that encodes only ASCII, as most do, is text at once:
-    // every charset reads ASCII as itself.
-    if (countBeyondAscii(base64Decoded) == 0) {
-        std::u16string ascii(base64Decoded.size(), u'\0');
-        if (const std::optional<std::size_t> length = decodeQuotedPrintableInto(base64Decoded, ascii.data())) {
-            ascii.resize(*length);
-            return ascii;
-        }
-    }
+    // Read as UTF-8 as it is decoded, as nearly every body is; only a body
+    // whose bytes are none goes through bytes of its own.
+    if (std::u16string part; appendQuotedPrintableUtf8(part, base64Decoded)) return part;
     // The bytes hold all that is still needed; the text they came from goes
     // before they become text again.
     const std::string bytes = decodeQuotedPrintable(base64Decoded);
@@ -593,25 +665,26 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
         if (bodyEnd == bodyBegin) continue;
 
         const std::u16string_view body = text.substr(bodyBegin, bodyEnd - bodyBegin);
-        std::string bytes;
         if (bodyEncoding == TransferEncoding::Base64) {
             std::string encoded;
             encoded.reserve(body.size());
             for (const char16_t c : body)
                 if (c > u' ') encoded += static_cast<char>(c);
-            std::optional<std::string> decoded = DecodeBase64(encoded);
-            if (!decoded) {
+            std::optional<std::string> bytes = DecodeBase64(encoded);
+            if (!bytes) {
                 pos = bodyEnd;
                 continue;
             }
-            bytes = std::move(*decoded);
             // The part's text ends where the next line of the source begins.
-            bytes += "\r\n";
+            *bytes += "\r\n";
+            out.append(text.substr(copied, bodyBegin - copied));
+            appendPartText(out, *bytes, bodyCharset);
         } else {
-            bytes = decodeQuotedPrintable(body);
+            out.append(text.substr(copied, bodyBegin - copied));
+            // A body of UTF-8, as nearly all are, is read as it is decoded.
+            if (singleByteCharset(bodyCharset) || !appendQuotedPrintableUtf8(out, body))
+                appendPartText(out, decodeQuotedPrintable(body), bodyCharset);
         }
-        out.append(text.substr(copied, bodyBegin - copied));
-        appendPartText(out, bytes, bodyCharset);
         copied = bodyEnd;
         changed = true;
         pos = bodyEnd;
