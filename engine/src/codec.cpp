@@ -21,22 +21,42 @@ constexpr uint64_t kMaxResult = static_cast<uint64_t>(std::numeric_limits<int32_
 uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
 constexpr int kSymbolBits = 6;
-constexpr uint32_t kSymbolMask = 63;
 
-// The three bytes are read once, into one word, before any symbol is
-// written: the output could overlap the input as far as the compiler knows,
-// and would otherwise make it read every byte again after each store.
-void encodeGroup(const uint8_t *in, const uint8_t *alphabet, uint8_t *out) {
-    const uint32_t group = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
-    const uint8_t s0 = alphabet[group >> (3 * kSymbolBits)];
-    const uint8_t s1 = alphabet[(group >> (2 * kSymbolBits)) & kSymbolMask];
-    const uint8_t s2 = alphabet[(group >> kSymbolBits) & kSymbolMask];
-    const uint8_t s3 = alphabet[group & kSymbolMask];
-    out[0] = s0;
-    out[1] = s1;
-    out[2] = s2;
-    out[3] = s3;
-}
+constexpr int kPairBits = 2 * kSymbolBits;
+constexpr uint32_t kPairMask = (1u << kPairBits) - 1;
+
+// The two symbols of every 12-bit value, first symbol first: a group of
+// three bytes is then two look-ups rather than four. Built from the key's
+// symbol order at each cob, and overwritten when the cob returns.
+class SymbolPairs {
+public:
+    explicit SymbolPairs(const uint8_t *alphabet) {
+        for (uint32_t high = 0; high < kAlphabetSize; ++high) {
+            for (uint32_t low = 0; low < kAlphabetSize; ++low) {
+                m_pairs[high * kAlphabetSize + low][0] = alphabet[high];
+                m_pairs[high * kAlphabetSize + low][1] = alphabet[low];
+            }
+        }
+    }
+    ~SymbolPairs() { wipe(m_pairs, sizeof m_pairs); }
+    SymbolPairs(const SymbolPairs &) = delete;
+    SymbolPairs &operator=(const SymbolPairs &) = delete;
+
+    // The three bytes are read once, into one word, before any symbol is
+    // written: the output could overlap the input as far as the compiler
+    // knows, and would otherwise make it read every byte again after each
+    // store.
+    void encodeGroup(const uint8_t *in, uint8_t *out) const {
+        const uint32_t group = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+        uint8_t symbols[kGroupSymbols];
+        std::memcpy(symbols, m_pairs[group >> kPairBits], 2);
+        std::memcpy(symbols + 2, m_pairs[group & kPairMask], 2);
+        std::memcpy(out, symbols, kGroupSymbols);
+    }
+
+private:
+    uint8_t m_pairs[1u << kPairBits][2];
+};
 
 // Whether any of the eight bytes in x is a CR or an LF: a byte equal to the
 // one sought becomes zero under the XOR, and (y - 0x01..) & ~y & 0x80.. is
@@ -70,7 +90,7 @@ void build_alphabet(const uint8_t digest[16]) {
 
 int32_t encodeLines(uint8_t *source, uint32_t n, uint8_t *destination, uint32_t capacity) {
     build_alphabet(g_engine.key_digest);
-    const uint8_t *alphabet = g_engine.alphabet;
+    const SymbolPairs pairs(g_engine.alphabet);
 
     // The crand draws happen in one fixed order (fill bytes, then per line its
     // length, then the trailer's two bytes) so that the same key, salt and
@@ -104,7 +124,7 @@ int32_t encodeLines(uint8_t *source, uint32_t n, uint8_t *destination, uint32_t 
         if (written + symbols + 2 > limit) return kCodecTooSmall;
         uint8_t *out = destination + written;
         for (uint64_t g = 0; g < len / kGroupBytes; ++g) {
-            encodeGroup(in, alphabet, out);
+            pairs.encodeGroup(in, out);
             in += kGroupBytes;
             out += kGroupSymbols;
         }
