@@ -129,20 +129,21 @@ void set_up_segment_key() {
     const uint32_t index = static_cast<uint32_t>(c.block_index);
     const uint32_t length = draw_segment_length();
     c.segment_length = length;
+    // Each byte draws q from P, then x and y: x from P and y from L when q is
+    // odd, the other way round when it is even. The generators are
+    // independent, so P gives q and its other draw byte after byte and L one
+    // draw a byte, whichever way round a byte takes them.
+    lcg_pm_bytes(c.l_draws, c.p_draws, length);
+    pm_bytes(c.p_draws + length, length);
+    const uint8_t *key = g_engine.key_block;
     for (uint32_t i = 0; i < length; ++i) {
-        uint8_t k = static_cast<uint8_t>((index + 1) * (i + 1) + g_engine.key_block[i % kKeySize]);
-        const uint32_t q = pm_byte();
-        uint32_t x = 0;
-        uint32_t y = 0;
-        if ((q & 1u) != 0) {
-            x = pm_byte();
-            y = lcg_byte();
-        } else {
-            x = lcg_byte();
-            y = pm_byte();
-        }
-        k ^= static_cast<uint8_t>(y * (x + index));
-        c.segment_key[i] = k;
+        const uint32_t q = c.p_draws[2 * i];
+        const uint32_t from_p = c.p_draws[2 * i + 1];
+        const uint32_t from_l = c.l_draws[i];
+        const uint32_t x = (q & 1u) != 0 ? from_p : from_l;
+        const uint32_t y = (q & 1u) != 0 ? from_l : from_p;
+        const auto k = static_cast<uint8_t>((index + 1) * (i + 1) + key[i % kKeySize]);
+        c.segment_key[i] = static_cast<uint8_t>(k ^ static_cast<uint8_t>(y * (x + index)));
     }
 }
 

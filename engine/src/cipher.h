@@ -68,8 +68,10 @@ struct CipherState {
     // byte is digest byte (draw mod 80), which is then byte draw of these.
     uint8_t renewal_digests[256] = {};
     uint16_t partners[kMaxSegmentLength] = {};  // of the segment being shuffled, as drawn
-    uint8_t l_draws[kMaxSegmentLength] = {};    // one segment's draws, in a batch
-    uint8_t p_draws[kMaxSegmentLength] = {};
+    // One segment's draws, in a batch; a segment key's first setting takes
+    // two of P for each byte.
+    uint8_t l_draws[kMaxSegmentLength] = {};
+    uint8_t p_draws[2 * kMaxSegmentLength] = {};
     uint32_t block_size = 0;     // the drawn size of the current block (eb)
     uint32_t header_length = 0;  // w of the current block
     uint32_t rotation = 0;

@@ -176,6 +176,11 @@ void lcg_bytes_through(const uint8_t *table, uint8_t *out, uint32_t n) {
     }
 }
 
+void pm_bytes(uint8_t *out, uint32_t n) {
+    PBatch p(g_engine.p_gen);
+    draw_bytes(p, out, n);
+}
+
 void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n) {
     LBatch l(g_engine.l_gen);
     PBatch p(g_engine.p_gen);

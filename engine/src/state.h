@@ -136,6 +136,8 @@ inline uint8_t pm_byte() {
 // n bytes of L, each replaced by its entry in the 256 bytes of table, in one
 // pass rather than a pass of draws and one of look-ups.
 void lcg_bytes_through(const uint8_t *table, uint8_t *out, uint32_t n);
+// n bytes of P.
+void pm_bytes(uint8_t *out, uint32_t n);
 // n bytes of each at once: the two chains of states advance side by side, so
 // that the processor works on both while each waits for its last step.
 void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n);

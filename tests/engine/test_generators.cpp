@@ -192,6 +192,13 @@ TEST(Generators, BatchesDrawAsSingleDrawsDo) {
             EXPECT_EQ(g_engine.p_gen.position, single.p.position) << at;
 
             start();
+            std::vector<uint8_t> pAlone(n);
+            tsn::pm_bytes(pAlone.data(), n);
+            EXPECT_EQ(pAlone, p) << at;
+            EXPECT_EQ(g_engine.p_gen.state, single.p.state) << at;
+            EXPECT_EQ(g_engine.p_gen.position, single.p.position) << at;
+
+            start();
             std::vector<uint8_t> through(n);
             tsn::lcg_bytes_through(table, through.data(), n);
             EXPECT_EQ(through, mapped) << at;
