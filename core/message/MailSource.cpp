@@ -488,6 +488,7 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
     // Decoding shortens a stretch: room for the text from the start spares
     // copies of a text that runs to megabytes.
     std::u16string out;
+    out.reserve(text.size() + 2);
     // A stretch's characters are gathered as its lines are read, and decoded
     // where they were gathered, as the bytes never overtake the characters:
     // room for as many bytes as the text has characters, taken when a
@@ -527,7 +528,6 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
         if (!length) continue;
         const std::string_view bytes(gathered.get(), *length);
         if (!noControlBytes(bytes)) continue;
-        if (out.capacity() == 0) out.reserve(text.size() + 2);
         const std::size_t had = out.size();
         out.append(text.substr(copied, firstLine.begin - copied));
         // Bytes that are no UTF-8 are no text part; a byte-order mark goes.
