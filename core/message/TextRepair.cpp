@@ -328,6 +328,9 @@ struct Line {
     std::size_t end;   // behind the line's last symbol or other character, markers gone
     std::uint64_t shape;  // of the head before `tail`; 0 when it is no prefix
     std::size_t next;  // behind the line's LF
+    // Its prefix is of a kind that other lines have too, and goes: known
+    // once every line was measured.
+    bool cut = false;
 };
 
 // The line that starts at begin, in a text whose every line ends with LF.
@@ -435,9 +438,11 @@ class PrefixShapes {
 public:
     PrefixShapes() : m_slots(2 * kMaxPrefixShapes, 0) {}
 
-    void add(std::uint64_t shape) {
-        if (shape == 0) return;
-        std::uint64_t &slot = m_slots[indexOf(keyOf(shape))];
+    // The slot that answers for the kind from now on: one that holds it,
+    // or one left empty for good once the table is full.
+    std::size_t add(std::uint64_t shape) {
+        const std::size_t index = indexOf(keyOf(shape));
+        std::uint64_t &slot = m_slots[index];
         if (slot != 0) {
             slot |= kRepeated;
             m_anyRepeated = true;
@@ -445,11 +450,13 @@ public:
             slot = keyOf(shape);
             ++m_used;
         }
+        return index;
     }
     bool anyRepeated() const { return m_anyRepeated; }
     bool repeated(std::uint64_t shape) const {
         return shape != 0 && (m_slots[indexOf(keyOf(shape))] & kRepeated) != 0;
     }
+    bool repeatedAt(std::size_t index) const { return (m_slots[index] & kRepeated) != 0; }
 
 private:
     static constexpr std::uint64_t kRepeated = 1;
@@ -471,6 +478,32 @@ private:
     std::size_t m_used = 0;
     bool m_anyRepeated = false;
 };
+
+// A line as the first pass over a text measured it, kept small: the second
+// pass reads the lines of a text of many megabytes from here.
+struct MeasuredLine {
+    static constexpr std::uint32_t kNoShape = 0xFFFFFFFF;
+    static constexpr std::uint32_t kMarked = 0x80000000;
+
+    std::uint32_t toTail;
+    std::uint32_t toEnd;
+    std::uint32_t toNext;  // with kMarked when the line was ended by " +"
+    std::uint32_t slot;    // the kind of its prefix in the PrefixShapes, or kNoShape
+
+    static MeasuredLine of(const Line &line, std::size_t slot) {
+        return {static_cast<std::uint32_t>(line.tail - line.begin), static_cast<std::uint32_t>(line.end - line.tail),
+                static_cast<std::uint32_t>(line.next - line.end) | (line.marked ? kMarked : 0),
+                static_cast<std::uint32_t>(slot)};
+    }
+    Line at(std::size_t begin, const PrefixShapes &shapes) const {
+        Line line{begin, (toNext & kMarked) != 0, begin + toTail, begin + toTail + toEnd, 0, 0};
+        line.next = line.end + (toNext & ~kMarked);
+        line.cut = slot != kNoShape && shapes.repeatedAt(slot);
+        return line;
+    }
+};
+// Offsets within a line fit in 31 bits where the whole text does.
+constexpr std::size_t kMaxMeasuredText = std::size_t{1} << 31;
 
 // The number of a line prefix made of blanks, one number and blanks, as
 // pagers and editors write it before each screen row (less -N, vim's
@@ -533,12 +566,22 @@ bool repairLines(std::u16string &text) {
     // Lines with a number in front: a text with a few is numbered, and a row
     // of a number alone in it is an empty line.
     std::size_t numbered = 0;
+    // What the first pass measured, for the second to read instead of
+    // measuring each line again (the kind of prefix, hashed character by
+    // character, costs most): within a bound of half a byte for each
+    // character, so that a text of short lines measures the lines beyond it
+    // again rather than take a table many times its size.
+    std::vector<MeasuredLine> measured;
+    const bool keepMeasures = view.size() < kMaxMeasuredText;
+    const std::size_t maxMeasured = keepMeasures ? view.size() / (2 * sizeof(MeasuredLine)) : 0;
+    measured.reserve(maxMeasured);
     for (std::size_t begin = 0; begin < view.size();) {
         const Line line = measure(view, begin);
         const std::u16string_view whole = view.substr(line.begin, line.end - line.begin);
         doubled.push_back(whole == above && line.end - line.tail >= kMinDoubledSymbols);
         above = whole;
-        shapes.add(line.shape);
+        const std::size_t slot = line.shape != 0 ? shapes.add(line.shape) : std::size_t{MeasuredLine::kNoShape};
+        if (measured.size() < maxMeasured) measured.push_back(MeasuredLine::of(line, slot));
         if (line.shape != 0 && line.tail < line.end && rowNumber(view.substr(line.begin, line.tail - line.begin)))
             ++numbered;
         begin = line.next;
@@ -552,8 +595,15 @@ bool repairLines(std::u16string &text) {
     // Without a prefix that repeats, no line is cut, and the lines' kinds of
     // prefix need not be made again.
     const bool anyPrefixes = shapes.anyRepeated();
-    auto lineAt = [&](std::size_t begin) {
-        return begin < view.size() ? std::optional<Line>(measure(view, begin, anyPrefixes)) : std::nullopt;
+    // Asked for the lines in order.
+    std::size_t lineIndex = 0;
+    auto lineAt = [&](std::size_t begin) -> std::optional<Line> {
+        if (begin >= view.size()) return std::nullopt;
+        const std::size_t index = lineIndex++;
+        if (index < measured.size()) return measured[index].at(begin, shapes);
+        Line line = measure(view, begin, anyPrefixes);
+        line.cut = line.shape != 0 && shapes.repeated(line.shape);
+        return line;
     };
     std::optional<Line> line = lineAt(0);
     std::size_t from = line ? line->next : view.size();
@@ -567,7 +617,7 @@ bool repairLines(std::u16string &text) {
         changed = changed || doubled[index] || line->marked;
         if (!doubled[index]) {
             std::size_t begin = line->begin;
-            const bool cut = line->shape != 0 && shapes.repeated(line->shape);
+            const bool cut = line->cut;
             if (cut) begin = line->tail;
             if (number > 0) begin = line->tail + number;
             if (numberedText && rows.continues(view, *line, cut) && written > 0) {
