@@ -658,6 +658,19 @@ std::optional<std::u16string> RepairText(std::u16string_view original) {
     return text;
 }
 
+// What each ASCII character is between two runs of symbols on a line.
+constexpr std::uint8_t kNoGap = 0;  // a symbol or a line end
+constexpr std::uint8_t kBlankGap = 1;
+constexpr std::uint8_t kOtherGap = 2;
+const std::array<std::uint8_t, kAsciiSize> kAsciiGaps = [] {
+    std::array<std::uint8_t, kAsciiSize> gaps{};
+    for (std::size_t c = 0; c < kAsciiSize; ++c) {
+        const auto ch = static_cast<char16_t>(c);
+        gaps[c] = kIsSymbol[c] || isLineEnd(ch) ? kNoGap : (isBlankOrInvisible(ch) ? kBlankGap : kOtherGap);
+    }
+    return gaps;
+}();
+
 std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
     // No line gives more than it holds, and the last one its line end: room
     // for that from the start, as a text runs to megabytes.
@@ -675,12 +688,11 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
         // wide text of prose then cost the search no more than their ends.
         if (bestSymbols >= kMinLineSymbols) {
             // A stretch of symbols at a time.
-            const std::size_t bestEnd = bestBegin + bestLength;
-            for (std::size_t i = bestBegin; i < bestEnd;) {
-                std::size_t end = i;
-                while (end < bestEnd && isSymbol(text[end])) ++end;
-                out.append(text.data() + i, end - i);
-                i = end + 1;
+            const char16_t *const bestEnd = text.data() + bestBegin + bestLength;
+            for (const char16_t *at = text.data() + bestBegin; at < bestEnd;) {
+                const std::size_t length = SymbolRunLength(at, bestEnd);
+                out.append(at, length);
+                at += length + 1;
             }
         }
         out += kLF;
@@ -717,6 +729,12 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
             otherInLine = otherInLine || !isBlankOrInvisible(c);
             runLength = 0;
             symbols = 0;
+            // The blanks and other characters that follow change no more than
+            // that: a wide text of prose is mostly words between them.
+            for (std::uint8_t gap = 0; i + 1 < text.size() && text[i + 1] < kAsciiSize &&
+                                       (gap = kAsciiGaps[text[i + 1]]) != kNoGap;
+                 ++i)
+                otherInLine = otherInLine || gap == kOtherGap;
         }
     }
     if (!text.empty() && !isLineEnd(text.back())) endLine();
