@@ -129,27 +129,61 @@ Reference referenceAt(std::u16string_view text, std::size_t at) {
     return found;
 }
 
-// The first position at or after `from` whose character passes `is`, found
-// by a scan that resumes where the last one ended: asked with ever larger
-// `from`, all calls together read the text once.
-template <class Predicate>
+// The first position at or after `from` that `find` finds, by a scan that
+// resumes where the last one ended: asked with ever larger `from`, all calls
+// together read the text once.
+template <class Finder>
 class NextPosition {
 public:
-    NextPosition(std::u16string_view text, Predicate is) : m_text(text), m_is(is) {}
+    NextPosition(std::u16string_view text, Finder find) : m_text(text), m_find(find) {}
     std::size_t from(std::size_t from) {
         if (m_scanned && m_at >= from) return m_at;
-        m_at = std::max(from, m_scanned ? m_at : 0);
-        while (m_at < m_text.size() && !m_is(m_text[m_at])) ++m_at;
+        m_at = m_find(m_text, std::max(from, m_scanned ? m_at : 0));
         m_scanned = true;
         return m_at;
     }
 
 private:
     std::u16string_view m_text;
-    Predicate m_is;
+    Finder m_find;
     std::size_t m_at = 0;
     bool m_scanned = false;
 };
+
+#if defined(__SSE2__)
+// Two bits for each of the eight characters at `at` that is LF, VT, FF or CR,
+// or lies beyond ASCII (where the other line ends are), or equals `mark`.
+// Unsigned ranges are compared as signed ones, each lane biased by 2^15.
+unsigned lineEndOrWideMask(const char16_t *at, __m128i marks) {
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    const __m128i lineEnds = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x0A)), bias),
+                                             _mm_set1_epi16(static_cast<short>(0x8004)));
+    const __m128i beyondAscii = _mm_cmpgt_epi16(_mm_xor_si128(v, bias), _mm_set1_epi16(static_cast<short>(0x807F)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lineEnds, beyondAscii), marks)));
+}
+#endif
+
+// The first line end of any kind at or after `from`, or the text's end. Tags
+// send unescape looking for one in every line of HTML: eight characters are
+// passed over at a time where the processor can.
+std::size_t findLineEnd(std::u16string_view text, std::size_t from) {
+    const char16_t *const begin = text.data();
+    const char16_t *const end = begin + text.size();
+    const char16_t *at = begin + from;
+    for (;;) {
+#if defined(__SSE2__)
+        for (; end - at >= 8; at += 8) {
+            if (const unsigned mask = lineEndOrWideMask(at, _mm_setzero_si128()); mask != 0) {
+                at += __builtin_ctz(mask) / 2;
+                break;
+            }
+        }
+#endif
+        if (at == end || isLineEnd(*at)) return static_cast<std::size_t>(at - begin);
+        ++at;
+    }
+}
 
 // The characters that unescape reads as they are: all but line ends and the
 // starts of escapes, references and tags.
@@ -170,20 +204,12 @@ std::size_t plainRunLength(const char16_t *from, const char16_t *end) {
     const char16_t *at = from;
     for (;;) {
 #if defined(__SSE2__)
-        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
         for (; end - at >= 8; at += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-            const __m128i biased = _mm_xor_si128(v, bias);
-            // LF, VT, FF and CR; everything from 0x80 on.
-            const __m128i lineEnds = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x0A)), bias),
-                                                     _mm_set1_epi16(static_cast<short>(0x8004)));
-            const __m128i beyondAscii = _mm_cmpgt_epi16(biased, _mm_set1_epi16(static_cast<short>(0x807F)));
             const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\\')),
                                                             _mm_cmpeq_epi16(v, _mm_set1_epi16(u'&'))),
                                                _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<')));
-            const auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lineEnds, beyondAscii), marks)));
-            if (mask != 0) {
+            if (const unsigned mask = lineEndOrWideMask(at, marks); mask != 0) {
                 at += __builtin_ctz(mask) / 2;
                 break;
             }
@@ -205,8 +231,11 @@ void unescape(std::u16string &text, bool &changed) {
     // The original character in front of the one being read; the one in the
     // text may have been overwritten already.
     char16_t previous = 0;
-    NextPosition nextGreater(text, [](char16_t c) { return c == u'>'; });
-    NextPosition nextLineEnd(text, [](char16_t c) { return isLineEnd(c); });
+    NextPosition nextGreater(text, [](std::u16string_view view, std::size_t from) {
+        while (from < view.size() && view[from] != u'>') ++from;
+        return from;
+    });
+    NextPosition nextLineEnd(text, findLineEnd);
     auto backslashesAt = [&](std::size_t at) {
         std::size_t end = at;
         while (end < n && text[end] == u'\\') ++end;
