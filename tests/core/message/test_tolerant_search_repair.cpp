@@ -57,6 +57,28 @@ TEST(TextRepair, UndoesWhatMarkupHtmlAndLineToolsDid) {
     }
 }
 
+TEST(TextRepair, PrefixKindsBeyondTheBoundCountOnce) {
+    // 65,536 kinds of prefix, four marks each, fill the count of kinds; a
+    // kind met after that counts as met once however often it comes, while
+    // one met before still goes wherever it repeats.
+    const std::u16string_view marks = u"#$%()*,/:;=?@^_~";
+    const std::u16string symbols = u"AbCdEfGhIjKlMnOpQrStUvWxYz0123456789AbCdEfGhIjKl";
+    std::u16string text;
+    for (std::size_t kind = 0; kind < 65536; ++kind) {
+        for (std::size_t digit = 0; digit < 4; ++digit) text += marks[(kind >> (4 * digit)) & 15];
+        text += u' ' + symbols + u'\n';
+    }
+    text += u"##### AbCdEfGh\n##### IjKlMnOp\n#### QrStUvWx\n";
+    const std::optional<std::u16string> repair = RepairText(text);
+    ASSERT_TRUE(repair.has_value());
+    const std::u16string_view lines(*repair);
+    EXPECT_EQ(ToUtf8(lines.substr(0, lines.find(u'\n') + 1)), ToUtf8(symbols) + "\n");
+    const std::size_t tail = lines.rfind(u"##### ");
+    ASSERT_NE(tail, std::u16string_view::npos);
+    EXPECT_EQ(ToUtf8(lines.substr(tail - 15)), "##### AbCdEfGh\n##### IjKlMnOp\nQrStUvWx\n");
+    EXPECT_EQ(ToUtf8(lines.substr(lines.find(u'\n') + 1, 6)), "$### A");
+}
+
 TEST(TextRepair, LongestRunPerLineTakesTheColumnOfSymbols) {
     const std::optional<std::u16string> columns =
         LongestRunPerLine(u"Figures\tAbCd\u200BEfGh\r\nfor Thursday,\tIjKl\n\tMn\nnothing: ,\n");
