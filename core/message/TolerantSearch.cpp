@@ -43,9 +43,15 @@ constexpr int kMaxCutsPerRun = 64;
 // Runs count in 32 bits; no clipboard comes near this many characters.
 constexpr std::ptrdiff_t kMaxLaidOutText = std::numeric_limits<std::int32_t>::max();
 
-bool isFullLine(std::ptrdiff_t n) {
-    return std::find(kFullLineSymbols.begin(), kFullLineSymbols.end(), n) != kFullLineSymbols.end();
-}
+// Asked for every run and line of every view, several times over: one bit
+// for each length a full line has.
+constexpr std::uint64_t kFullLineLengths = [] {
+    std::uint64_t lengths = 0;
+    for (const std::ptrdiff_t n : kFullLineSymbols) lengths |= std::uint64_t{1} << n;
+    return lengths;
+}();
+
+bool isFullLine(std::ptrdiff_t n) { return n >= 0 && n < 64 && ((kFullLineLengths >> n) & 1) != 0; }
 
 bool isLastLine(std::ptrdiff_t n) { return n >= kMinLastLine && n <= kMaxLastLine && n % kSymbolsPerGroup == 0; }
 
