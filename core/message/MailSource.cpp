@@ -1,6 +1,7 @@
 #include "core/message/MailSource.h"
 
 #include "core/message/CharacterKinds.h"
+#include "core/platform/LargeMemory.h"
 #include "core/text/Unicode.h"
 
 #include <algorithm>
@@ -379,6 +380,10 @@ std::optional<std::size_t> decodeQuotedPrintableInto(std::u16string_view body, U
 bool appendQuotedPrintableUtf8(std::u16string &out, std::u16string_view body) {
     const std::size_t had = out.size();
     // Each character gives a unit at most, and so does each "=" and its digits.
+    if (out.capacity() < had + body.size()) {
+        out.reserve(had + body.size());
+        AdviseLargePages(out.data() + had, body.size() * sizeof(char16_t));
+    }
     out.resize(had + body.size());
     const std::optional<std::size_t> length = decodeQuotedPrintableInto(body, out.data() + had);
     if (!length) {
@@ -489,6 +494,7 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
     // copies of a text that runs to megabytes.
     std::u16string out;
     out.reserve(text.size() + 2);
+    AdviseLargePages(out.data(), out.capacity() * sizeof(char16_t));
     // A stretch's characters are gathered as its lines are read, and decoded
     // where they were gathered, as the bytes never overtake the characters:
     // room for as many bytes as the text has characters, taken when a
@@ -514,7 +520,10 @@ std::optional<std::u16string> decodeBase64Stretches(std::u16string_view text) {
             const LineSpan line = lineAt(text, end);
             const std::u16string_view content = trimmed(text.substr(line.begin, line.end - line.begin));
             if (content.size() > lineLength) break;
-            if (!gathered) gathered.reset(new char[text.size()]);
+            if (!gathered) {
+                gathered.reset(new char[text.size()]);
+                AdviseLargePages(gathered.get(), text.size());
+            }
             if (lines == 1) readBase64Line<true>(head, gathered.get());
             if (!readBase64Line<true>(content, gathered.get() + characters)) break;
             lastLine = content.size() < lineLength || content.back() == u'=';
@@ -615,6 +624,7 @@ std::optional<std::u16string> DecodeMailSource(std::u16string_view text) {
     // spares copies of an archive of many megabytes.
     std::u16string out;
     out.reserve(text.size() + 2);
+    AdviseLargePages(out.data(), out.capacity() * sizeof(char16_t));
     bool changed = false;
     std::size_t copied = 0;  // text before this is in `out` already
 

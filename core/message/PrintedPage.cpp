@@ -1,5 +1,7 @@
 #include "core/message/PrintedPage.h"
 
+#include "core/platform/LargeMemory.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -214,6 +216,7 @@ std::optional<std::u16string> ColumnsOneAfterAnother(std::u16string_view text) {
     std::u16string out;
     // A row gives its line end twice at most, and only when it splits.
     out.reserve(text.size() + text.size() / 2 + 1);
+    AdviseLargePages(out.data(), out.capacity() * sizeof(char16_t));
     for (std::size_t page = 0; page < text.size();) {
         // The left column's rows, and where the right column's are.
         std::size_t at = page, first = text.size(), last = 0, end = text.size(), emptyRows = 0;
