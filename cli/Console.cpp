@@ -9,6 +9,7 @@
 #include "cli/CliTexts.h"
 #include "cli/System.h"
 #include "core/platform/FilePath.h"
+#include "core/platform/LargeMemory.h"
 #include "core/platform/UserNumberFormat.h"
 #include "core/text/Placeholders.h"
 #include "core/text/ProgramText.h"
@@ -93,6 +94,7 @@ std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge
     const auto most = static_cast<std::size_t>(gauge.maxBytes()) + 1;
     if (IsStandardStream(path)) {
         bytes.reserve(most);
+        AdviseLargePages(bytes.data(), bytes.capacity());
         if (!readAll(stdin, gauge, &bytes, error)) return std::nullopt;
         return bytes;
     }
@@ -117,6 +119,8 @@ std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge
         if (sized) bytes.reserve(static_cast<std::size_t>(size) + 1);
     }
     if (!sized) bytes.reserve(most);
+    // Inputs run to tens of megabytes, each page of them written once.
+    AdviseLargePages(bytes.data(), bytes.capacity());
     const bool read = readAll(file, gauge, &bytes, error);
     std::fclose(file);
     if (!read) return std::nullopt;

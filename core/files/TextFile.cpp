@@ -1,5 +1,6 @@
 #include "core/files/TextFile.h"
 
+#include "core/platform/LargeMemory.h"
 #include "core/platform/SystemError.h"
 #include "core/text/LineEnds.h"
 #include "core/text/Unicode.h"
@@ -92,8 +93,13 @@ std::u16string decodeUtf16(std::string_view bytes, Utf16Order order) {
 std::u16string decodeFileBytes(std::string_view bytes, bool *singleByte) {
     *singleByte = false;
     if (const Utf16Order order = utf16Mark(bytes); order != Utf16Order::None) return decodeUtf16(bytes.substr(2), order);
-    // Converted and checked in one pass: files of megabytes are read here.
-    if (std::u16string text; AppendValidUtf8(text, bytes)) return text;
+    // Converted and checked in one pass: files of megabytes are read here,
+    // into room that is written whole.
+    std::u16string text;
+    text.reserve(bytes.size());
+    AdviseLargePages(text.data(), text.capacity() * sizeof(char16_t));
+    if (AppendValidUtf8(text, bytes)) return text;
+    std::u16string().swap(text);
     *singleByte = true;
     return FromWindows1252(bytes);
 }
