@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaline {
 
 namespace {
@@ -107,6 +111,26 @@ bool showsCalendar(std::u16string_view text) {
     return false;
 }
 
+// The end of the run of characters from `from` on that RTF takes as they
+// stand: all but braces, backslashes and line ends. Nearly every character
+// of a document is one; eight are looked at a step where the processor
+// compares eight at once.
+std::size_t plainRunEnd(std::u16string_view text, std::size_t from) {
+    const auto special = [](char16_t c) { return c == u'{' || c == u'}' || c == u'\\' || c == kCR || c == kLF; };
+    std::size_t i = from;
+#if defined(__SSE2__)
+    for (; text.size() - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        const auto is = [&](char16_t c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(c))); };
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_or_si128(is(u'{'), is(u'}')), is(u'\\')), _mm_or_si128(is(kCR), is(kLF)));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    while (i < text.size() && !special(text[i])) ++i;
+    return i;
+}
+
 }  // namespace
 
 bool ReadRtfDocument(std::u16string &text) {
@@ -136,7 +160,15 @@ bool ReadRtfDocument(std::u16string &text) {
             if (--depth == 0) break;
         } else if (c == kCR || c == kLF) {
             ++i;
-        } else if (c != u'\\' || i + 1 == n) {
+        } else if (c != u'\\') {
+            // The text between control words goes in one piece.
+            const std::size_t end = plainRunEnd(view, i + 1);
+            if (skipped == 0) {
+                std::char_traits<char16_t>::move(text.data() + o, text.data() + i, end - i);
+                o += end - i;
+            }
+            i = end;
+        } else if (i + 1 == n) {
             put(c);
             ++i;
         } else if (const char16_t next = text[i + 1]; isLetter(next)) {

@@ -45,8 +45,9 @@ TEST(TextRepair, UndoesWhatMarkupHtmlAndLineToolsDid) {
         {"two lines starting with counting digits stay", u"4Ab\n5Cd\nxy", "(as it was)"},
         {"a doubled line goes, a short one stays", u"AbCdEfGh\nAbCdEfGh\nok\nok", "AbCdEfGh\nok\nok\n"},
         {"an RTF document's text, with what stands around it",
-         u"x {\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Ab\\line\r\nCd\\par {\\*\\gen W;}E\\'e9\\u8364?\\{\\}} y",
-         "x Ab\nCd\nE\u00E9\u20AC{} y\n"},
+         u"x {\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0 AbCdEfGhIjKlMnOp\\line\r\nCd\\par {\\*\\gen A writer, version 16;}E\\'e9"
+         u"\\u8364?\\{\\}} y",
+         "x AbCdEfGhIjKlMnOp\nCd\nE\u00E9\u20AC{} y\n"},
         {"a calendar's folds, also inside an escape", u"DESCRIPTION:Ab\\nC\r\n d\\\r\n nEf\r\n\tGh\r\nx y",
          "DESCRIPTION:Ab\nCd\nEfGh\nx y\n"},
         {"indented lines outside a calendar stay lines", u"Ab\r\n Cd\\.", "Ab\n Cd.\n"},
