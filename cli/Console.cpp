@@ -37,15 +37,19 @@ std::u16string errnoText(int error) {
     return FromUtf8(std::generic_category().message(error != 0 ? error : EIO));
 }
 
+constexpr std::size_t kReadChunk = 1 << 16;
+
 // Reads stream to its end, or until the gauge stops it; false with errno's
-// text when a read fails.
-bool readAll(std::FILE *stream, InputGauge &gauge, std::string *bytes, std::u16string *error) {
-    constexpr std::size_t kChunk = 1 << 16;
+// text when a read fails. The first read asks for first bytes: a file whose
+// size is known is read in one piece, and no more room than it takes is
+// filled before it is read into.
+bool readAll(std::FILE *stream, InputGauge &gauge, std::string *bytes, std::u16string *error,
+             std::size_t first = kReadChunk) {
     // One byte beyond the bound tells that there are more.
     const auto most = static_cast<std::size_t>(gauge.maxBytes()) + 1;
-    for (;;) {
+    for (std::size_t chunk = first;; chunk = kReadChunk) {
         const std::size_t old = bytes->size();
-        const std::size_t want = std::min(kChunk, most - old);
+        const std::size_t want = std::min(chunk, most - old);
         bytes->resize(old + want);
         errno = 0;
         const std::size_t got = std::fread(bytes->data() + old, 1, want, stream);
@@ -109,6 +113,7 @@ std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge
     std::error_code ec;
     const std::filesystem::path name = FilePath(path);
     bool sized = false;
+    std::size_t first = kReadChunk;
     if (std::filesystem::is_regular_file(name, ec)) {
         const std::uintmax_t size = std::filesystem::file_size(name, ec);
         if (!ec && !gauge.expect(size)) {
@@ -116,12 +121,13 @@ std::optional<std::string> ReadInput(std::u16string_view path, InputGauge &gauge
             return bytes;
         }
         sized = !ec;
-        if (sized) bytes.reserve(static_cast<std::size_t>(size) + 1);
+        // One byte more than the file holds finds its end in the first read.
+        if (sized) first = static_cast<std::size_t>(size) + 1;
     }
-    if (!sized) bytes.reserve(most);
+    bytes.reserve(sized ? first : most);
     // Inputs run to tens of megabytes, each page of them written once.
     AdviseLargePages(bytes.data(), bytes.capacity());
-    const bool read = readAll(file, gauge, &bytes, error);
+    const bool read = readAll(file, gauge, &bytes, error, first);
     std::fclose(file);
     if (!read) return std::nullopt;
     return bytes;
