@@ -7,6 +7,25 @@
 
 #include "state.h"
 
+// Whether the processor has 256-bit vectors is asked of the C library, which
+// found out once as the process started: asking the processor again costs a
+// trip through the hypervisor in a virtual machine, and the compilers' own
+// run-time support would ask it about everything as the library loads.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && defined(__GLIBC__) && \
+    __has_include(<sys/platform/x86.h>)
+#if defined(__clang__)
+// The header is written in C, whose _Bool clang does not take in C++.
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
+#if defined(CPU_FEATURE_ACTIVE)
+#define TSN_MD5_WIDE_LANES 1
+#endif
+#endif
+
 namespace tsn {
 
 namespace {
@@ -168,8 +187,7 @@ using NarrowLaneWord = uint32_t __attribute__((vector_size(16)));
 #else
 using NarrowLaneWord = uint32_t;
 #endif
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define TSN_MD5_WIDE_LANES 1
+#if defined(TSN_MD5_WIDE_LANES)
 using WideLaneWord = uint32_t __attribute__((vector_size(32)));
 #endif
 
@@ -269,7 +287,7 @@ void md5_lanes_portable(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lan
 
 void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
 #if defined(TSN_MD5_WIDE_LANES)
-    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    static const bool wide = CPU_FEATURE_ACTIVE(AVX2);
     if (wide) {
         md5_lanes_wide(in, digests);
         return;
