@@ -672,19 +672,23 @@ bool repairLines(std::u16string &text) {
 }  // namespace
 
 std::optional<std::u16string> RepairText(std::u16string_view original) {
-    bool changed = false;
     // The one copy the repair makes, with room for the line end it may add.
     std::u16string text;
     text.reserve(original.size() + 1);
     text.assign(original);
+    return RepairOwnText(std::move(text));
+}
+
+std::optional<std::u16string> RepairOwnText(std::u16string &&text) {
+    std::u16string own = std::move(text);
     // A document's source first: its escapes are its own, and a calendar's
     // folds may split the escapes that unescape reads.
-    changed = ReadRtfDocument(text);
-    changed = UnfoldCalendarLines(text) || changed;
-    unescape(text, changed);
-    changed = repairLines(text) || changed;
+    bool changed = ReadRtfDocument(own);
+    changed = UnfoldCalendarLines(own) || changed;
+    unescape(own, changed);
+    changed = repairLines(own) || changed;
     if (!changed) return std::nullopt;
-    return text;
+    return own;
 }
 
 // What each ASCII character is between two runs of symbols on a line.

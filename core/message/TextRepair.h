@@ -35,6 +35,11 @@ namespace tessaline {
 // reads as it did. Linear in the length of the text.
 std::optional<std::u16string> RepairText(std::u16string_view text);
 
+// The same in the text's own storage, for a text of megabytes that is not
+// wanted as it is once repaired: a copy would cost as much memory again. The
+// text is used up either way, also when nothing changes.
+std::optional<std::u16string> RepairOwnText(std::u16string &&text);
+
 // Each line of the text reduced to its longest run of symbols, or emptied
 // when that run is shorter than any line of a message: for a message that
 // stands in a column beside other text. Nothing when every line holds one

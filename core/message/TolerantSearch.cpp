@@ -944,17 +944,27 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
     std::u16string repaired;
     bool anyRepair = false;
     bool linesCut = false;
+    // The bare bodies are repaired in their own storage, where a copy would
+    // hold them twice; should the repair find nothing to do, they are decoded
+    // again from here, which is still held (in place of that copy).
+    std::optional<std::u16string_view> bareFrom;
     if (std::optional<std::u16string> bare = DecodeBareBodies(source)) {
         repaired = std::move(*bare);
         anyRepair = true;
-        std::u16string().swap(decoded);
-        source = repaired;
+        bareFrom = source;
     }
     if (offerer.done()) return offerer.result();
-    if (std::optional<std::u16string> fixed = RepairText(source)) {
+    std::optional<std::u16string> fixed =
+        bareFrom ? RepairOwnText(std::exchange(repaired, {})) : RepairText(source);
+    if (fixed) {
         repaired = std::move(*fixed);
         anyRepair = true;
         linesCut = true;
+    } else if (bareFrom) {
+        std::optional<std::u16string> bare = DecodeBareBodies(*bareFrom);
+        anyRepair = bare.has_value();
+        if (bare) repaired = std::move(*bare);
+        else source = *bareFrom;
     }
     if (offerer.done()) return offerer.result();
     if (anyRepair) {
