@@ -390,7 +390,7 @@ int32_t encipher(const uint8_t *source, uint32_t length, uint8_t *destination,
         c.header_length = w;
         uint8_t *header = e.scratch_buf;
         note_use(e.used.scratch, w);
-        for (uint32_t i = 0; i < w; ++i) header[i] = static_cast<uint8_t>(crand() >> kFillerShift);
+        crand_bytes(header, w, kFillerShift);
         header[m & kHeaderSpreadMask] = static_cast<uint8_t>((body & kLengthLowMask) ^ h ^ o);
         header[kHighByteOffset + (r & kHeaderSpreadMask)] = static_cast<uint8_t>(
             ((body >> 8) | (static_cast<uint32_t>(c.compressed) << kCompressedFlagShift)) ^ l ^ t);

@@ -198,9 +198,25 @@ void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n) {
     draw_bytes(p, p_out + at_p, n - at_p);
 }
 
+namespace {
+
+uint32_t crand_next(uint32_t s) { return s * 214013u + 2531011u; }
+int crand_value(uint32_t s) { return static_cast<int>((s >> 16) & 32767u); }
+
+}  // namespace
+
 int crand() {
-    t_crand_state = t_crand_state * 214013u + 2531011u;
-    return static_cast<int>((t_crand_state >> 16) & 32767u);
+    t_crand_state = crand_next(t_crand_state);
+    return crand_value(t_crand_state);
+}
+
+void crand_bytes(uint8_t *out, uint32_t n, int shift) {
+    uint32_t s = t_crand_state;
+    for (uint32_t i = 0; i < n; ++i) {
+        s = crand_next(s);
+        out[i] = static_cast<uint8_t>(crand_value(s) >> shift);
+    }
+    t_crand_state = s;
 }
 
 void crand_seed(uint32_t seed) { t_crand_state = seed; }

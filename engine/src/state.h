@@ -144,6 +144,10 @@ void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n);
 
 // The small filler generator, per thread, starting at 1: 0..32767.
 int crand();
+// n draws of crand at once, each shifted right by shift and kept as a byte.
+// The thread's state is found once rather than for every draw, which in a
+// shared library is a call of its own.
+void crand_bytes(uint8_t *out, uint32_t n, int shift);
 void crand_seed(uint32_t seed);
 
 // Loads a key: copies 64 bytes, digests them, seeds L and P, warms them up,

@@ -286,6 +286,14 @@ TEST(Crand, StartsAtOneInEveryThreadAndFollowsItsSeed) {
 
     tsn::crand_seed(1);
     EXPECT_EQ(crandValues(5), fromOne);
+
+    // The batch of the headers' filler: the same draws, shifted, and the
+    // sequence goes on from where the batch left it.
+    tsn::crand_seed(1);
+    uint8_t filler[4];
+    tsn::crand_bytes(filler, 4, 3);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(filler[i], static_cast<uint8_t>(fromOne[static_cast<std::size_t>(i)] >> 3));
+    EXPECT_EQ(tsn::crand(), fromOne[4]);
 }
 
 TEST(Crand, OnlyASaltedKeyReseedsIt) {
