@@ -691,6 +691,8 @@ std::optional<std::u16string> RepairOwnText(std::u16string &&text) {
     return own;
 }
 
+namespace {
+
 // What each ASCII character is between two runs of symbols on a line.
 constexpr std::uint8_t kNoGap = 0;  // a symbol or a line end
 constexpr std::uint8_t kBlankGap = 1;
@@ -704,11 +706,13 @@ const std::array<std::uint8_t, kAsciiSize> kAsciiGaps = [] {
     return gaps;
 }();
 
-std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
-    // No line gives more than it holds, and the last one its line end: room
-    // for that from the start, as a text runs to megabytes.
-    std::u16string out;
-    out.reserve(text.size() + 1);
+// The lines cut down, handed to `out` (append, and lineEnd), which may write
+// over the text itself: a line is handed on once it has been read, and no
+// longer than it was. Whether anything but line ends changed.
+template <class Out>
+bool longestRunPerLine(std::u16string_view text, Out &out) {
+    // Asked before the text may be written over.
+    const bool lastLineUnended = !text.empty() && !isLineEnd(text.back());
     bool changed = false;
     std::size_t bestBegin = 0, bestLength = 0, bestSymbols = 0;
     std::size_t runBegin = 0, runLength = 0, symbols = 0;
@@ -728,7 +732,7 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
                 at += length + 1;
             }
         }
-        out += kLF;
+        out.lineEnd();
         changed = changed || runsInLine > 1 || otherInLine;
         bestLength = runLength = symbols = bestSymbols = 0;
         runsInLine = 0;
@@ -770,9 +774,41 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
                 otherInLine = otherInLine || gap == kOtherGap;
         }
     }
-    if (!text.empty() && !isLineEnd(text.back())) endLine();
-    if (!changed) return std::nullopt;
-    return out;
+    if (lastLineUnended) endLine();
+    return changed;
+}
+
+}  // namespace
+
+std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
+    // No line gives more than it holds, and the last one its line end: room
+    // for that from the start, as a text runs to megabytes.
+    struct Appended {
+        std::u16string text;
+        void append(const char16_t *from, std::size_t length) { text.append(from, length); }
+        void lineEnd() { text += kLF; }
+    } out;
+    out.text.reserve(text.size() + 1);
+    if (!longestRunPerLine(text, out)) return std::nullopt;
+    return std::move(out.text);
+}
+
+std::optional<std::u16string> LongestRunPerLineOfOwnText(std::u16string &&text) {
+    std::u16string own = std::move(text);
+    // Its own line end, so that the last line too is written where it was read.
+    if (!own.empty() && !isLineEnd(own.back())) own += kLF;
+    struct InPlace {
+        char16_t *data;
+        std::size_t size = 0;
+        void append(const char16_t *from, std::size_t length) {
+            std::char_traits<char16_t>::move(data + size, from, length);
+            size += length;
+        }
+        void lineEnd() { data[size++] = kLF; }
+    } out{own.data()};
+    if (!longestRunPerLine(own, out)) return std::nullopt;
+    own.resize(out.size);
+    return own;
 }
 
 }  // namespace tessaline

@@ -45,5 +45,7 @@ std::optional<std::u16string> RepairOwnText(std::u16string &&text);
 // stands in a column beside other text. Nothing when every line holds one
 // run at most, among blanks.
 std::optional<std::u16string> LongestRunPerLine(std::u16string_view text);
+// The same in the text's own storage, which it uses up.
+std::optional<std::u16string> LongestRunPerLineOfOwnText(std::u16string &&text);
 
 }  // namespace tessaline

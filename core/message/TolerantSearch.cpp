@@ -974,7 +974,7 @@ SearchResult TolerantSearch::Propose(const TryCandidate &tryBlock, std::string_v
         if (offerer.done()) return offerer.result();
     }
     const std::optional<std::u16string> columns =
-        anyRepair ? LongestRunPerLine(std::exchange(repaired, {})) : LongestRunPerLine(source);
+        anyRepair ? LongestRunPerLineOfOwnText(std::exchange(repaired, {})) : LongestRunPerLine(source);
     std::u16string().swap(decoded);
     if (offerer.done()) return offerer.result();
     if (columns) read(*columns, true);

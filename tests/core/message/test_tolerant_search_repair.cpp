@@ -81,13 +81,16 @@ TEST(TextRepair, PrefixKindsBeyondTheBoundCountOnce) {
 }
 
 TEST(TextRepair, LongestRunPerLineTakesTheColumnOfSymbols) {
-    const std::optional<std::u16string> columns =
-        LongestRunPerLine(u"Figures\tAbCd\u200BEfGh\r\nfor Thursday,\tIjKl\n\tMn\nnothing: ,\n");
+    const std::u16string figures = u"Figures\tAbCd\u200BEfGh\r\nfor Thursday,\tIjKl\n\tMn\nnothing: ,\n";
+    const std::optional<std::u16string> columns = LongestRunPerLine(figures);
     ASSERT_TRUE(columns.has_value());
     // A run shorter than any line of a message leaves its line empty.
     EXPECT_EQ(ToUtf8(*columns), "AbCdEfGh\nThursday\n\n\n");
     // One run a line, among blanks: nothing to cut.
     EXPECT_FALSE(LongestRunPerLine(u"  AbCd\r\nEfGh \r\n\r\n").has_value());
+    // Written over the text itself, also when its last line has no line end.
+    for (const std::u16string &text : {figures, figures.substr(0, figures.size() - 1), std::u16string(u"AbCd EfGh")})
+        EXPECT_EQ(LongestRunPerLineOfOwnText(std::u16string(text)), LongestRunPerLine(text)) << ToUtf8(text);
 }
 
 TEST(TextRepair, PrintedColumnsAreReadOneAfterTheOther) {
