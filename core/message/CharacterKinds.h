@@ -56,6 +56,24 @@ inline std::size_t FindAsciiCharacter(std::u16string_view text, char16_t c, std:
     return to;
 }
 
+// The first CR or LF from `from` on, or the end of the text. Inline, eight
+// units compared a step where the processor compares eight at once: lines
+// are tens of characters long, where two calls of the C library's search,
+// one for each character, cost more than the search.
+inline std::size_t FindLineEnd(std::u16string_view text, std::size_t from) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    for (; text.size() - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n')));
+        if (const int mask = _mm_movemask_epi8(ends); mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    while (i < text.size() && text[i] != u'\r' && text[i] != u'\n') ++i;
+    return i;
+}
+
 // The ASCII characters that are message symbols: the letters, the digits,
 // "." and "!".
 inline constexpr std::array<bool, 128> kAsciiSymbols = [] {

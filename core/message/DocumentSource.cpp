@@ -210,7 +210,7 @@ bool UnfoldCalendarLines(std::u16string &text) {
     bool changed = false;
     for (std::size_t i = 0; i < n;) {
         // A line at a time: the characters up to its end move as one.
-        const std::size_t lineEnd = FindAsciiCharacter(text, kCR, i, FindAsciiCharacter(text, kLF, i, n));
+        const std::size_t lineEnd = FindLineEnd(text, i);
         if (o != i) std::char_traits<char16_t>::move(text.data() + o, text.data() + i, lineEnd - i);
         o += lineEnd - i;
         i = lineEnd;

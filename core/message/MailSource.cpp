@@ -64,28 +64,10 @@ struct LineSpan {
     std::size_t next;   // first character of the next line
 };
 
-// The first CR or LF from `from` on, or the end. Inline, eight characters
-// compared a step where the processor compares eight at once: lines are
-// tens of characters long, where two calls of the C library's search, one
-// for each, cost more than the search.
-std::size_t lineEndFrom(std::u16string_view text, std::size_t from) {
-    std::size_t i = from;
-#if defined(__SSE2__)
-    for (; text.size() - i >= 8; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(kCR)), _mm_cmpeq_epi16(v, _mm_set1_epi16(kLF)));
-        if (const int mask = _mm_movemask_epi8(ends); mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
-    }
-#endif
-    while (i < text.size() && text[i] != kCR && text[i] != kLF) ++i;
-    return i;
-}
-
 LineSpan lineAt(std::u16string_view text, std::size_t begin) {
     const std::size_t n = text.size();
     // Every line of texts of megabytes is looked at here, some twice.
-    const std::size_t end = lineEndFrom(text, begin);
+    const std::size_t end = FindLineEnd(text, begin);
     std::size_t next = end;
     if (next < n && text[next] == kCR) ++next;
     if (next < n && text[next] == kLF) ++next;
