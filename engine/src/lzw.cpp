@@ -89,7 +89,9 @@ public:
         const uint32_t at = m_position / kByteBits;
         uint32_t word = 0;
         if (at + kWordBytes <= m_length) {
-            for (uint32_t k = 0; k < kWordBytes; ++k) word = (word << kByteBits) | m_in[at + k];
+            // Written out, so that the compiler makes one load of it.
+            const uint8_t *b = m_in + at;
+            word = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
         } else {
             if (m_position >= m_length * kByteBits) return false;
             for (uint32_t k = 0; k < kWordBytes; ++k) {
@@ -373,6 +375,16 @@ constexpr uint32_t kSpanLengthMask = (1u << kSpanStartShift) - 1;
 static_assert(kWorkBufferSize <= (std::size_t{1} << (32 - kSpanStartShift)));
 static_assert(kMaxExpansionSteps <= kSpanLengthMask);
 
+// first ? a : b without a branch. Left to itself the compiler makes one of
+// the choice, which costs far more than both values whenever the choice
+// follows the data; the empty asm hides that the mask comes from a
+// comparison.
+uint32_t pick(bool first, uint32_t a, uint32_t b) {
+    uint32_t mask = 0u - static_cast<uint32_t>(first);
+    __asm__("" : "+r"(mask));
+    return (a & mask) | (b & ~mask);
+}
+
 // Strings are copied 16 bytes at a time, the last chunk running past the
 // string's end; the string that follows overwrites the excess. Each chunk is
 // read before it is written, and every byte a string needs lies before the
@@ -414,28 +426,35 @@ DecompressResult decode(uint32_t len, const Width &w) {
     while (code != w.end_code) {
         if (code > next_code) return decode_by_chains(in, w, {old, out[old_start], next_code, emitted, code});
         const uint32_t here = emitted;
-        uint32_t length = 1;
-        if (code <= kLargestByte) {
-            if (emitted == kRoom) return {emitted, kLzwOutputFull};
-            out[emitted++] = static_cast<uint8_t>(code);
-        } else if (code < next_code) {
-            const uint32_t span = spans[code];
+        const uint32_t room = kRoom - emitted;
+        uint32_t length = 0;
+        if (code < next_code) {
+            // A single byte is taken as a string of one that lies where it
+            // is about to be written: bytes and strings, which text mixes
+            // in no order the processor could learn, then go the same way.
+            const uint32_t stored = spans[code];
+            const uint32_t span = pick(code <= kLargestByte, (here << kSpanStartShift) | 1, stored);
             length = span & kSpanLengthMask;
             const uint8_t *from = out + (span >> kSpanStartShift);
-            if (length + kCopyChunk <= kRoom - emitted) {
-                copy_string(out + emitted, from, length);
-            } else if (length > kRoom - emitted) {
-                std::memcpy(out + emitted, from, kRoom - emitted);
-                return {kRoom, kLzwOutputFull};
+            // The byte goes in first for both: a string's bytes all lie
+            // before here, so it changes none of them, and the copy
+            // overwrites it.
+            if (length + kCopyChunk <= room) {
+                out[here] = static_cast<uint8_t>(code);
+                copy_string(out + here, from, length);
             } else {
-                std::memcpy(out + emitted, from, length);
+                // Near the end of the room, where no excess may be written.
+                const uint32_t fits = std::min(length, room);
+                if (fits != 0) out[here] = static_cast<uint8_t>(code);
+                std::memmove(out + here, from, fits);
+                if (fits < length) return {kRoom, kLzwOutputFull};
             }
             emitted += length;
         } else {
             // The code this step defines: the previous string, which ends
             // right here, and once more its first byte.
             length = old_length + 1;
-            const uint32_t fits = std::min(length, kRoom - emitted);
+            const uint32_t fits = std::min(length, room);
             std::memcpy(out + emitted, out + old_start, std::min(old_length, fits));
             if (fits == length) out[emitted + old_length] = out[old_start];
             emitted += fits;
