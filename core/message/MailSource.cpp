@@ -84,6 +84,21 @@ constexpr std::array<std::int8_t, 256> kBase64Values = [] {
     return values;
 }();
 
+// Each base64 character's bits where they stand in a group of four, for
+// each of the four places; the top bit for every other byte, so that a
+// group's check and its bits come from one or of four looks: bodies of tens
+// of megabytes are decoded through them.
+constexpr std::array<std::array<std::uint32_t, 256>, 4> kGroupBits = [] {
+    std::array<std::array<std::uint32_t, 256>, 4> bits{};
+    for (std::size_t place = 0; place < 4; ++place) {
+        for (std::size_t c = 0; c < 256; ++c) {
+            const int value = kBase64Values[c];
+            bits[place][c] = value < 0 ? std::uint32_t{1} << 31 : static_cast<std::uint32_t>(value) << (18 - 6 * place);
+        }
+    }
+    return bits;
+}();
+
 // The characters of base64 lines: the alphabet and the padding "=".
 constexpr std::array<bool, 128> kBase64Characters = [] {
     std::array<bool, 128> characters{};
@@ -421,10 +436,9 @@ std::optional<std::size_t> decodeBase64Into(std::string_view encoded, char *cons
     char *o = to;
     std::size_t i = 0;
     for (; i + 4 <= length; i += 4) {
-        const int a = base64Value(encoded[i]), b = base64Value(encoded[i + 1]), c = base64Value(encoded[i + 2]),
-                  d = base64Value(encoded[i + 3]);
-        if ((a | b | c | d) < 0) return std::nullopt;
-        const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+        const auto at = [&](std::size_t k) { return static_cast<unsigned char>(encoded[i + k]); };
+        const std::uint32_t group = kGroupBits[0][at(0)] | kGroupBits[1][at(1)] | kGroupBits[2][at(2)] | kGroupBits[3][at(3)];
+        if ((group >> 31) != 0) return std::nullopt;
         *o++ = static_cast<char>(group >> 16);
         *o++ = static_cast<char>(group >> 8 & 0xFF);
         *o++ = static_cast<char>(group & 0xFF);

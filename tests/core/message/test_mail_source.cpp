@@ -76,7 +76,7 @@ TEST(MailSource, Base64IsReadStrictly) {
     const Case cases[] = {
         {"SGVsbG8=", "Hello"},  {"SGVsbG8", "Hello"},        {"SGVsbA==", "Hell"}, {"", ""},
         {"SGV=sbG8", std::nullopt}, {"SGVsbG8===", std::nullopt}, {"SGVs bG8=", std::nullopt},
-        {"SGVsbA=", std::nullopt},
+        {"SGVsbA=", std::nullopt},  {"SG\xC3\xA4" "bG8=", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.encoded);
