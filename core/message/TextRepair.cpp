@@ -3,6 +3,7 @@
 #include "core/message/BlockFinder.h"
 #include "core/message/CharacterKinds.h"
 #include "core/message/DocumentSource.h"
+#include "core/platform/LargeMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -604,6 +605,7 @@ bool repairLines(std::u16string &text) {
     const bool keepMeasures = view.size() < kMaxMeasuredText;
     const std::size_t maxMeasured = keepMeasures ? view.size() / (2 * sizeof(MeasuredLine)) : 0;
     measured.reserve(maxMeasured);
+    AdviseLargePages(measured.data(), maxMeasured * sizeof(MeasuredLine));
     for (std::size_t begin = 0; begin < view.size();) {
         const Line line = measure(view, begin);
         const std::u16string_view whole = view.substr(line.begin, line.end - line.begin);
@@ -675,6 +677,8 @@ std::optional<std::u16string> RepairText(std::u16string_view original) {
     // The one copy the repair makes, with room for the line end it may add.
     std::u16string text;
     text.reserve(original.size() + 1);
+    // Written whole at once.
+    AdviseLargePages(text.data(), (original.size() + 1) * sizeof(char16_t));
     text.assign(original);
     return RepairOwnText(std::move(text));
 }
@@ -789,6 +793,7 @@ std::optional<std::u16string> LongestRunPerLine(std::u16string_view text) {
         void lineEnd() { text += kLF; }
     } out;
     out.text.reserve(text.size() + 1);
+    AdviseLargePages(out.text.data(), (text.size() + 1) * sizeof(char16_t));
     if (!longestRunPerLine(text, out)) return std::nullopt;
     return std::move(out.text);
 }

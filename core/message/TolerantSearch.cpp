@@ -5,6 +5,7 @@
 #include "core/message/MailSource.h"
 #include "core/message/PrintedPage.h"
 #include "core/message/TextRepair.h"
+#include "core/platform/LargeMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -251,6 +252,8 @@ std::optional<std::ptrdiff_t> hyphenatedRunGoesOnAt(std::u16string_view text, st
     if (layout.capacity < static_cast<std::size_t>(n) + kMaxSpelledSymbols) {
         layout.capacity = static_cast<std::size_t>(n) + kMaxSpelledSymbols;
         layout.storage.reset(new char[layout.capacity]);
+        // Written from its start on, a symbol at a time.
+        AdviseLargePages(layout.storage.get(), layout.capacity);
     }
     // Written through a pointer: a clipboard text runs to megabytes.
     std::size_t capacity = layout.capacity;
