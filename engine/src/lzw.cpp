@@ -287,7 +287,7 @@ struct DecodeState {
     uint32_t old;        // the previous code
     uint8_t ch;          // the first byte of the previous string
     uint32_t next_code;  // the code the next step defines
-    uint32_t emitted;    // bytes in scratch_buf
+    uint32_t emitted;    // bytes in block_buf
     uint32_t code;       // the code about to be expanded
 };
 
@@ -298,7 +298,7 @@ DecompressResult decode_by_chains(BitReader &in, const Width &w, DecodeState s) 
     EngineState &e = g_engine;
     // Local copies of the table pointers: the stores into the stack and the
     // output could otherwise alias them, and every step would reload them.
-    uint8_t *__restrict out = e.scratch_buf;
+    uint8_t *__restrict out = e.block_buf;
     uint8_t *__restrict stack = e.decode_stack;
     uint32_t *__restrict prefix = e.slot_prefix;
     uint8_t *__restrict suffix = e.slot_suffix;
@@ -351,7 +351,7 @@ bool decode_start(BitReader &in, DecodeState &s, DecompressResult &result) {
         return false;
     }
     s.ch = static_cast<uint8_t>(s.old);
-    g_engine.scratch_buf[s.emitted++] = s.ch;
+    g_engine.block_buf[s.emitted++] = s.ch;
     if (!in.get(s.code)) {
         result = {s.emitted, kLzwNoEndCode};
         return false;
@@ -404,13 +404,13 @@ void copy_string(uint8_t *to, const uint8_t *from, uint32_t n) {
 
 DecompressResult decode(uint32_t len, const Width &w) {
     EngineState &e = g_engine;
-    BitReader in(e.block_buf, len, w.bits);
+    BitReader in(e.scratch_buf, len, w.bits);
     DecodeState s;
     DecompressResult result{};
     if (!decode_start(in, s, result)) return result;
     if (s.old > kLargestByte) return decode_by_chains(in, w, s);
 
-    uint8_t *__restrict out = e.scratch_buf;
+    uint8_t *__restrict out = e.block_buf;
     uint32_t *__restrict prefix = e.slot_prefix;
     uint8_t *__restrict suffix = e.slot_suffix;
     uint32_t *__restrict spans = slot_words();
@@ -475,7 +475,7 @@ DecompressResult decode(uint32_t len, const Width &w) {
 }
 
 DecompressResult decode_only_by_chains(uint32_t len, const Width &w) {
-    BitReader in(g_engine.block_buf, len, w.bits);
+    BitReader in(g_engine.scratch_buf, len, w.bits);
     DecodeState s;
     DecompressResult result{};
     if (!decode_start(in, s, result)) return result;
@@ -485,9 +485,9 @@ DecompressResult decode_only_by_chains(uint32_t len, const Width &w) {
 template <DecompressResult (*Decode)(uint32_t, const Width &)>
 DecompressResult decompress(uint32_t len, int b) {
     if (!valid_width(b) || len > kWorkBufferSize) return {0, kLzwBadArguments};
-    uint8_t *block = g_engine.block_buf;
-    // Undoes the rotation through scratch_buf, which the decoder fills only
-    // afterwards: three plain copies instead of a rotation byte by byte.
+    // The stream goes to scratch_buf, its rotation undone in two plain
+    // copies on the way, and the decoder writes the block back where the
+    // stream was.
     const uint32_t k = len / kRotationDivisor;
     WorkExtents &used = g_engine.used;
     // The decoder defines codes below 2^b in the tables, and its copies may
@@ -496,15 +496,13 @@ DecompressResult decompress(uint32_t len, int b) {
     note_use(used.slot_code, codes * sizeof(uint32_t));
     note_use(used.slot_prefix, codes * sizeof(uint32_t));
     note_use(used.slot_suffix, codes);
-    note_use(used.block, len);
-    note_use(used.scratch, k);
-    std::memcpy(g_engine.scratch_buf, block + (len - k), k);
-    std::memmove(block + k, block, len - k);
-    std::memcpy(block, g_engine.scratch_buf, k);
+    note_use(used.scratch, len);
+    const uint8_t *block = g_engine.block_buf;
+    uint8_t *stream = g_engine.scratch_buf;
+    std::memcpy(stream, block + (len - k), k);
+    std::memcpy(stream + k, block, len - k);
     const DecompressResult r = Decode(len, width_of(b));
-    note_use(used.scratch, std::min<std::size_t>(std::size_t{r.length} + kCopyChunk, kWorkBufferSize));
-    note_use(used.block, r.length);
-    std::memcpy(block, g_engine.scratch_buf, r.length);
+    note_use(used.block, std::min<std::size_t>(std::size_t{r.length} + kCopyChunk, kWorkBufferSize));
     return r;
 }
 
