@@ -172,9 +172,12 @@ TSN_API void TSN_CALL oi(const unsigned char *key, int32_t spare, int32_t salt);
    generators are left as they were. oi digests the key with MD5, seeds the two
    keyed generators from the digest and warms them up, and builds the key's
    symbol order for cob, dcob and cci. When salt is not 0 it also seeds the
-   filler generator from the key and the salt; when salt is 0 the filler
-   generator keeps its state. Encryption passes the plaintext length as the
-   salt, so the filler is a fixed function of key and text.
+   filler generator from the key and the salt, and the seeding takes one
+   value from each keyed generator: db then needs an oi whose salt is not 0
+   too, as eb had (any such salt, since db draws no filler); after a salt of 0
+   db fails. When salt is 0 the filler generator keeps its state. Encryption
+   passes the plaintext length as the salt, so the filler is a fixed function
+   of key and text.
 
      oi does not need alb. There is no result.
 */
