@@ -4,7 +4,13 @@ end, so that the tolerant search reads through all of it. While the
 decryption runs, a second program (busy_window_probe.exe) finds the window's
 busy panel and sees the window answer messages at once. Left to run, the
 decryption shows the text; Esc or the panel's Cancel stops it, with nothing
-shown and the text kept; a close request stops it and closes the window."""
+shown and the text kept; a close request stops it and closes the window.
+
+The probe is started before the decryption, as a Wine process takes longer
+to start than the search takes to find the person's message; and the
+decryptions that are stopped run under the other key, under which no
+candidate deciphers and the search reads every view of the mail, so that
+they are still running when the probe gets to the panel."""
 
 import os
 import subprocess
@@ -27,13 +33,24 @@ def long_mail():
     return other * (MAIL_BYTES // len(other)) + "On Monday you wrote:\r\n" + quoted
 
 
-def probe(journey, caption, mode):
-    """Runs the probe to its end; returns what it said."""
-    done = subprocess.run(["wine", PROBE, MAIN_WINDOW_CLASS, caption, mode], env=journey.env, cwd=journey.run.bin,
-                          stdin=subprocess.DEVNULL, capture_output=True, timeout=4 * WAIT)
-    said = done.stdout.decode("utf-8", errors="replace").strip()
+def probe(journey, caption, mode, start=None):
+    """Runs the probe to its end, after start() when one is given (the
+    probe then waits for the panel while start() runs); returns what it
+    said."""
+    running = subprocess.Popen(["wine", PROBE, MAIN_WINDOW_CLASS, caption, mode], env=journey.env,
+                               cwd=journey.run.bin, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    try:
+        if start is not None:
+            start()
+        out, _ = running.communicate(timeout=4 * WAIT)
+    finally:
+        if running.poll() is None:
+            running.kill()
+            running.communicate()
+    said = out.decode("utf-8", errors="replace").strip()
     print(f"{mode}: {said}")
-    expect(done.returncode == 0, f"the probe ({mode}): {said}")
+    expect(running.returncode == 0, f"the probe ({mode}): {said}")
     return said
 
 
@@ -49,8 +66,8 @@ def run(journey):
     journey.keys(window, "alt+y")  # decrypt mode
 
     # Left to run: found only by the tolerant search, which says so in its box.
-    journey.keys(window, "alt+d")  # Copy message from clipboard and decrypt
-    probe(journey, cancel, "look")
+    decrypt = lambda: journey.keys(window, "alt+d")  # Copy message from clipboard and decrypt
+    probe(journey, cancel, "look", decrypt)
     journey.screenshot("main_window_decrypt_long-busy.png")
     program.close_box(journey, table[52])
     shown = program.text_box(journey, window)
@@ -58,17 +75,17 @@ def run(journey):
 
     # Stopped by Esc, then by the panel's Cancel: nothing is shown, and the
     # text stays. The text box's text was read through the clipboard.
+    program.set_key(journey, window, OTHER_KEY, press="alt+k")
     for stop in ("Escape", "cancel"):
         journey.set_clipboard(mail)
-        journey.keys(window, "alt+d")
         if stop == "Escape":
-            probe(journey, cancel, "look")
+            probe(journey, cancel, "look", decrypt)
             journey.keys(window, "Escape")
             # The panel goes once the decryption has ended: a box it brought
             # would be up by then.
             probe(journey, cancel, "settled")
         else:
-            probe(journey, cancel, "cancel")
+            probe(journey, cancel, "cancel", decrypt)
         for title in (table[13], table[51], table[52]):
             expect(not journey.visible_windows(f"^{title}$"), f"a box '{title}' after {stop}")
         shown = program.text_box(journey, window)
@@ -76,7 +93,6 @@ def run(journey):
 
     # A close request stops it and closes the window; the program ends.
     journey.set_clipboard(mail)
-    journey.keys(window, "alt+d")
-    probe(journey, cancel, "close")
+    probe(journey, cancel, "close", decrypt)
     running.wait(timeout=WAIT)
     expect(running.returncode == 0, f"the program ended with {running.returncode}")
