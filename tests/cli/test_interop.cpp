@@ -49,7 +49,14 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_EQ(m_pipeline.AllocateEngineStorage(), 1);
     }
-    void TearDown() override { m_pipeline.ReleaseEngineStorage(); }
+    void TearDown() override {
+        m_pipeline.ReleaseEngineStorage();
+        // By its bytes: the folder's own removal skips names that are not
+        // UTF-8, and would leave the folder behind in the system's temporary
+        // folder after every run.
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(m_dir.path()).toStdString(), ignored);
+    }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 

@@ -42,6 +42,10 @@ def wine_environment(prefix, display):
     that nothing Wine or a Windows program writes reaches the user's."""
     home = os.path.join(os.path.dirname(prefix), "home")
     os.makedirs(home, exist_ok=True)
+    # The server makes its socket folder under TMPDIR and leaves it there:
+    # beside the prefix it goes when the prefix does.
+    tmp = os.path.join(os.path.dirname(prefix), "tmp")
+    os.makedirs(tmp, exist_ok=True)
     env = dict(os.environ)
     env.update(WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all", DISPLAY=display,
                # No Mono or Gecko: nothing here needs them, and Wine would
@@ -51,7 +55,7 @@ def wine_environment(prefix, display):
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
                HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               XDG_DESKTOP_DIR=os.path.join(home, "Desktop"))
+               XDG_DESKTOP_DIR=os.path.join(home, "Desktop"), TMPDIR=tmp)
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
