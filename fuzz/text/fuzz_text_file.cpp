@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -33,10 +34,22 @@ bool wellFormed(const std::u16string &text) {
     return true;
 }
 
+std::filesystem::path &inputFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 const std::filesystem::path &inputPath() {
     static const std::filesystem::path path = [] {
-        const auto folder = std::filesystem::temp_directory_path() / ("tsn-fuzz-text-" + std::to_string(std::random_device()()));
+        std::filesystem::path &folder = inputFolder();
+        folder = std::filesystem::temp_directory_path() / ("tsn-fuzz-text-" + std::to_string(std::random_device()()));
         std::filesystem::create_directories(folder);
+        // A run ends with exit(), after its time or its corpus: the folder
+        // goes then, or every run would leave one behind.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(inputFolder(), ignored);
+        });
         return folder / "input.txt";
     }();
     return path;
