@@ -81,17 +81,23 @@ TSN_MD5_INLINE void step(T (&v)[4][N], const Words &x) {
     constexpr int kS = kShift[I];
     for (int m = 0; m < N; ++m) {
         const T b = v[kB][m], c = v[kC][m], d = v[kD][m];
-        T f;
+        // b is the word the previous step has just made, so everything that
+        // does without it is added first, while that step is still going:
+        // each step then waits on b only for the round function's last
+        // operation or two, the rotation and the final addition.
+        T sum = v[kA][m] + (x(kWord, m) + kSine[I]);
         if constexpr (kRound == 0) {
-            f = d ^ (b & (c ^ d));
+            sum += d ^ (b & (c ^ d));
         } else if constexpr (kRound == 1) {
-            f = c ^ (d & (b ^ c));
+            // The two halves have no bit in common, so their sum is their
+            // OR, and the half without b joins the sum early.
+            sum += c & ~d;
+            sum += b & d;
         } else if constexpr (kRound == 2) {
-            f = b ^ c ^ d;
+            sum += b ^ (c ^ d);
         } else {
-            f = c ^ (b | ~d);
+            sum += c ^ (b | ~d);
         }
-        const T sum = v[kA][m] + f + kSine[I] + x(kWord, m);
         v[kA][m] = b + ((sum << kS) | (sum >> (32 - kS)));
     }
 }
@@ -277,6 +283,15 @@ TSN_MD5_INLINE void digest_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digest
 __attribute__((target("avx2"))) void md5_lanes_wide(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
     digest_lanes<WideLaneWord>(in, digests);
 }
+
+// The same steps where the processor also has the 512-bit instructions for
+// 256-bit vectors: the compiler makes each round function one three-input
+// logical instruction and each rotation one instruction, where the former
+// take two each, which shortens the chain every step waits on.
+__attribute__((target("avx2,avx512f,avx512vl"))) void md5_lanes_wide_ternary(const Md5Input (&in)[kMd5Lanes],
+                                                                           uint8_t digests[kMd5Lanes * 16]) {
+    digest_lanes<WideLaneWord>(in, digests);
+}
 #endif
 
 }  // namespace
@@ -285,15 +300,21 @@ void md5_lanes_portable(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lan
     digest_lanes<NarrowLaneWord>(in, digests);
 }
 
-void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
+std::vector<Md5LanesWay> md5_lanes_ways() {
+    std::vector<Md5LanesWay> ways;
 #if defined(TSN_MD5_WIDE_LANES)
-    static const bool wide = CPU_FEATURE_ACTIVE(AVX2);
-    if (wide) {
-        md5_lanes_wide(in, digests);
-        return;
+    if (CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL)) {
+        ways.push_back({"md5_lanes_wide_ternary", md5_lanes_wide_ternary});
     }
+    if (CPU_FEATURE_ACTIVE(AVX2)) ways.push_back({"md5_lanes_wide", md5_lanes_wide});
 #endif
-    md5_lanes_portable(in, digests);
+    ways.push_back({"md5_lanes_portable", md5_lanes_portable});
+    return ways;
+}
+
+void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
+    static const auto chosen = md5_lanes_ways().front().digest;
+    chosen(in, digests);
 }
 
 }  // namespace tsn

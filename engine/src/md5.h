@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tsn {
 
@@ -31,5 +32,13 @@ void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16])
 // The same in the words every processor of the build's target has, which
 // md5_lanes uses where the processor has no wider ones.
 void md5_lanes_portable(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]);
+
+// Every way of md5_lanes that this processor can run, the one md5_lanes
+// takes first and md5_lanes_portable last; all give the same digests.
+struct Md5LanesWay {
+    const char *name;
+    void (*digest)(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]);
+};
+std::vector<Md5LanesWay> md5_lanes_ways();
 
 }  // namespace tsn

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "md5.h"
 
@@ -59,28 +60,45 @@ TEST(Md5, PiecewiseUpdatesMatchOneShot) {
 }
 
 // Lanes of lengths on both sides of every padding boundary, and lanes that
-// end several blocks apart, each digested as if alone, by the lanes this
-// processor uses and by the portable ones.
+// end several blocks apart, each digested as if alone, by every way of the
+// lanes that this processor can run. Beside the hand-picked rows, each
+// length up to 300 comes in every lane, at every alignment within a block,
+// beside lanes that end up to four blocks before or after it.
 TEST(Md5, LanesMatchOneShot) {
-    std::string text(400, '\0');
+    constexpr std::size_t kLongest = 400;
+    std::string text(kLongest + 64, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 13 + 5);
     const auto *p = reinterpret_cast<const uint8_t *>(text.data());
-    const std::size_t lengths[][tsn::kMd5Lanes] = {
-        {0, 1, 55, 56, 63}, {64, 65, 119, 120, 127}, {128, 246, 6, 300, 0}, {400, 0, 0, 0, 0}, {120, 121, 122, 123, 124},
+    struct Row {
+        std::size_t offset[tsn::kMd5Lanes];
+        std::size_t length[tsn::kMd5Lanes];
     };
-    const struct {
-        const char *name;
-        void (*digest)(const tsn::Md5Input (&)[tsn::kMd5Lanes], uint8_t *);
-    } ways[] = {{"md5_lanes", tsn::md5_lanes}, {"md5_lanes_portable", tsn::md5_lanes_portable}};
-    for (const auto &way : ways) {
-        for (const auto &row : lengths) {
+    std::vector<Row> rows;
+    const std::size_t picked[][tsn::kMd5Lanes] = {
+        {0, 1, 55, 56, 63}, {64, 65, 119, 120, 127}, {128, 246, 6, 300, 0}, {kLongest, 0, 0, 0, 0}, {120, 121, 122, 123, 124},
+    };
+    for (const auto &lengths : picked) {
+        Row row;
+        for (int m = 0; m < tsn::kMd5Lanes; ++m) row.offset[m] = static_cast<std::size_t>(m), row.length[m] = lengths[m];
+        rows.push_back(row);
+    }
+    for (std::size_t n = 0; n <= 300; ++n) {
+        Row row;
+        for (std::size_t m = 0; m < tsn::kMd5Lanes; ++m) {
+            row.offset[m] = (n * 7 + m * 17) % 64;
+            row.length[m] = (n + m * 61) % 301;
+        }
+        rows.push_back(row);
+    }
+    for (const auto &way : tsn::md5_lanes_ways()) {
+        for (const auto &row : rows) {
             tsn::Md5Input in[tsn::kMd5Lanes];
-            for (int m = 0; m < tsn::kMd5Lanes; ++m) in[m] = {p + m, row[m]};
+            for (int m = 0; m < tsn::kMd5Lanes; ++m) in[m] = {p + row.offset[m], row.length[m]};
             uint8_t digests[tsn::kMd5Lanes * 16];
             way.digest(in, digests);
             for (int m = 0; m < tsn::kMd5Lanes; ++m) {
-                EXPECT_EQ(hex(digests + 16 * m, 16), digestOf(text.substr(m, row[m])))
-                    << way.name << ", lane " << m << ", " << row[m] << " bytes";
+                EXPECT_EQ(hex(digests + 16 * m, 16), digestOf(text.substr(row.offset[m], row.length[m])))
+                    << way.name << ", lane " << m << ", " << row.length[m] << " bytes at " << row.offset[m];
             }
         }
     }
