@@ -6,7 +6,12 @@
 #include <new>
 
 #include "codec.h"
+#include "cpu.h"
 #include "md5.h"
+
+#if defined(TSN_WIDE_VECTORS)
+#include <immintrin.h>
+#endif
 
 namespace tsn {
 
@@ -100,9 +105,184 @@ void store_le32(uint8_t *out, uint32_t v) {
     }
 }
 
+// Whole states of a generator, many at once: each draw function below writes
+// the bytes of whole states to out, leaving at least kWideRoom - 1 of the n
+// bytes undrawn as the last store of a round runs past its bytes, advances
+// state past them and returns their number, a multiple of three. Without
+// wide vectors they draw nothing.
+//
+// Each generator is a chain of one multiplication per state, so a long draw
+// waits on the multiplier's latency however few instructions it takes. A
+// state several steps ahead is a function of the current one alone (for L,
+// A^k s + C_k modulo 2^32; for P, a^k s modulo 2^31 - 1), so a round takes
+// eight states side by side from the state before it, and only one
+// multiplication per round stays in the chain.
+constexpr uint32_t kWideStates = 8;
+constexpr uint32_t kWideBytes = kWideStates * kBytesPerState;
+constexpr uint32_t kWideRoom = kWideBytes + 4;
+
+#if defined(TSN_WIDE_VECTORS)
+
+constexpr uint32_t kPmModulus = 2147483647u;
+constexpr uint32_t kPmMultiplier = 16807u;
+
+// s x f modulo 2^31 - 1 for s and f in 1 .. 2^31 - 2: a product's high and
+// low 31 bits add up to it modulo 2^31 - 1, below twice the modulus.
+constexpr uint32_t pm_times(uint32_t s, uint32_t f) {
+    const uint64_t p = uint64_t{s} * f;
+    const uint64_t r = (p & kPmModulus) + (p >> 31);
+    return static_cast<uint32_t>(r >= kPmModulus ? r - kPmModulus : r);
+}
+
+struct Jumps {
+    uint32_t l_mul[kWideStates];  // state k + 1 of L is l_mul[k] s + l_add[k]
+    uint32_t l_add[kWideStates];
+    uint32_t p_mul[kWideStates];  // and of P, p_mul[k] s, as long as P stays in its group
+};
+
+constexpr Jumps make_jumps() {
+    Jumps j{};
+    uint32_t mul = 1, add = 0, power = 1;
+    for (uint32_t k = 0; k < kWideStates; ++k) {
+        mul = lcg_next(mul) - lcg_next(0);
+        add = lcg_next(add);
+        power = pm_times(power, kPmMultiplier);
+        j.l_mul[k] = mul;
+        j.l_add[k] = add;
+        j.p_mul[k] = power;
+    }
+    return j;
+}
+
+constexpr Jumps kJumps = make_jumps();
+static_assert(kJumps.l_mul[0] * 5u + kJumps.l_add[0] == lcg_next(5));
+static_assert(kJumps.l_mul[1] * 5u + kJumps.l_add[1] == lcg_next(lcg_next(5)));
+static_assert(kJumps.p_mul[1] == kPmMultiplier * kPmMultiplier);
+
+// s div 127773 for s below 2^31 in a 32 x 32-bit multiply and a shift: the
+// rounding excess of the reciprocal stays below 2^(48 - 31).
+constexpr uint64_t kPmReciprocal48 = 2202930015u;
+static_assert(kPmReciprocal48 * 127773u >= uint64_t{1} << 48 &&
+              kPmReciprocal48 * 127773u - (uint64_t{1} << 48) <= uint64_t{1} << 17);
+
+// The three bytes of each state a generator gives, packed at the start of
+// each 128-bit half.
+template <int First>
+__attribute__((target("avx2"))) __m256i state_bytes() {
+    constexpr char a = First, b = First + 1, c = First + 2, z = -1;
+    return _mm256_setr_epi8(a, b, c, a + 4, b + 4, c + 4, a + 8, b + 8, c + 8, a + 12, b + 12, c + 12, z, z, z, z,
+                            a, b, c, a + 4, b + 4, c + 4, a + 8, b + 8, c + 8, a + 12, b + 12, c + 12, z, z, z, z);
+}
+
+// Stores the 24 bytes of eight states: the second half overwrites the first
+// one's four spare bytes, and writes four of its own past the 24.
+__attribute__((target("avx2"))) void store_states(uint8_t *out, __m256i packed) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_castsi256_si128(packed));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + kWideBytes / 2), _mm256_extracti128_si256(packed, 1));
+}
+
+// Products are taken in 64-bit lanes: of the even words, and of the odd
+// words shifted into the even places; this puts their low halves back into
+// the 32-bit words they came from.
+__attribute__((target("avx2"))) __m256i join(__m256i even, __m256i odd) {
+    return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+__attribute__((target("avx2"))) __m256i load_words(const uint32_t (&w)[kWideStates]) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(w));
+}
+
+__attribute__((target("avx2"))) uint32_t lcg_states_wide(uint32_t &state, uint8_t *out, uint32_t n) {
+    const __m256i mul = load_words(kJumps.l_mul);
+    const __m256i add = load_words(kJumps.l_add);
+    const __m256i bytes = state_bytes<kLFirstByte>();
+    uint32_t s = state;
+    uint32_t at = 0;
+    for (; n - at >= kWideRoom; at += kWideBytes) {
+        const __m256i states = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s)), mul), add);
+        store_states(out + at, _mm256_shuffle_epi8(states, bytes));
+        s = kJumps.l_mul[kWideStates - 1] * s + kJumps.l_add[kWideStates - 1];
+    }
+    state = s;
+    return at;
+}
+
+// P leaves the multiplicative group modulo 2^31 - 1 whenever pm_next keeps a
+// negative difference (about one step in a hundred), and from a state
+// outside it the jump is wrong. So each round also takes pm_next itself of
+// the eight states before the ones it jumped to, and keeps the jumped states
+// up to the first that differs; the chain then takes that step and those
+// after it until the state is back in 1 .. 2^31 - 2.
+__attribute__((target("avx2"))) uint32_t pm_states_wide(uint32_t &state, uint8_t *out, uint32_t n) {
+    const __m256i powers = load_words(kJumps.p_mul);
+    const __m256i odd_powers = _mm256_srli_epi64(powers, 32);
+    const __m256i modulus = _mm256_set1_epi32(static_cast<int>(kPmModulus));
+    const __m256i modulus_wide = _mm256_set1_epi64x(kPmModulus);
+    const __m256i reciprocal = _mm256_set1_epi64x(static_cast<long long>(kPmReciprocal48));
+    const __m256i multiplier = _mm256_set1_epi32(static_cast<int>(kPmMultiplier));
+    const __m256i one_back = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
+    const __m256i bytes = state_bytes<kPFirstByte>();
+    const auto reduce = [modulus_wide](__m256i p) __attribute__((target("avx2"))) {
+        return _mm256_add_epi64(_mm256_and_si256(p, modulus_wide), _mm256_srli_epi64(p, 31));
+    };
+    uint32_t s = state;
+    uint32_t at = 0;
+    while (n - at >= kWideRoom) {
+        if (s - 1u >= kPmModulus - 1u) {
+            s = pm_next(s);
+            store_le32(out + at, s >> (8 * kPFirstByte));
+            at += kBytesPerState;
+            continue;
+        }
+        const __m256i start = _mm256_set1_epi32(static_cast<int>(s));
+        __m256i states = join(reduce(_mm256_mul_epu32(start, powers)), reduce(_mm256_mul_epu32(start, odd_powers)));
+        states = _mm256_min_epu32(states, _mm256_sub_epi32(states, modulus));
+
+        // pm_next of each state before: from a state in the group, its
+        // difference is never zero, so no zero is replaced here.
+        const __m256i before = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(states, one_back), start, 0x01);
+        const __m256i hi = join(_mm256_srli_epi64(_mm256_mul_epu32(before, reciprocal), 48),
+                                _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(before, 32), reciprocal), 48));
+        const __m256i chained =
+            _mm256_sub_epi32(_mm256_mullo_epi32(before, multiplier), _mm256_sub_epi32(_mm256_slli_epi32(hi, 31), hi));
+        const auto agree = static_cast<unsigned>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(chained, states))));
+
+        store_states(out + at, _mm256_shuffle_epi8(states, bytes));
+        if (agree == (1u << kWideStates) - 1) {
+            at += kWideBytes;
+            s = pm_times(s, kJumps.p_mul[kWideStates - 1]);
+            continue;
+        }
+        const auto kept = static_cast<uint32_t>(std::countr_one(agree));
+        at += kept * kBytesPerState;
+        if (kept > 0) s = pm_times(s, kJumps.p_mul[kept - 1]);
+        s = pm_next(s);
+        store_le32(out + at, s >> (8 * kPFirstByte));
+        at += kBytesPerState;
+    }
+    state = s;
+    return at;
+}
+
+uint32_t lcg_states(uint32_t &state, uint8_t *out, uint32_t n) {
+    return wide_vectors() ? lcg_states_wide(state, out, n) : 0;
+}
+
+uint32_t pm_states(uint32_t &state, uint8_t *out, uint32_t n) {
+    return wide_vectors() ? pm_states_wide(state, out, n) : 0;
+}
+
+#else
+
+uint32_t lcg_states(uint32_t &, uint8_t *, uint32_t) { return 0; }
+uint32_t pm_states(uint32_t &, uint8_t *, uint32_t) { return 0; }
+
+#endif
+
 // One generator drawn from in a batch: its state is kept in registers and
 // written back when the batch ends.
-template <uint32_t (*Next)(uint32_t), int First>
+template <uint32_t (*Next)(uint32_t), int First, uint32_t (*States)(uint32_t &, uint8_t *, uint32_t)>
 class Batch {
 public:
     explicit Batch(ByteGenerator &g) : m_generator(g), m_state(g.state), m_position(g.position) {}
@@ -119,6 +299,10 @@ public:
         for (; k < n && m_position != kEnd; ++k) out[k] = static_cast<uint8_t>(m_state >> (8 * m_position++));
         return k;
     }
+
+    // Whole states, many at once where the processor allows: only once the
+    // current state is used up. Returns the number of bytes drawn.
+    uint32_t wholeStates(uint8_t *out, uint32_t n) { return States(m_state, out, n); }
 
     // The three bytes of a whole new state, as the low bytes of a word.
     uint32_t wholeWord() {
@@ -145,14 +329,17 @@ private:
     int m_position;
 };
 
-using LBatch = Batch<lcg_next, kLFirstByte>;
-using PBatch = Batch<pm_next, kPFirstByte>;
+using LBatch = Batch<lcg_next, kLFirstByte, lcg_states>;
+using PBatch = Batch<pm_next, kPFirstByte, pm_states>;
 
 template <typename B>
 void draw_bytes(B &batch, uint8_t *out, uint32_t n) {
     const uint32_t k = batch.finishState(out, n);
     out += k;
     n -= k;
+    const uint32_t w = batch.wholeStates(out, n);
+    out += w;
+    n -= w;
     for (; n > kBytesPerState; n -= kBytesPerState, out += kBytesPerState) batch.wholeState(out);
     if (n > 0) batch.newState(out, n);
 }
@@ -162,8 +349,8 @@ void draw_bytes(B &batch, uint8_t *out, uint32_t n) {
 void lcg_bytes_through(const uint8_t *table, uint8_t *out, uint32_t n) {
     LBatch l(g_engine.l_gen);
     const uint32_t first = l.finishState(out, n);
-    for (uint32_t i = 0; i < first; ++i) out[i] = table[out[i]];
-    uint32_t at = first;
+    uint32_t at = first + l.wholeStates(out + first, n - first);
+    for (uint32_t i = 0; i < at; ++i) out[i] = table[out[i]];
     for (; n - at >= kBytesPerState; at += kBytesPerState) {
         const uint32_t w = l.wholeWord();
         out[at] = table[w & 0xFFu];
@@ -186,6 +373,8 @@ void lcg_pm_bytes(uint8_t *l_out, uint8_t *p_out, uint32_t n) {
     PBatch p(g_engine.p_gen);
     uint32_t at_l = l.finishState(l_out, n);
     uint32_t at_p = p.finishState(p_out, n);
+    at_l += l.wholeStates(l_out + at_l, n - at_l);
+    at_p += p.wholeStates(p_out + at_p, n - at_p);
     // Whole states side by side while more bytes follow in both, counted
     // first so that the loop tests one counter.
     const uint32_t left = n - std::max(at_l, at_p);

@@ -74,7 +74,7 @@ inline constexpr int kLFirstByte = 1;
 inline constexpr int kPFirstByte = 0;
 inline constexpr int kBytesPerState = 3;
 
-inline uint32_t lcg_next(uint32_t s) { return s * 247945u + 4893200u; }
+constexpr uint32_t lcg_next(uint32_t s) { return s * 247945u + 4893200u; }
 
 // s div 127773. Every draw of P waits for the quotient of the one before,
 // so its delay is what counts: where the processor multiplies 64 by 64 bits,

@@ -156,18 +156,34 @@ struct GeneratorPair {
     tsn::ByteGenerator p;
 };
 
-// The batches take whole states where they can and single bytes at either
-// end; from every position within a state, and for counts that end at every
-// position, they must give the bytes and leave the generators as single
-// draws do.
+// The batches take whole states where they can, many at a time in long
+// draws, and single bytes at either end; from every position within a state,
+// for counts that end at every position and around a round of many states,
+// and from states in and out of P's range 1 .. 2^31 - 2 (P leaves it about
+// once in a hundred steps, so the longest draws leave it many times), they
+// must give the bytes and leave the generators as single draws do.
 TEST(Generators, BatchesDrawAsSingleDrawsDo) {
     uint8_t table[256];
     for (int b = 0; b < 256; ++b) table[b] = static_cast<uint8_t>(b * 7 + 3);
+    const struct {
+        uint32_t l;
+        uint32_t p;
+    } seeds[] = {
+        {123456789u, 987654321u},
+        {0u, 0u},                    // P: zero is replaced by the modulus
+        {0xFFFFFFFFu, 2147483647u},  // P: the modulus stays where it is
+        {1u, 1u},
+        {0xDEADBEEFu, 2147483646u},  // P: the last state in range
+        {42u, 12777300u},            // P: its next step leaves the range
+        {7u, 4294683696u},           // P: out of range, as that step leaves it
+        {99u, 4294967295u},
+    };
+    for (const auto &seed : seeds) {
     for (int skip = 0; skip < 3; ++skip) {
-        for (uint32_t n : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 200u, 400u}) {
-            const auto start = [skip] {
-                g_engine.l_gen = {123456789u, 4};
-                g_engine.p_gen = {987654321u, 3};
+        for (uint32_t n : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 27u, 28u, 29u, 30u, 31u, 32u, 52u, 55u, 200u, 400u, 10240u}) {
+            const auto start = [skip, seed] {
+                g_engine.l_gen = {seed.l, 4};
+                g_engine.p_gen = {seed.p, 3};
                 for (int i = 0; i < skip; ++i) tsn::lcg_byte();
                 for (int i = 0; i < 2 - skip; ++i) tsn::pm_byte();
             };
@@ -179,7 +195,8 @@ TEST(Generators, BatchesDrawAsSingleDrawsDo) {
                 mapped[i] = table[l[i]];
             }
             const GeneratorPair single{g_engine.l_gen, g_engine.p_gen};
-            const std::string at = "skip " + std::to_string(skip) + ", n " + std::to_string(n);
+            const std::string at = "seeds " + std::to_string(seed.l) + " " + std::to_string(seed.p) + ", skip " +
+                                   std::to_string(skip) + ", n " + std::to_string(n);
 
             start();
             std::vector<uint8_t> lBatch(n), pBatch(n);
@@ -205,6 +222,7 @@ TEST(Generators, BatchesDrawAsSingleDrawsDo) {
             EXPECT_EQ(g_engine.l_gen.state, single.l.state) << at;
             EXPECT_EQ(g_engine.l_gen.position, single.l.position) << at;
         }
+    }
     }
 }
 
