@@ -65,6 +65,31 @@ inline uint32_t word(const uint8_t *block, int i) {
 #define TSN_MD5_INLINE inline
 #endif
 
+// The value as it is, hidden from the compiler's regrouping of additions
+// by an empty instruction that takes it in a register: left to itself, the
+// compiler would add the message word after the round function, one
+// operation more on the chain that every step waits on. clang takes a
+// vector register there only where the function itself is compiled for
+// vectors of the value's size, which the wider lanes' functions are but this
+// one is not.
+#if defined(__clang__)
+constexpr bool kAnyVectorRegister = false;
+#else
+constexpr bool kAnyVectorRegister = true;
+#endif
+template <typename T>
+TSN_MD5_INLINE void settle(T &value) {
+#if defined(__GNUC__) || defined(__clang__)
+    if constexpr (sizeof(T) == sizeof(uint32_t)) {
+        __asm__("" : "+r"(value));
+    } else if constexpr (sizeof(T) == 16 || kAnyVectorRegister) {
+        __asm__("" : "+x"(value));
+    }
+#else
+    (void)value;
+#endif
+}
+
 constexpr uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
 // Step I of the 64, on N words of state side by side (each one message, or
@@ -86,12 +111,15 @@ TSN_MD5_INLINE void step(T (&v)[4][N], const Words &x) {
         // each step then waits on b only for the round function's last
         // operation or two, the rotation and the final addition.
         T sum = v[kA][m] + (x(kWord, m) + kSine[I]);
-        if constexpr (kRound == 0) {
-            sum += d ^ (b & (c ^ d));
-        } else if constexpr (kRound == 1) {
+        if constexpr (kRound == 1) {
             // The two halves have no bit in common, so their sum is their
             // OR, and the half without b joins the sum early.
             sum += c & ~d;
+        }
+        settle(sum);
+        if constexpr (kRound == 0) {
+            sum += d ^ (b & (c ^ d));
+        } else if constexpr (kRound == 1) {
             sum += b & d;
         } else if constexpr (kRound == 2) {
             sum += b ^ (c ^ d);
@@ -118,17 +146,47 @@ TSN_MD5_INLINE void transform_each(T (&state)[4][N], const Words &x) {
     }
 }
 
+// One block of one message, in general-purpose registers.
 void transform(uint32_t state[4], const uint8_t block[64]) {
     uint32_t v[4][1] = {{state[0]}, {state[1]}, {state[2]}, {state[3]}};
     transform_each(v, [block](int i, int) { return word(block, i); });
     for (int j = 0; j < 4; ++j) state[j] = v[j][0];
 }
 
+#if defined(TSN_MD5_WIDE_LANES)
+// The same in one lane of a vector, where the processor has the 512-bit
+// instructions for 128-bit vectors: there each round function and each
+// rotation is one instruction, so the chain of the 64 steps is shorter than
+// in general-purpose registers, where they take up to two.
+using OneLaneWord = uint32_t __attribute__((vector_size(16)));
+__attribute__((target("avx2,avx512f,avx512vl"))) void transform_ternary(uint32_t state[4], const uint8_t block[64]) {
+    OneLaneWord v[4][1];
+    for (int j = 0; j < 4; ++j) v[j][0] = OneLaneWord{} + state[j];
+    transform_each(v, [block](int i, int) { return OneLaneWord{} + word(block, i); });
+    for (int j = 0; j < 4; ++j) state[j] = v[j][0][0];
+}
+#endif
+
 }  // namespace
 
+std::vector<Md5Way> md5_ways() {
+    std::vector<Md5Way> ways;
+#if defined(TSN_MD5_WIDE_LANES)
+    if (CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL)) ways.push_back({"transform_ternary", transform_ternary});
+#endif
+    ways.push_back({"transform", transform});
+    return ways;
+}
+
 void md5_init(Md5Context &ctx) {
+    static const Md5Transform chosen = md5_ways().front().transform;
+    md5_init(ctx, chosen);
+}
+
+void md5_init(Md5Context &ctx, Md5Transform way) {
     std::memcpy(ctx.state, kInitialState, sizeof ctx.state);
     ctx.bit_count = 0;
+    ctx.transform = way;
 }
 
 void md5_update(Md5Context &ctx, const uint8_t *data, std::size_t length) {
@@ -141,12 +199,12 @@ void md5_update(Md5Context &ctx, const uint8_t *data, std::size_t length) {
             return;
         }
         std::memcpy(ctx.buffer + used, data, room);
-        transform(ctx.state, ctx.buffer);
+        ctx.transform(ctx.state, ctx.buffer);
         data += room;
         length -= room;
     }
     while (length >= 64) {
-        transform(ctx.state, data);
+        ctx.transform(ctx.state, data);
         data += 64;
         length -= 64;
     }
@@ -161,12 +219,12 @@ void md5_final(Md5Context &ctx, uint8_t digest[16]) {
     ctx.buffer[used++] = 0x80;
     if (used > kLengthOffset) {
         std::memset(ctx.buffer + used, 0, kBlockBytes - used);
-        transform(ctx.state, ctx.buffer);
+        ctx.transform(ctx.state, ctx.buffer);
         used = 0;
     }
     std::memset(ctx.buffer + used, 0, kLengthOffset - used);
     for (int i = 0; i < 8; ++i) ctx.buffer[kLengthOffset + i] = static_cast<uint8_t>(ctx.bit_count >> (8 * i));
-    transform(ctx.state, ctx.buffer);
+    ctx.transform(ctx.state, ctx.buffer);
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<uint8_t>(ctx.state[i] >> (8 * j));
     }

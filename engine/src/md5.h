@@ -8,13 +8,26 @@
 
 namespace tsn {
 
+// Works one 64-byte block into the state.
+using Md5Transform = void (*)(uint32_t state[4], const uint8_t block[64]);
+
+// Every transform that this processor can run, the one md5_init takes
+// first; all give the same digests.
+struct Md5Way {
+    const char *name;
+    Md5Transform transform;
+};
+std::vector<Md5Way> md5_ways();
+
 struct Md5Context {
     uint32_t state[4];
     uint64_t bit_count;
     uint8_t buffer[64];
+    Md5Transform transform;
 };
 
 void md5_init(Md5Context &ctx);
+void md5_init(Md5Context &ctx, Md5Transform way);
 void md5_update(Md5Context &ctx, const uint8_t *data, std::size_t length);
 void md5_final(Md5Context &ctx, uint8_t digest[16]);
 

@@ -24,7 +24,20 @@ std::string digestOf(const std::string &text) {
     return hex(d, 16);
 }
 
-// The test suite of RFC 1321, appendix A.5.
+// The digest of text given to way in two pieces, the first split bytes long.
+std::string digestOf(const std::string &text, const tsn::Md5Way &way, std::size_t split) {
+    tsn::Md5Context ctx;
+    tsn::md5_init(ctx, way.transform);
+    const auto *p = reinterpret_cast<const uint8_t *>(text.data());
+    tsn::md5_update(ctx, p, split);
+    tsn::md5_update(ctx, p + split, text.size() - split);
+    uint8_t d[16];
+    tsn::md5_final(ctx, d);
+    return hex(d, 16);
+}
+
+// The test suite of RFC 1321, appendix A.5, by one-shot md5 and by every
+// transform this processor can run.
 TEST(Md5, Rfc1321TestSuite) {
     const struct {
         const char *input;
@@ -41,21 +54,27 @@ TEST(Md5, Rfc1321TestSuite) {
          "123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const auto &c : cases) EXPECT_EQ(digestOf(c.input), c.digest) << '"' << c.input << '"';
+    for (const auto &c : cases) {
+        EXPECT_EQ(digestOf(c.input), c.digest) << '"' << c.input << '"';
+        for (const auto &way : tsn::md5_ways()) {
+            EXPECT_EQ(digestOf(c.input, way, 0), c.digest) << way.name << ", \"" << c.input << '"';
+        }
+    }
 }
 
+// Every transform agrees with one-shot md5 on every length up to 300 and
+// across many blocks, whichever piece the padding boundaries fall in.
 TEST(Md5, PiecewiseUpdatesMatchOneShot) {
     std::string text(1000, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + 3);
-    for (std::size_t split : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 999u}) {
-        tsn::Md5Context ctx;
-        tsn::md5_init(ctx);
-        const auto *p = reinterpret_cast<const uint8_t *>(text.data());
-        tsn::md5_update(ctx, p, split);
-        tsn::md5_update(ctx, p + split, text.size() - split);
-        uint8_t d[16];
-        tsn::md5_final(ctx, d);
-        EXPECT_EQ(hex(d, 16), digestOf(text)) << "split at " << split;
+    for (const auto &way : tsn::md5_ways()) {
+        for (std::size_t split : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 999u}) {
+            EXPECT_EQ(digestOf(text, way, split), digestOf(text)) << way.name << ", split at " << split;
+        }
+        for (std::size_t n = 0; n <= 300; ++n) {
+            const std::string part = text.substr(n % 64, n);
+            EXPECT_EQ(digestOf(part, way, n / 2), digestOf(part)) << way.name << ", " << n << " bytes";
+        }
     }
 }
 
