@@ -728,12 +728,23 @@ void offerWholeLines(const Layout &layout, const LineRules &rules, Offerer &offe
     };
     std::size_t i = 0;
     while (i < n && !offerer.done()) {
-        // Most runs of a long text are no full line: passed over here without
-        // the look at the line they start, which nothing comes of.
+        // Most lines of a long text are no full line: passed over here,
+        // without the look at what joins them, which nothing comes of.
         if (!rules.joinLinePieces) {
             while (i < n && !isFullLine(piece(i).length)) ++i;
-            if (i == n) break;
+        } else {
+            while (i < n) {
+                std::size_t end = i;
+                std::ptrdiff_t length = 0;
+                do {
+                    length += piece(end).length;
+                    ++end;
+                } while (end < n && runs[end].before == Gap::Space);
+                if (isFullLine(length)) break;
+                i = end;
+            }
         }
+        if (i == n) break;
         const Line first = lineAt(i);
         if (!isFullLine(first.length)) {
             i = first.end;
