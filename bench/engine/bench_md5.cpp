@@ -1,14 +1,15 @@
 // The digests alone: one message of a given length, and the five spans of a
-// segment-key renewal side by side, by the lanes this processor uses and by
-// the portable ones. The spans are drawn as the renewal draws them: five
-// different offsets below 64 into the mix bytes, each span as long as the
-// offsets' sum less the next one's, so that the lanes end on different
-// blocks as they do in eb and db. Each iteration takes the next of 64 sets.
+// segment-key renewal side by side, each by every way this processor can
+// run. The spans are drawn as the renewal draws them: five different offsets
+// below 64 into the mix bytes, each span as long as the offsets' sum less the
+// next one's, so that the lanes end on different blocks as they do in eb and
+// db. Each iteration takes the next of 64 sets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "md5.h"
@@ -29,19 +30,20 @@ std::vector<uint8_t> randomBytes(std::size_t n, unsigned seed) {
     return b;
 }
 
-void BM_Md5(benchmark::State &state) {
+void BM_Md5(benchmark::State &state, tsn::Md5Transform transform) {
     const std::vector<uint8_t> data = randomBytes(static_cast<std::size_t>(state.range(0)), 5);
     uint8_t digest[16];
     for (auto _ : state) {
-        tsn::md5(data.data(), data.size(), digest);
+        tsn::Md5Context ctx;
+        tsn::md5_init(ctx, transform);
+        tsn::md5_update(ctx, data.data(), data.size());
+        tsn::md5_final(ctx, digest);
         benchmark::DoNotOptimize(digest);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_Md5)->Arg(256)->Arg(1 << 21);
 
-template <void (*Digest)(const tsn::Md5Input (&)[tsn::kMd5Lanes], uint8_t *)>
-void BM_Md5Lanes(benchmark::State &state) {
+void BM_Md5Lanes(benchmark::State &state, const tsn::Md5LanesWay &way) {
     const std::vector<uint8_t> mix = randomBytes(400, 7);
     std::mt19937 rng(9);
     std::vector<Spans> sets(kSets);
@@ -58,11 +60,21 @@ void BM_Md5Lanes(benchmark::State &state) {
     uint8_t digests[tsn::kMd5Lanes * 16];
     std::size_t k = 0;
     for (auto _ : state) {
-        Digest(sets[k++ % kSets].in, digests);
+        way.digest(sets[k++ % kSets].in, digests);
         benchmark::DoNotOptimize(digests);
     }
 }
-BENCHMARK(BM_Md5Lanes<tsn::md5_lanes>)->Name("BM_Md5Lanes");
-BENCHMARK(BM_Md5Lanes<tsn::md5_lanes_portable>)->Name("BM_Md5LanesPortable");
+
+const bool kRegistered = [] {
+    for (const auto &way : tsn::md5_ways()) {
+        benchmark::RegisterBenchmark((std::string("BM_Md5/") + way.name).c_str(), BM_Md5, way.transform)
+            ->Arg(256)
+            ->Arg(1 << 21);
+    }
+    for (const auto &way : tsn::md5_lanes_ways()) {
+        benchmark::RegisterBenchmark((std::string("BM_Md5Lanes/") + way.name).c_str(), BM_Md5Lanes, way);
+    }
+    return true;
+}();
 
 }  // namespace
