@@ -5,26 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "cpu.h"
 #include "state.h"
-
-// Whether the processor has 256-bit vectors is asked of the C library, which
-// found out once as the process started: asking the processor again costs a
-// trip through the hypervisor in a virtual machine, and the compilers' own
-// run-time support would ask it about everything as the library loads.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && defined(__GLIBC__) && \
-    __has_include(<sys/platform/x86.h>)
-#if defined(__clang__)
-// The header is written in C, whose _Bool clang does not take in C++.
-#define _Bool bool
-#include <sys/platform/x86.h>
-#undef _Bool
-#else
-#include <sys/platform/x86.h>
-#endif
-#if defined(CPU_FEATURE_ACTIVE)
-#define TSN_MD5_WIDE_LANES 1
-#endif
-#endif
 
 namespace tsn {
 
@@ -153,12 +135,18 @@ void transform(uint32_t state[4], const uint8_t block[64]) {
     for (int j = 0; j < 4; ++j) state[j] = v[j][0];
 }
 
-#if defined(TSN_MD5_WIDE_LANES)
+#if defined(TSN_WIDE_VECTORS)
 // The same in one lane of a vector, where the processor has the 512-bit
 // instructions for 128-bit vectors: there each round function and each
 // rotation is one instruction, so the chain of the 64 steps is shorter than
 // in general-purpose registers, where they take up to two.
 using OneLaneWord = uint32_t __attribute__((vector_size(16)));
+
+bool ternary_logic() {
+    static const bool has = CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL);
+    return has;
+}
+
 __attribute__((target("avx2,avx512f,avx512vl"))) void transform_ternary(uint32_t state[4], const uint8_t block[64]) {
     OneLaneWord v[4][1];
     for (int j = 0; j < 4; ++j) v[j][0] = OneLaneWord{} + state[j];
@@ -171,8 +159,8 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void transform_ternary(uint32_t
 
 std::vector<Md5Way> md5_ways() {
     std::vector<Md5Way> ways;
-#if defined(TSN_MD5_WIDE_LANES)
-    if (CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL)) ways.push_back({"transform_ternary", transform_ternary});
+#if defined(TSN_WIDE_VECTORS)
+    if (ternary_logic()) ways.push_back({"transform_ternary", transform_ternary});
 #endif
     ways.push_back({"transform", transform});
     return ways;
@@ -251,7 +239,7 @@ using NarrowLaneWord = uint32_t __attribute__((vector_size(16)));
 #else
 using NarrowLaneWord = uint32_t;
 #endif
-#if defined(TSN_MD5_WIDE_LANES)
+#if defined(TSN_WIDE_VECTORS)
 using WideLaneWord = uint32_t __attribute__((vector_size(32)));
 #endif
 
@@ -337,7 +325,7 @@ TSN_MD5_INLINE void digest_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digest
     wipe(final_state, sizeof final_state);
 }
 
-#if defined(TSN_MD5_WIDE_LANES)
+#if defined(TSN_WIDE_VECTORS)
 __attribute__((target("avx2"))) void md5_lanes_wide(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
     digest_lanes<WideLaneWord>(in, digests);
 }
@@ -360,11 +348,11 @@ void md5_lanes_portable(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lan
 
 std::vector<Md5LanesWay> md5_lanes_ways() {
     std::vector<Md5LanesWay> ways;
-#if defined(TSN_MD5_WIDE_LANES)
-    if (CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL)) {
+#if defined(TSN_WIDE_VECTORS)
+    if (ternary_logic()) {
         ways.push_back({"md5_lanes_wide_ternary", md5_lanes_wide_ternary});
     }
-    if (CPU_FEATURE_ACTIVE(AVX2)) ways.push_back({"md5_lanes_wide", md5_lanes_wide});
+    if (wide_vectors()) ways.push_back({"md5_lanes_wide", md5_lanes_wide});
 #endif
     ways.push_back({"md5_lanes_portable", md5_lanes_portable});
     return ways;
