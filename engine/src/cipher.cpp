@@ -136,14 +136,20 @@ void set_up_segment_key() {
     lcg_pm_bytes(c.l_draws, c.p_draws, length);
     pm_bytes(c.p_draws + length, length);
     const uint8_t *key = g_engine.key_block;
-    for (uint32_t i = 0; i < length; ++i) {
-        const uint32_t q = c.p_draws[2 * i];
-        const uint32_t from_p = c.p_draws[2 * i + 1];
-        const uint32_t from_l = c.l_draws[i];
-        const uint32_t x = (q & 1u) != 0 ? from_p : from_l;
-        const uint32_t y = (q & 1u) != 0 ? from_l : from_p;
-        const auto k = static_cast<uint8_t>((index + 1) * (i + 1) + key[i % kKeySize]);
-        c.segment_key[i] = static_cast<uint8_t>(k ^ static_cast<uint8_t>(y * (x + index)));
+    // In runs of the key's length, the key byte needs no division and the
+    // compiler takes the bytes in vectors.
+    for (uint32_t base = 0; base < length; base += kKeySize) {
+        const uint32_t run = std::min<uint32_t>(kKeySize, length - base);
+        for (uint32_t j = 0; j < run; ++j) {
+            const uint32_t i = base + j;
+            const uint32_t q = c.p_draws[2 * i];
+            const uint32_t from_p = c.p_draws[2 * i + 1];
+            const uint32_t from_l = c.l_draws[i];
+            const uint32_t x = (q & 1u) != 0 ? from_p : from_l;
+            const uint32_t y = (q & 1u) != 0 ? from_l : from_p;
+            const auto k = static_cast<uint8_t>((index + 1) * (i + 1) + key[j]);
+            c.segment_key[i] = static_cast<uint8_t>(k ^ static_cast<uint8_t>(y * (x + index)));
+        }
     }
 }
 
