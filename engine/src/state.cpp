@@ -265,6 +265,30 @@ __attribute__((target("avx2"))) uint32_t pm_states_wide(uint32_t &state, uint8_t
     return at;
 }
 
+// Each of n bytes replaced by its entry in a table of 256, 64 bytes at a
+// time: the byte's low seven bits choose within each half of the table, its
+// top bit between the halves.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void through_table_wide(const uint8_t *table, uint8_t *bytes,
+                                                                              uint32_t n) {
+    const __m512i low_first = _mm512_loadu_si512(table);
+    const __m512i low_second = _mm512_loadu_si512(table + 64);
+    const __m512i high_first = _mm512_loadu_si512(table + 128);
+    const __m512i high_second = _mm512_loadu_si512(table + 192);
+    for (uint32_t i = 0; i < n; i += 64) {
+        const __mmask64 in = n - i >= 64 ? ~__mmask64{0} : (__mmask64{1} << (n - i)) - 1;
+        const __m512i b = _mm512_maskz_loadu_epi8(in, bytes + i);
+        const __m512i low = _mm512_permutex2var_epi8(low_first, b, low_second);
+        const __m512i high = _mm512_permutex2var_epi8(high_first, b, high_second);
+        _mm512_mask_storeu_epi8(bytes + i, in, _mm512_mask_blend_epi8(_mm512_movepi8_mask(b), low, high));
+    }
+}
+
+bool table_vectors() {
+    static const bool wide =
+        CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
+    return wide;
+}
+
 uint32_t lcg_states(uint32_t &state, uint8_t *out, uint32_t n) {
     return wide_vectors() ? lcg_states_wide(state, out, n) : 0;
 }
@@ -279,6 +303,16 @@ uint32_t lcg_states(uint32_t &, uint8_t *, uint32_t) { return 0; }
 uint32_t pm_states(uint32_t &, uint8_t *, uint32_t) { return 0; }
 
 #endif
+
+void through_table(const uint8_t *table, uint8_t *bytes, uint32_t n) {
+#if defined(TSN_WIDE_VECTORS)
+    if (table_vectors()) {
+        through_table_wide(table, bytes, n);
+        return;
+    }
+#endif
+    for (uint32_t i = 0; i < n; ++i) bytes[i] = table[bytes[i]];
+}
 
 // One generator drawn from in a batch: its state is kept in registers and
 // written back when the batch ends.
@@ -350,7 +384,7 @@ void lcg_bytes_through(const uint8_t *table, uint8_t *out, uint32_t n) {
     LBatch l(g_engine.l_gen);
     const uint32_t first = l.finishState(out, n);
     uint32_t at = first + l.wholeStates(out + first, n - first);
-    for (uint32_t i = 0; i < at; ++i) out[i] = table[out[i]];
+    through_table(table, out, at);
     for (; n - at >= kBytesPerState; at += kBytesPerState) {
         const uint32_t w = l.wholeWord();
         out[at] = table[w & 0xFFu];
