@@ -12,6 +12,38 @@ namespace tsn {
 
 namespace {
 
+// A way of computing a digest, with the question whether this processor can
+// run it. The lists below hold them fastest first and end with one that runs
+// everywhere. A digest takes the first that runs by looking along its list,
+// without building one: the engine's calls allocate nothing, and a static
+// built by a call on first use, in whichever thread digests first, is what
+// the leak checker's bookkeeping of the library's thread storage did not
+// survive.
+template <typename Way>
+struct Offered {
+    Way way;
+    bool (*runs)();
+};
+
+bool everywhere() { return true; }
+
+template <typename Way, std::size_t N>
+Way first_that_runs(const Offered<Way> (&offered)[N]) {
+    for (const Offered<Way> &o : offered) {
+        if (o.runs()) return o.way;
+    }
+    return offered[N - 1].way;
+}
+
+template <typename Way, std::size_t N>
+std::vector<Way> all_that_run(const Offered<Way> (&offered)[N]) {
+    std::vector<Way> ways;
+    for (const Offered<Way> &o : offered) {
+        if (o.runs()) ways.push_back(o.way);
+    }
+    return ways;
+}
+
 constexpr uint32_t kSine[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613,
     0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
@@ -155,21 +187,18 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void transform_ternary(uint32_t
 }
 #endif
 
+constexpr Offered<Md5Way> kWays[] = {
+#if defined(TSN_WIDE_VECTORS)
+    {{"transform_ternary", transform_ternary}, ternary_logic},
+#endif
+    {{"transform", transform}, everywhere},
+};
+
 }  // namespace
 
-std::vector<Md5Way> md5_ways() {
-    std::vector<Md5Way> ways;
-#if defined(TSN_WIDE_VECTORS)
-    if (ternary_logic()) ways.push_back({"transform_ternary", transform_ternary});
-#endif
-    ways.push_back({"transform", transform});
-    return ways;
-}
+std::vector<Md5Way> md5_ways() { return all_that_run(kWays); }
 
-void md5_init(Md5Context &ctx) {
-    static const Md5Transform chosen = md5_ways().front().transform;
-    md5_init(ctx, chosen);
-}
+void md5_init(Md5Context &ctx) { md5_init(ctx, first_that_runs(kWays).transform); }
 
 void md5_init(Md5Context &ctx, Md5Transform way) {
     std::memcpy(ctx.state, kInitialState, sizeof ctx.state);
@@ -346,21 +375,22 @@ void md5_lanes_portable(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lan
     digest_lanes<NarrowLaneWord>(in, digests);
 }
 
-std::vector<Md5LanesWay> md5_lanes_ways() {
-    std::vector<Md5LanesWay> ways;
+namespace {
+
+constexpr Offered<Md5LanesWay> kLanesWays[] = {
 #if defined(TSN_WIDE_VECTORS)
-    if (ternary_logic()) {
-        ways.push_back({"md5_lanes_wide_ternary", md5_lanes_wide_ternary});
-    }
-    if (wide_vectors()) ways.push_back({"md5_lanes_wide", md5_lanes_wide});
+    {{"md5_lanes_wide_ternary", md5_lanes_wide_ternary}, ternary_logic},
+    {{"md5_lanes_wide", md5_lanes_wide}, wide_vectors},
 #endif
-    ways.push_back({"md5_lanes_portable", md5_lanes_portable});
-    return ways;
-}
+    {{"md5_lanes_portable", md5_lanes_portable}, everywhere},
+};
+
+}  // namespace
+
+std::vector<Md5LanesWay> md5_lanes_ways() { return all_that_run(kLanesWays); }
 
 void md5_lanes(const Md5Input (&in)[kMd5Lanes], uint8_t digests[kMd5Lanes * 16]) {
-    static const auto chosen = md5_lanes_ways().front().digest;
-    chosen(in, digests);
+    first_that_runs(kLanesWays).digest(in, digests);
 }
 
 }  // namespace tsn
