@@ -708,14 +708,19 @@ void offerWholeLines(const Layout &layout, const LineRules &rules, Offerer &offe
         std::ptrdiff_t length = 0;
         bool follows = false;  // joins the line above
     };
-    auto lineAt = [&](std::size_t k) {
+    // Its end and length only, which is all that passing over it needs.
+    auto measureLine = [&](std::size_t k) {
         Line line{k, 0, false};
-        if (k >= n) return line;
-        line.follows = joins(runs[k].before, rules.acrossEmptyLines);
         do {
             line.length += piece(line.end).length;
             ++line.end;
         } while (rules.joinLinePieces && line.end < n && runs[line.end].before == Gap::Space);
+        return line;
+    };
+    auto lineAt = [&](std::size_t k) {
+        if (k >= n) return Line{k, 0, false};
+        Line line = measureLine(k);
+        line.follows = joins(runs[k].before, rules.acrossEmptyLines);
         return line;
     };
     std::vector<Piece> pieces;
@@ -730,26 +735,12 @@ void offerWholeLines(const Layout &layout, const LineRules &rules, Offerer &offe
     while (i < n && !offerer.done()) {
         // Most lines of a long text are no full line: passed over here,
         // without the look at what joins them, which nothing comes of.
-        if (!rules.joinLinePieces) {
-            while (i < n && !isFullLine(piece(i).length)) ++i;
-        } else {
-            while (i < n) {
-                std::size_t end = i;
-                std::ptrdiff_t length = 0;
-                do {
-                    length += piece(end).length;
-                    ++end;
-                } while (end < n && runs[end].before == Gap::Space);
-                if (isFullLine(length)) break;
-                i = end;
-            }
+        while (i < n) {
+            const Line line = measureLine(i);
+            if (isFullLine(line.length)) break;
+            i = line.end;
         }
         if (i == n) break;
-        const Line first = lineAt(i);
-        if (!isFullLine(first.length)) {
-            i = first.end;
-            continue;
-        }
         pieces.clear();
         std::size_t j = i;
         Line next;

@@ -1,6 +1,6 @@
-// Whether the processor has 256-bit integer vectors, for code that has a
-// wider version of a loop. TSN_WIDE_VECTORS is defined where the question can
-// be asked; the answer then comes from wide_vectors().
+// What the processor has, for code that has a wider version of a loop.
+// TSN_WIDE_VECTORS is defined where the questions can be asked; the answers
+// then come from the functions below.
 #pragma once
 
 // The C library found out once as the process started: asking the processor
@@ -28,6 +28,20 @@ namespace tsn {
 inline bool wide_vectors() {
     static const bool wide = CPU_FEATURE_ACTIVE(AVX2);
     return wide;
+}
+
+// The 512-bit instructions for 128- and 256-bit vectors: a three-input
+// logical operation and a rotation, each one instruction.
+inline bool ternary_logic() {
+    static const bool has = CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL);
+    return has;
+}
+
+// 512-bit vectors whose bytes can be picked from two others by index.
+inline bool byte_permutations() {
+    static const bool has =
+        CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
+    return has;
 }
 #endif
 

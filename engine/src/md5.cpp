@@ -174,11 +174,6 @@ void transform(uint32_t state[4], const uint8_t block[64]) {
 // in general-purpose registers, where they take up to two.
 using OneLaneWord = uint32_t __attribute__((vector_size(16)));
 
-bool ternary_logic() {
-    static const bool has = CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL);
-    return has;
-}
-
 __attribute__((target("avx2,avx512f,avx512vl"))) void transform_ternary(uint32_t state[4], const uint8_t block[64]) {
     OneLaneWord v[4][1];
     for (int j = 0; j < 4; ++j) v[j][0] = OneLaneWord{} + state[j];

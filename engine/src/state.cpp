@@ -283,12 +283,6 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void through_table_wide(c
     }
 }
 
-bool table_vectors() {
-    static const bool wide =
-        CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
-    return wide;
-}
-
 uint32_t lcg_states(uint32_t &state, uint8_t *out, uint32_t n) {
     return wide_vectors() ? lcg_states_wide(state, out, n) : 0;
 }
@@ -306,7 +300,7 @@ uint32_t pm_states(uint32_t &, uint8_t *, uint32_t) { return 0; }
 
 void through_table(const uint8_t *table, uint8_t *bytes, uint32_t n) {
 #if defined(TSN_WIDE_VECTORS)
-    if (table_vectors()) {
+    if (byte_permutations()) {
         through_table_wide(table, bytes, n);
         return;
     }
